@@ -1,0 +1,12 @@
+// PostScript glyph names as Unicode values.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Marks the value of a name with a suffix, such as "A.swash".
+inline constexpr uint32_t kGlyphNameVariant = 0x80000000;
+
+// Knows "uniXXXX", "uXXXX" to "uXXXXXX" (upper-case digits only) and the Adobe Glyph List For New
+// Fonts. Any other name gives 0.
+uint32_t KV_GlyphNameToUnicode(std::string_view name);
