@@ -58,6 +58,11 @@ constexpr uint64_t KV_AlignedPitch(int width, int bits_per_pixel) {
   return (KV_RowBytes(width, bits_per_pixel) + 3) / 4 * 4;
 }
 
+// Whether the bits of a padded row can be counted in an int32.
+constexpr bool KV_IsRowAddressable(int64_t width, int bits_per_pixel) {
+  return width * bits_per_pixel <= 0x7FFFFFE0;
+}
+
 // Pixel `x` of a 1-bit row.
 constexpr int KV_GetBit(const uint8_t* row, int x) { return row[x >> 3] >> (7 - (x & 7)) & 1; }
 
