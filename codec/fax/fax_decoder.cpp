@@ -1,0 +1,100 @@
+#include <algorithm>
+
+#include "codec/fax/fax_module.h"
+#include "codec/fax/fax_rows.h"
+#include "codec/row_size.h"
+#include "core/checked_int.h"
+#include "core/memory/heap_array.h"
+#include "core/numeric.h"
+
+namespace {
+
+constexpr uint8_t kWhiteByte = 0xFF;
+
+struct FaxParams {
+  int32_t k;
+  bool end_of_line;
+  bool encoded_byte_align;
+  bool black_is_1;
+};
+
+class CCodec_FaxDecoder final : public CCodec_ScanlineDecoder {
+ public:
+  CCodec_FaxDecoder(const uint8_t* src, int32_t bits, const FaxParams& params)
+      : src_(src), bits_(bits), params_(params) {}
+
+  bool Init(int32_t columns, int32_t rows, int32_t bits_per_component) {
+    return SetGeometry(columns, rows, 1, bits_per_component,
+                       Codec_RowPitch(columns, 1, bits_per_component)) &&
+           row_.AllocateUninitialized(pitch_) && reference_.AllocateUninitialized(pitch_);
+  }
+
+  int32_t GetInputBytesConsumed() const override { return CeilDiv(position_, 8); }
+
+ private:
+  bool RestartDecoding() override {
+    std::fill(reference_.begin(), reference_.end(), kWhiteByte);
+    position_ = 0;
+    return true;
+  }
+
+  const uint8_t* DecodeNextLine() override {
+    if (!Codec_FaxSkipEol(src_, bits_, &position_) || position_ >= bits_) return nullptr;
+    std::fill(row_.begin(), row_.end(), kWhiteByte);
+    if (params_.k == 0 || (params_.k > 0 && ReadTagBit()))
+      Codec_FaxG3DecodeLine(src_, bits_, &position_, row_.data(), source_width_);
+    else
+      Codec_FaxG4DecodeLine(src_, bits_, &position_, row_.data(), reference_.data(), source_width_);
+    if (params_.end_of_line) Codec_FaxSkipEol(src_, bits_, &position_);
+    if (params_.encoded_byte_align) SkipPadding();
+
+    reference_.swap(row_);
+    return params_.black_is_1 ? InvertedReference() : reference_.data();
+  }
+
+  bool ReadTagBit() {
+    const int32_t at = position_++;
+    return src_[at / 8] & (0x80 >> at % 8);
+  }
+
+  // Padding that is not zero shows that the rows are not aligned after all.
+  void SkipPadding() {
+    const int32_t used = position_ % 8;
+    if (used == 0) return;
+    if (src_[position_ / 8] & (0xFF >> used))
+      params_.encoded_byte_align = false;
+    else
+      position_ += 8 - used;
+  }
+
+  const uint8_t* InvertedReference() {
+    uint8_t* inverted = row_.data();
+    const uint8_t* plain = reference_.data();
+    for (size_t i = 0, size = pitch_; i < size; i += sizeof(uint32_t))
+      StoreLE<uint32_t>(inverted + i, ~LoadLE<uint32_t>(plain + i));
+    return inverted;
+  }
+
+  const uint8_t* const src_;
+  const int32_t bits_;
+  FaxParams params_;
+  int32_t position_ = 0;
+  HeapArray<uint8_t> row_;
+  HeapArray<uint8_t> reference_;
+};
+
+}  // namespace
+
+std::unique_ptr<ICodec_ScanlineDecoder> CCodec_FaxModule::CreateDecoder(
+    const uint8_t* src, uint32_t size, int32_t width, int32_t height, int32_t k, bool end_of_line,
+    bool encoded_byte_align, bool black_is_1, int32_t columns, int32_t rows,
+    int32_t bits_per_component) {
+  const CKV_CheckedInt32 bits = CKV_CheckedInt32(size) * 8;
+  if (!bits.IsValid()) return nullptr;
+  auto decoder = std::make_unique<CCodec_FaxDecoder>(
+      src, bits.value(), FaxParams{k, end_of_line, encoded_byte_align, black_is_1});
+  if (!decoder ||
+      !decoder->Init(columns ? columns : width, rows ? rows : height, bits_per_component))
+    return nullptr;
+  return decoder;
+}

@@ -1,0 +1,33 @@
+#include "codec/module_manager.h"
+
+#include <memory>
+
+#include "codec/fax/fax_module.h"
+#include "codec/flate/flate_module.h"
+
+namespace {
+
+// Owns a new module, and enters it in the manager's field for its interface.
+template <typename Module>
+class Installed {
+ public:
+  template <typename Interface>
+  explicit Installed(Interface*& field) {
+    field = module_.get();
+  }
+
+ private:
+  const std::unique_ptr<Module> module_ = std::make_unique<Module>();
+};
+
+// The modules do not depend on each other, so their order is free.
+class OwningModuleManager final : public CCodec_ModuleManager {
+  Installed<CCodec_FaxModule> fax_module_{fax_};
+  Installed<CCodec_FlateModule> flate_module_{flate_};
+};
+
+}  // namespace
+
+CCodec_ModuleManager* Codec_CreateModuleManager() { return new OwningModuleManager; }
+
+void Codec_DestroyModuleManager(CCodec_ModuleManager* manager) { delete manager; }
