@@ -30,6 +30,11 @@ constexpr To SaturatingCast(From value) {
   return static_cast<To>(value);
 }
 
+// Halves round away from zero. Saturates, and NaN gives 0.
+constexpr int32_t KV_RoundToInt(float value) {
+  return SaturatingCast<int32_t>(double{value} + (value < 0 ? -0.5 : 0.5));
+}
+
 // The exact result, or nothing when it does not fit T.
 
 template <std::integral T>
