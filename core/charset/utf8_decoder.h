@@ -31,8 +31,10 @@ class CKV_UTF8Decoder {
   // Empties the output, and drops an unfinished sequence.
   void Clear() {
     output_.Clear();
-    sequence_ = {};
+    DropSequence();
   }
+
+  void DropSequence() { sequence_ = {}; }
 
   const CKV_WideTextBuffer& GetOutput() const { return output_; }
   CKV_WideStringView GetResult() const { return output_.GetWideStringView(); }

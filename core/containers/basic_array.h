@@ -25,6 +25,9 @@ class CKV_BasicArray {
   int32_t GetCapacity() const { return capacity_; }
   bool IsEmpty() const { return size_ == 0; }
 
+  // Whether one more element would make the size invalid, and so empty the array.
+  bool IsFull() const { return size_ == SizeLimit(); }
+
   // Size 0 frees the block. So does a size that is negative or beyond kMaxBytes, which answers
   // false. `grow_by` is the least that later growth adds; 0 lets the array choose.
   bool SetSize(int32_t size, int32_t grow_by = kKeepGrowBy);
