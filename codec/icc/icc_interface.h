@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "core/memory/memory.h"
-#include "core/strings/wide_string.h"
 
+class CKV_WideString;
 class IKV_FileRead;
 
 // The colour space of a profile.
