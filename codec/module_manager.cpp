@@ -2,8 +2,12 @@
 
 #include <memory>
 
+#include "codec/ascii/ascii85_module.h"
+#include "codec/ascii/ascii_hex_module.h"
+#include "codec/basic/basic_module.h"
 #include "codec/fax/fax_module.h"
 #include "codec/flate/flate_module.h"
+#include "codec/icc/icc_module.h"
 
 namespace {
 
@@ -22,7 +26,11 @@ class Installed {
 
 // The modules do not depend on each other, so their order is free.
 class OwningModuleManager final : public CCodec_ModuleManager {
+  Installed<CCodec_BasicModule> basic_module_{basic_};
+  Installed<CCodec_ASCIIHexModule> ascii_hex_module_{ascii_hex_};
+  Installed<CCodec_ASCII85Module> ascii85_module_{ascii85_};
   Installed<CCodec_FaxModule> fax_module_{fax_};
+  Installed<CCodec_IccModule> icc_module_{icc_};
   Installed<CCodec_FlateModule> flate_module_{flate_};
 };
 
