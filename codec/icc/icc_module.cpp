@@ -82,10 +82,9 @@ void* CCodec_IccModule::CreateTransformToCmyk(const uint8_t* profile, uint32_t s
                                               uint32_t source_flags, uint32_t destination_flags) {
   const icc::Profile cmyk = icc::OpenProfile(destination_profile, destination_size);
   if (icc::ColorCodeOf(cmyk.get()) != IccColorCode::kCmyk) return nullptr;
-  return CreateUncachedTransform(icc::OpenProfile(profile, size), components, format_bits,
-                                 source_flags,
-                                 {cmyk.get(), icc::PixelFormatOf(cmyk.get(), destination_flags)},
-                                 intent);
+  return CreateUncachedTransform(
+      icc::OpenProfile(profile, size), components, format_bits, source_flags,
+      {cmyk.get(), icc::PixelFormatOf(cmyk.get(), destination_flags)}, intent);
 }
 
 void CCodec_IccModule::DestroyTransform(void* transform) {

@@ -47,7 +47,8 @@ constexpr ColorSpace kColorSpaces[] = {
 };
 
 ColorSpace ColorSpaceOf(cmsHPROFILE profile) {
-  const auto* found = std::ranges::find(kColorSpaces, cmsGetColorSpace(profile), &ColorSpace::signature);
+  const auto* found =
+      std::ranges::find(kColorSpaces, cmsGetColorSpace(profile), &ColorSpace::signature);
   return found != std::end(kColorSpaces) ? *found : ColorSpace{};
 }
 
@@ -123,14 +124,10 @@ uint32_t SourceFormatOf(cmsHPROFILE profile, int32_t components, uint32_t format
   switch (ColorCodeOf(profile)) {
     case IccColorCode::kRgb:
       return format | COLORSPACE_SH(PT_RGB) | (format_flags & kIccSwapChannels);
-    case IccColorCode::kCmyk:
-      return format | COLORSPACE_SH(PT_CMYK);
-    case IccColorCode::kLab:
-      return components >= 3 ? Format(PT_Lab, components, 0) : 0;
-    case IccColorCode::kGray:
-      return components <= 2 ? format : 0;
-    default:
-      return components == 3 ? format : 0;
+    case IccColorCode::kCmyk: return format | COLORSPACE_SH(PT_CMYK);
+    case IccColorCode::kLab: return components >= 3 ? Format(PT_Lab, components, 0) : 0;
+    case IccColorCode::kGray: return components <= 2 ? format : 0;
+    default: return components == 3 ? format : 0;
   }
 }
 

@@ -116,9 +116,7 @@ void Transform::CopyColor(const float* in, float* out) const {
 
 void Transform::TranslateRow(uint8_t* destination, const uint8_t* source, uint32_t pixels) const {
   switch (shortcut_) {
-    case Shortcut::kNone:
-      cmsDoTransform(handle_.get(), source, destination, pixels);
-      break;
+    case Shortcut::kNone: cmsDoTransform(handle_.get(), source, destination, pixels); break;
     case Shortcut::kCopy:
       KV_MemMove(destination, source, size_t{pixels} * T_CHANNELS(source_format_));
       break;
