@@ -153,9 +153,8 @@ inline constexpr Code kSharedRuns[] = {
     "000000011101", "000000011110", "000000011111"};
 
 // The code for a run below 64, or for a multiple of 64 up to 2560.
-constexpr Code RunCode(Color color, int run) {
-  const auto index =
-      static_cast<size_t>(run < kMakeUpUnit ? run : kMakeUpUnit - 1 + run / kMakeUpUnit);
+constexpr Code RunCode(Color color, size_t run) {
+  const size_t index = run < kMakeUpUnit ? run : kMakeUpUnit - 1 + run / kMakeUpUnit;
   if (index >= std::size(kWhiteRuns)) return kSharedRuns[index - std::size(kWhiteRuns)];
   return color == kWhite ? kWhiteRuns[index] : kBlackRuns[index];
 }

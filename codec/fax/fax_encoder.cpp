@@ -41,10 +41,8 @@ class CodeWriter {
   int pending_bits_ = 0;
 };
 
-void Codec_FaxWriteRun(CodeWriter& out, Color color, int64_t length) {
-  for (; length >= kLongestMakeUp; length -= kLongestMakeUp)
-    out.Write(RunCode(color, kLongestMakeUp));
-  const auto run = static_cast<int>(length);
+void Codec_FaxWriteRun(CodeWriter& out, Color color, size_t run) {
+  for (; run >= kLongestMakeUp; run -= kLongestMakeUp) out.Write(RunCode(color, kLongestMakeUp));
   if (run >= kMakeUpUnit) out.Write(RunCode(color, run - run % kMakeUpUnit));
   out.Write(RunCode(color, run % kMakeUpUnit));
 }

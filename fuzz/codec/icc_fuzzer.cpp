@@ -39,8 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     module.TranslateScanline(to_rgb, converted_row, row.data(), 2);
     module.DestroyTransform(to_rgb);
 
+    // Sampling the transform into a table would take most of the time.
     void* to_cmyk = module.CreateTransform(ProfileSpec(profile, code, components),
-                                           ProfileSpec(cmyk, IccColorCode::kCmyk, 4));
+                                           ProfileSpec(cmyk, IccColorCode::kCmyk, 4), nullptr,
+                                           kIccPerceptual, cmsFLAGS_NOOPTIMIZE);
     module.Translate(to_cmyk, color.data(), converted);
     module.DestroyTransform(to_cmyk);
   }
