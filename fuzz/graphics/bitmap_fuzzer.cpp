@@ -71,28 +71,17 @@ class Script {
     const std::unique_ptr<CKV_DIBitmap> other = Below(4) == 3 ? OwnBitmap() : nullptr;
     const CKV_DIBSource* source = other ? other.get() : bitmap_.get();
     switch (Below(11)) {
-      case 0:
-        return Replace(bitmap_->Clone(Clip()));
-      case 1:
-        return Replace(bitmap_->ExtractAlphaMask(Clip()));
-      case 2:
-        return Replace(bitmap_->CloneToFormat(Kind().format, Clip(), Transform()));
-      case 3:
-        return Replace(bitmap_->StretchTo(Size(), Size(), Below(0x1000), Clip()));
-      case 4:
-        return StretchInSteps();
-      case 5:
-        bitmap_->ChangeFormat(Kind().format, Transform());
-        return;
-      case 6:
-        bitmap_->FillChannel(Channel(), Size());
-        return;
+      case 0: return Replace(bitmap_->Clone(Clip()));
+      case 1: return Replace(bitmap_->ExtractAlphaMask(Clip()));
+      case 2: return Replace(bitmap_->CloneToFormat(Kind().format, Clip(), Transform()));
+      case 3: return Replace(bitmap_->StretchTo(Size(), Size(), Below(0x1000), Clip()));
+      case 4: return StretchInSteps();
+      case 5: bitmap_->ChangeFormat(Kind().format, Transform()); return;
+      case 6: bitmap_->FillChannel(Channel(), Size()); return;
       case 7:
         bitmap_->CopyChannel(Channel(), Flag() ? source : bitmap_->alpha_mask(), Channel());
         return;
-      case 8:
-        bitmap_->AssignAlphaMask(Flag() ? source : nullptr, Clip());
-        return;
+      case 8: bitmap_->AssignAlphaMask(Flag() ? source : nullptr, Clip()); return;
       case 9:
         bitmap_->SetPaletteArgb(Size(), input_.ConsumeIntegral<uint32_t>());
         return bitmap_->FillWithColor(bitmap_->GetPaletteArgb(Size()));

@@ -167,8 +167,8 @@ TEST(Stretch, OnlyModerateEnlargementsAreSmoothedByDefault) {
   EXPECT_THAT(PixelsOf(*source->StretchTo(4, 1)), ElementsAre(0, 25, 75, 100));
   EXPECT_EQ(PixelAt(*source->StretchTo(4, 4), 1, 0)[0], 0);
   const auto thin = NoiseBitmap(40, 2, {kRgb});
-  EXPECT_EQ(PixelsOf(*thin->StretchTo(10, 5)), PixelsOf(*thin->StretchTo(10, 2)->StretchTo(
-                                                   10, 5, kStretchNoSmoothing)));
+  EXPECT_EQ(PixelsOf(*thin->StretchTo(10, 5)),
+            PixelsOf(*thin->StretchTo(10, 2)->StretchTo(10, 5, kStretchNoSmoothing)));
 }
 
 TEST(Stretch, TwoColorsBecomeARampBetweenThem) {
@@ -184,14 +184,16 @@ TEST(Stretch, FlipsAndClipsPickTheSamePixelsInEveryNearestMode) {
   for (const BitmapKind& kind : AllBitmapKinds()) {
     const auto source = NoiseBitmap(9, 5, kind);
     if (source->HasAlpha()) source->AssignAlphaMask(nullptr);
-    if (kind.format == kArgb || kind.format == kRgb32) source->FillChannel(KV_DIBChannel::kBlack, 255);
+    if (kind.format == kArgb || kind.format == kRgb32)
+      source->FillChannel(KV_DIBChannel::kBlack, 255);
     const CKV_Rect clip{2, 1, 15, 6};
     for (const auto& [width, height] : {std::pair{18, 10}, {-18, 10}, {18, -10}}) {
       for (int flags : {0, kStretchExpandCmyk}) {
         const auto whole = source->StretchTo(width, height, flags | kStretchNoSmoothing);
         const BitmapSnapshot expected(*whole->Clone(&clip));
         for (int mode : {kStretchQuick, kStretchNoSmoothing}) {
-          ASSERT_EQ(BitmapSnapshot(*source->StretchTo(width, height, flags | mode, &clip)), expected)
+          ASSERT_EQ(BitmapSnapshot(*source->StretchTo(width, height, flags | mode, &clip)),
+                    expected)
               << kind << ", " << width << " by " << height << ", flags " << (flags | mode);
         }
       }
