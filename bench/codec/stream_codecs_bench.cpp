@@ -16,7 +16,7 @@ using namespace codec_test;
 constexpr int32_t kWidth = 2480;
 constexpr int32_t kHeight = 3508;
 
-enum Page { kText, kBlank, kDither };
+enum Page { kText, kBlank, kRuled, kDither };
 
 // Times `decode`, which answers whether it succeeded.
 template <typename Decode>
@@ -30,6 +30,7 @@ void Measure(benchmark::State& state, size_t bytes, Decode decode) {
 
 void Group4(benchmark::State& state, Page kind, bool ours) {
   BilevelImage page = kind == kText ? TextPage(kWidth, kHeight) : BilevelImage(kWidth, kHeight);
+  for (int32_t y = 0; kind == kRuled && y < kHeight; ++y) page.FillBlack(y, 200, 204);
   if (kind == kDither) page.pixels = Noise(page.pixels.size());
   const TiffStrip strip({COMPRESSION_CCITTFAX4, kWidth, kHeight, 1, 1}, Inverted(page.pixels));
   const Bytes data = strip.Encoded();
@@ -79,6 +80,8 @@ BENCHMARK_CAPTURE(Group4, text, kText, true);
 BENCHMARK_CAPTURE(Group4, text_libtiff, kText, false);
 BENCHMARK_CAPTURE(Group4, blank, kBlank, true);
 BENCHMARK_CAPTURE(Group4, blank_libtiff, kBlank, false);
+BENCHMARK_CAPTURE(Group4, ruled, kRuled, true);
+BENCHMARK_CAPTURE(Group4, ruled_libtiff, kRuled, false);
 BENCHMARK_CAPTURE(Group4, dither, kDither, true);
 BENCHMARK_CAPTURE(Group4, dither_libtiff, kDither, false);
 BENCHMARK_CAPTURE(Lzw, words, true, true);

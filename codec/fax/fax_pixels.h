@@ -19,6 +19,8 @@ inline constexpr uint64_t kAllBits = ~uint64_t{0};
 inline uint64_t LoadPixels(const uint8_t* row, int64_t size, int64_t offset) {
   if (offset + 8 <= size) [[likely]]
     return LoadBE<uint64_t>(row + offset);
+  if (size >= 8 && offset < size)
+    return ~(~LoadBE<uint64_t>(row + size - 8) << 8 * (offset + 8 - size));
   uint64_t word = 0;
   for (int64_t i = offset; i < offset + 8; ++i) word = word << 8 | (i < size ? row[i] : 0xFF);
   return word;
@@ -26,6 +28,18 @@ inline uint64_t LoadPixels(const uint8_t* row, int64_t size, int64_t offset) {
 
 // What a word is XORed with so that its pixels of `color` become 1.
 constexpr uint64_t Selector(Color color) { return uint64_t{color} - 1; }
+
+// Moves `offset` over the long stretches of `color` that margins consist of. It may stop early.
+inline int64_t SkipStretch(const uint8_t* row, int64_t size, int64_t offset, Color color) {
+  constexpr int64_t kStride = 32;
+  for (; offset + kStride <= size; offset += kStride) {
+    const auto word = [&](int i) {
+      return LoadLE<uint64_t>(row + offset + 8 * i) ^ Selector(color);
+    };
+    if ((word(0) & word(1) & word(2) & word(3)) != kAllBits) break;
+  }
+  return offset;
+}
 
 }  // namespace fax
 
@@ -56,6 +70,7 @@ inline int64_t FindB1(const uint8_t* reference, int64_t columns, int64_t a0, Col
     const uint64_t changes = (before << 63 | same >> 1) & ~same;
     if (changes) return std::min(offset * 8 + std::countl_zero(changes), columns);
     before = same & 1;
+    if (same == kAllBits) offset = SkipStretch(reference, size, offset + 8, color) - 8;
   }
   return columns;
 }

@@ -124,6 +124,12 @@ template <Color kColor>
   }
 }
 
+struct DecodedRow {
+  int32_t end_position;
+  bool complete;
+  bool blank;
+};
+
 // Decodes one two-dimensionally coded row (T.4 4.2.1.3). Each colour has its own copy of the
 // loop, which leaves the colour out of the state and helps branch prediction.
 class RowDecoder2D {
@@ -131,12 +137,10 @@ class RowDecoder2D {
   RowDecoder2D(CodeReader in, uint8_t* row, const uint8_t* reference, int32_t columns)
       : in_(in), row_(row), reference_(reference), columns_(columns) {}
 
-  const CodeReader& reader() const { return in_; }
-
-  [[gnu::always_inline]] bool Decode() {
+  [[gnu::always_inline]] DecodedRow Decode() {
     while (DecodeUntilColorChanges<kWhite>() && DecodeUntilColorChanges<kBlack>()) {
     }
-    return !out_of_data_;
+    return {in_.position(), !out_of_data_, !painted_};
   }
 
  private:
@@ -177,7 +181,10 @@ class RowDecoder2D {
 
   template <Color kColor>
   [[gnu::always_inline]] void PaintTo(int64_t end) {
-    if constexpr (kColor == kBlack) Codec_FaxFillBlack(row_, columns_, a0_, end);
+    if constexpr (kColor == kBlack) {
+      Codec_FaxFillBlack(row_, columns_, a0_, end);
+      painted_ = true;
+    }
     a0_ = end;
   }
 
@@ -202,6 +209,7 @@ class RowDecoder2D {
   const int64_t columns_;
   int64_t a0_ = -1;
   bool out_of_data_ = false;
+  bool painted_ = false;
 };
 
 // Moves past the next 1 bit, or to the end when there is none.
@@ -243,10 +251,10 @@ bool Codec_FaxG3DecodeLine(const uint8_t* src, int32_t bits, int32_t* position, 
 
 bool Codec_FaxG4DecodeLine(const uint8_t* src, int32_t bits, int32_t* position, uint8_t* row,
                            const uint8_t* reference, int32_t columns) {
-  fax::RowDecoder2D decoder({src, bits, *position}, row, reference, columns);
-  const bool complete = decoder.Decode();
-  *position = decoder.reader().position();
-  return complete;
+  const fax::DecodedRow decoded =
+      fax::RowDecoder2D({src, bits, *position}, row, reference, columns).Decode();
+  *position = decoded.end_position;
+  return decoded.complete;
 }
 
 bool Codec_FaxG4DecodeImage(void* /*context*/, const uint8_t* src, uint32_t size, int32_t* position,
@@ -257,12 +265,15 @@ bool Codec_FaxG4DecodeImage(void* /*context*/, const uint8_t* src, uint32_t size
       size > std::numeric_limits<int32_t>::max() / 8)
     return false;
 
+  const auto bits = static_cast<int32_t>(size * 8);
   const uint8_t* reference = nullptr;
   for (int32_t y = 0; y < rows; ++y) {
     uint8_t* row = dest + y * stride;
     std::fill_n(row, stride, 0xFF);
-    Codec_FaxG4DecodeLine(src, static_cast<int32_t>(size * 8), position, row, reference, columns);
-    reference = row;
+    const fax::DecodedRow decoded =
+        fax::RowDecoder2D({src, bits, *position}, row, reference, columns).Decode();
+    *position = decoded.end_position;
+    reference = decoded.blank ? nullptr : row;
   }
   return true;
 }

@@ -17,7 +17,8 @@ constexpr uint32_t Format(uint32_t space, uint32_t channels, uint32_t sample_byt
 }
 
 struct ColorSpace {
-  cmsColorSpaceSignature signature;
+  // Not the library's enumeration, since a file may hold any value.
+  uint32_t signature;
   IccColorCode code;
   uint32_t format;
   bool swappable = false;
@@ -47,8 +48,8 @@ constexpr ColorSpace kColorSpaces[] = {
 };
 
 ColorSpace ColorSpaceOf(cmsHPROFILE profile) {
-  const auto* found =
-      std::ranges::find(kColorSpaces, cmsGetColorSpace(profile), &ColorSpace::signature);
+  const uint32_t signature = cmsGetColorSpace(profile);
+  const auto* found = std::ranges::find(kColorSpaces, signature, &ColorSpace::signature);
   return found != std::end(kColorSpaces) ? *found : ColorSpace{};
 }
 

@@ -1,5 +1,6 @@
 // A document's ICC profile, taken through the calls that the colour spaces make.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
