@@ -41,7 +41,7 @@ uint32_t OverWhite(uint32_t argb) {
 }
 
 // A transform of the ICC module. Its pixels pass through scratch rows with room for four bytes
-// each, so that one made for other layouts gives wrong colours and no overrun.
+// each, so mistaking gray, RGB and CMYK for one another gives wrong colours and no overrun.
 class ColorTransform {
  public:
   explicit ColorTransform(void* handle) : handle_(handle) {
