@@ -44,7 +44,7 @@ int32_t BasicString<String, Char>::Find(Char unit, int32_t start) const {
 }
 
 template <typename String, typename Char>
-int32_t BasicString<String, Char>::FindText(View pattern, int32_t start) const {
+int32_t BasicString<String, Char>::FindPattern(View pattern, int32_t start) const {
   if (IsEmpty() || start < 0) return -1;
   return IndexOrMinusOne(view().AsStd().find(pattern.AsStd(), start));
 }

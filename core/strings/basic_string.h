@@ -129,7 +129,7 @@ class BasicString : public CKV_Object {
   void ReleaseBuffer(int32_t length = -1);
 
  protected:
-  int32_t FindText(View pattern, int32_t start) const;
+  int32_t FindPattern(View pattern, int32_t start) const;
 
  private:
   using Data = StringData<Char>;

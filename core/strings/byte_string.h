@@ -44,7 +44,7 @@ class CKV_ByteString : public BasicString<CKV_ByteString, char> {
 
   // An empty pattern is never found.
   int32_t Find(View pattern, int32_t start = 0) const {
-    return pattern.IsEmpty() ? -1 : FindText(pattern, start);
+    return pattern.IsEmpty() ? -1 : FindPattern(pattern, start);
   }
 
   uint32_t GetID(int32_t start = 0) const { return view().GetID(start); }

@@ -32,7 +32,7 @@ class CKV_WideString : public BasicString<CKV_WideString, char16_t> {
   void ConvertFrom(const CKV_ByteString& bytes, const CKV_CharMap* map = nullptr);
 
   // An empty pattern is found at `start`, unless the string is empty.
-  int32_t Find(View pattern, int32_t start = 0) const { return FindText(pattern, start); }
+  int32_t Find(View pattern, int32_t start = 0) const { return FindPattern(pattern, start); }
 
   friend CKV_WideString operator+(View first, View second) { return {first, second}; }
 
