@@ -1,0 +1,102 @@
+// The exports that load and initialise the SDK.
+#include <windows.h>
+// These need <windows.h> first.
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <cwchar>
+#include <iterator>
+
+#include "core/memory/heap_array.h"
+#include "rights/lang/lang_module.h"
+#include "rights/plugin/app.h"
+#include "rights/plugin/messages.h"
+#include "rights/settings.h"
+#include "rights/tindervane.h"
+#include "rights/win/module.h"
+#include "rights/win/text.h"
+
+namespace {
+
+SdkTable sdk_table;
+
+// The first SDK that loads stays, whatever path later calls give.
+void BindRightsSdk(const wchar_t* path) {
+  win::Library& module = TheApp().sdk_module;
+  if (module || !path) return;
+  module.reset(LoadLibraryW(path));
+  sdk_table = SdkTable(module.get());
+}
+
+// Where the Windows rights-management client is when it is installed.
+CKV_WideString ClientPath() {
+  wchar_t program_files[MAX_PATH] = {};
+  if (!SHGetSpecialFolderPathW(nullptr, program_files, CSIDL_PROGRAM_FILES, FALSE)) return {};
+  CKV_WideString path = win::Text(program_files);
+  path += uR"(\Active Directory Rights Management Services Client 2.1\msipc.dll)";
+  return path;
+}
+
+// All zero when the file or its version resource is missing.
+VS_FIXEDFILEINFO ReadFixedFileInfo(const wchar_t* path) {
+  const DWORD size = PathFileExistsW(path) ? GetFileVersionInfoSizeW(path, nullptr) : 0;
+  HeapArray<uint8_t> block;
+  void* info = nullptr;
+  UINT info_size = 0;
+  if (size == 0 || !block.Allocate(size_t{size} + 1) ||
+      !GetFileVersionInfoW(path, 0, size, block.data()) ||
+      !VerQueryValueW(block.data(), L"\\", &info, &info_size) ||
+      info_size < sizeof(VS_FIXEDFILEINFO)) {
+    return {};
+  }
+  return *static_cast<const VS_FIXEDFILEINFO*>(info);
+}
+
+CKV_WideString GetFileVersionText(const CKV_WideString& path) {
+  const VS_FIXEDFILEINFO info = ReadFixedFileInfo(win::Chars(path));
+  wchar_t text[std::size(L"65535.65535.65535.65535")];
+  std::swprintf(text, std::size(text), L"%d.%d.%d.%d", HIWORD(info.dwFileVersionMS),
+                LOWORD(info.dwFileVersionMS), HIWORD(info.dwFileVersionLS),
+                LOWORD(info.dwFileVersionLS));
+  return win::Text(text);
+}
+
+bool ClientPredatesSignIn() {
+  constexpr int kFirstBuildWithSignIn = 2191;
+  int major = 0, minor = 0, build = 0;
+  std::swscanf(win::Chars(GetFileVersionText(ClientPath())), L"%d.%d.%d", &major, &minor, &build);
+  return major == 1 && minor == 0 && build < kFirstBuildWithSignIn;
+}
+
+RightsResult InitializeWithSignIn() {
+  const rights::DirectoryIdentity& identity =
+      TheApp().edition == HostEdition::kEditor ? rights::kEditorIdentity : rights::kReaderIdentity;
+  return Sdk().initialize_with_sign_in(identity.client_id, identity.redirect_uri);
+}
+
+}  // namespace
+
+const SdkTable& Sdk() { return sdk_table; }
+
+BOOL Kestrelock_Initialize(const wchar_t* sdk_path, HWND owner, int silent) {
+  LangSetResourceModule(win::ThisModule());
+  BindRightsSdk(sdk_path);
+  const bool plain = ClientPredatesSignIn();
+  if (!Bound(Sdk().initialize_with_sign_in) || (plain && !Bound(Sdk().initialize))) {
+    ShowInternalError();
+    return FALSE;
+  }
+  const RightsResult result = plain ? Sdk().initialize(1) : InitializeWithSignIn();
+  if (!Failed(result) || result == RightsResult::kAlreadyInitialized) return TRUE;
+  if (!silent) ShowRightsError(result, owner);
+  return FALSE;
+}
+
+BOOL CheckRMSIsAvailable(const wchar_t* sdk_path, int edition, HWND owner, int silent) {
+  if (edition == kTindervaneEditor) TheApp().edition = HostEdition::kEditor;
+  if (edition == kTindervaneReader) TheApp().edition = HostEdition::kReader;
+  if (!Kestrelock_Initialize(sdk_path, owner, silent)) return FALSE;
+  if (Bound(Sdk().create_protector, Sdk().get_issuer_count)) return TRUE;
+  ShowInternalError();
+  return FALSE;
+}
