@@ -55,7 +55,8 @@ int InitPreviousDlgSetting(const wchar_t* issuer, int issuer_index, const wchar_
 /* Creates the dialog of the protection mode as a hidden child of `parent`, for the host to place
  * and show, and makes it the current one. Sizes are pixels, the height first; the picker is at
  * least 250 wide and 100 high. With `refresh` 1 the SDK reloads every issuer's templates. Returns
- * null on failure. The host may destroy the window; freeing the library destroys any that is left. */
+ * null on failure. The host may destroy the window; freeing the library destroys any that is left.
+ */
 HWND CreateKestrelockDlg(int height, int width, HWND parent, int refresh);
 
 /* Gives the current dialog its keyboard navigation. Call it for every message of the loop; TRUE

@@ -75,8 +75,9 @@ void LangTranslateDialog(CKV_ByteStringView group, HWND dialog, const wchar_t* d
     if (scale) LangScaleWindowTree(dialog, kUntranslatedFactor);
     return;
   }
-  const TranslationContext context = {
-      group, IS_INTRESOURCE(dialog_id) ? lang::DecimalText(LOWORD(dialog_id)) : win::Text(dialog_id)};
+  const TranslationContext context = {group, IS_INTRESOURCE(dialog_id)
+                                                 ? lang::DecimalText(LOWORD(dialog_id))
+                                                 : win::Text(dialog_id)};
   LangTranslateWindow(dialog, reinterpret_cast<LPARAM>(&context));
   EnumChildWindows(dialog, LangTranslateWindow, reinterpret_cast<LPARAM>(&context));
 }

@@ -93,7 +93,8 @@ HostLanguage LangFromUILanguage(HostKind host, LANGID ui_language) {
 }
 
 CKV_WideString LangGetInstallFolder(HostKind host) {
-  CKV_WideString folder = LangRegReadString(HKEY_LOCAL_MACHINE, KeysOf(host).machine, L"InstallPath");
+  CKV_WideString folder =
+      LangRegReadString(HKEY_LOCAL_MACHINE, KeysOf(host).machine, L"InstallPath");
   if (folder.IsEmpty() && host == HostKind::kReader) {
     folder = LangRegReadString(HKEY_LOCAL_MACHINE, kReaderUninstallKey, L"InstallLocation");
   }

@@ -21,8 +21,9 @@ CKV_WideString ProgramFolder() {
 
 // Empty on any failure. The host may have the file open for writing.
 HeapArray<uint8_t> ReadWholeFile(const CKV_WideString& path) {
-  const HANDLE handle = CreateFileW(win::Chars(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      CreateFileW(win::Chars(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {};
   const win::Owner<HANDLE, CloseHandle> file(handle);
 

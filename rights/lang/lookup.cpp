@@ -25,7 +25,8 @@ CKV_WideString Attribute(const CXML_Element& element, CKV_ByteStringView name) {
 CKV_WideString Describe(const CXML_Element& element, CKV_ByteStringView selector) {
   CKV_WideString text = Attribute(element, "text");
   const auto present = [&](const char* name) { return element.HasAttr(name); };
-  if (!selector.EqualNoCase(kLangAllAttributes) || !std::ranges::all_of(kPlaceAttributes, present)) {
+  if (!selector.EqualNoCase(kLangAllAttributes) ||
+      !std::ranges::all_of(kPlaceAttributes, present)) {
     return text;
   }
   text += kSeparator;
@@ -86,7 +87,8 @@ const CXML_Element* LangFindItemById(const CXML_Element* parent, CKV_WideStringV
 }
 
 const CXML_Element* LangFindChildByTag(const CXML_Element* parent, CKV_ByteStringView tag) {
-  return FindChild(parent, [&](const CXML_Element& child) { return child.GetTagName(false) == tag; });
+  return FindChild(parent,
+                   [&](const CXML_Element& child) { return child.GetTagName(false) == tag; });
 }
 
 CKV_WideString LangUnescape(CKV_WideStringView text) {

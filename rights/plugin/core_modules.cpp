@@ -10,6 +10,7 @@ CoreModules::CoreModules() : codecs_(Codec_CreateModuleManager()) {
 
 // The graphics module is never destroyed.
 CoreModules::~CoreModules() {
-  if (CKV_GraphicsModule* graphics = KV_GetGraphicsModule()) graphics->SetCodecModuleManager(nullptr);
+  if (CKV_GraphicsModule* graphics = KV_GetGraphicsModule())
+    graphics->SetCodecModuleManager(nullptr);
   Codec_DestroyModuleManager(codecs_);
 }

@@ -113,9 +113,9 @@ BOOL RMSEncrypt(const wchar_t* issuer, int issuer_index, const wchar_t* template
   if (!SucceededOrShow(Prepare(protector, source_path), owner)) return FALSE;
 
   CustomTemplate loaded;  // The protector refers to it until the file is protected.
-  RightsResult result =
-      custom ? LoadChosenTemplate(template_index, template_name, loaded)
-             : sdk.set_named_template(protector.get(), issuer, issuer_index, template_name, nullptr);
+  RightsResult result = custom ? LoadChosenTemplate(template_index, template_name, loaded)
+                               : sdk.set_named_template(protector.get(), issuer, issuer_index,
+                                                        template_name, nullptr);
   if (custom && !Failed(result)) {
     result = sdk.set_custom_template(protector.get(), issuer, issuer_index, loaded.get(), nullptr);
   }

@@ -1,4 +1,5 @@
-// The dialog of redaction protection: issuers in a combo box above the named templates, both sorted.
+// The dialog of redaction protection: issuers in a combo box above the named templates, both
+// sorted.
 #pragma once
 
 #include "rights/plugin/template_dialog.h"

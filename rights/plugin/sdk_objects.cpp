@@ -5,7 +5,8 @@
 namespace {
 
 template <typename Object>
-RightsResult Adopt(RightsResult result, Object* object, std::unique_ptr<Object, SdkRelease>& owner) {
+RightsResult Adopt(RightsResult result, Object* object,
+                   std::unique_ptr<Object, SdkRelease>& owner) {
   if (Failed(result)) return result;
   owner.reset(object);
   return owner ? RightsResult::kOk : RightsResult::kUnknownError;

@@ -46,7 +46,9 @@ class ListBox : public ItemList {
   explicit ListBox(HWND control) : ItemList(control, kMessages) {}
 
  private:
-  static constexpr Messages kMessages = {LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT, LB_GETITEMDATA, LB_SETITEMDATA, LB_GETCURSEL, LB_SETCURSEL, LB_ADDSTRING, LB_RESETCONTENT};
+  static constexpr Messages kMessages = {LB_GETCOUNT,    LB_GETTEXTLEN,  LB_GETTEXT,
+                                         LB_GETITEMDATA, LB_SETITEMDATA, LB_GETCURSEL,
+                                         LB_SETCURSEL,   LB_ADDSTRING,   LB_RESETCONTENT};
 };
 
 class ComboBox : public ItemList {
@@ -54,7 +56,9 @@ class ComboBox : public ItemList {
   explicit ComboBox(HWND control) : ItemList(control, kMessages) {}
 
  private:
-  static constexpr Messages kMessages = {CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT, CB_GETITEMDATA, CB_SETITEMDATA, CB_GETCURSEL, CB_SETCURSEL, CB_ADDSTRING, CB_RESETCONTENT};
+  static constexpr Messages kMessages = {CB_GETCOUNT,    CB_GETLBTEXTLEN, CB_GETLBTEXT,
+                                         CB_GETITEMDATA, CB_SETITEMDATA,  CB_GETCURSEL,
+                                         CB_SETCURSEL,   CB_ADDSTRING,    CB_RESETCONTENT};
 };
 
 }  // namespace win

@@ -35,6 +35,8 @@ int ScalePixels(int pixels, double factor) {
 
 bool IsRightToLeft(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL; }
 
-HFONT FontOf(HWND window) { return reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)); }
+HFONT FontOf(HWND window) {
+  return reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+}
 
 }  // namespace win

@@ -1,5 +1,5 @@
-// A small host of Tindervane.dll: it embeds the dialog above a Protect button, and protects one file
-// with the template that the user chooses.
+// A small host of Tindervane.dll: it embeds the dialog above a Protect button, and protects one
+// file with the template that the user chooses.
 #include <windows.h>
 
 #include <cstdio>
@@ -51,7 +51,8 @@ bool Protect(HWND window) {
   Print("  issuer", issuer);
   Print(custom ? "  custom template" : "  template", name);
   Print("IsEncryptToPPDF", PLUGIN(IsEncryptToPPDF)(issuer, name, index, custom) ? L"yes" : L"no");
-  const BOOL done = PLUGIN(RMSEncrypt)(issuer, issuer_index, name, index, custom, options.file, window);
+  const BOOL done =
+      PLUGIN(RMSEncrypt)(issuer, issuer_index, name, index, custom, options.file, window);
   PLUGIN(ReleaseBuffer)(issuer);
   PLUGIN(ReleaseBuffer)(name);
   return Step("RMSEncrypt", done);

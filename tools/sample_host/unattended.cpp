@@ -27,7 +27,8 @@ std::vector<uint32_t> Capture(HWND window, int width, int height) {
   DeleteDC(memory);
 
   std::vector<uint32_t> pixels(width * height);
-  BITMAPINFO format = {{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0}, {}};
+  BITMAPINFO format = {{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0},
+                       {}};
   GetDIBits(source, bitmap, 0, height, pixels.data(), &format, DIB_RGB_COLORS);
   DeleteObject(bitmap);
   ReleaseDC(window, source);
