@@ -48,7 +48,7 @@ std::string_view TakeDigits(std::string_view& text) {
   return digits;
 }
 
-// Adds up in single precision, digit by digit. Stored coordinates depend on this rounding.
+// Adds up digit by digit in single precision: quick, though not always the nearest float.
 float SumDigits(std::string_view whole, std::string_view fraction) {
   float value = 0;
   for (const char digit : whole) value = value * 10 + static_cast<float>(digit - '0');

@@ -17,7 +17,10 @@ void CKV_WideString::ConvertFrom(const CKV_ByteString& bytes, const CKV_CharMap*
 
 // The old room, grown by half as often as it takes.
 int64_t CKV_WideString::GrownCapacity(int64_t needed) const {
+  if (needed <= GetCapacity()) return GetCapacity();  // The block was only shared, not full.
   int64_t capacity = std::max(GetCapacity(), 2);
-  while (capacity < needed) capacity += capacity / 2;
+  do {
+    capacity += capacity / 2;
+  } while (capacity < needed);
   return capacity;
 }

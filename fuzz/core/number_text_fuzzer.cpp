@@ -1,0 +1,48 @@
+// Holds the number parsers against the C library's, on the part of the text that is a number.
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/strings/number_text.h"
+#include "tests/support/core/require.h"
+
+namespace {
+
+void CheckFloat(CKV_ByteStringView view, std::string text) {
+  const bool negative = text.starts_with('-');
+  text.erase(0, text.find_first_not_of("+-"));
+  text = text.substr(0, text.find_first_not_of("0123456789."));
+  const double expected = std::strtod(text.c_str(), nullptr) * (negative ? -1 : 1);
+  const float value = KV_StringToFloat(view);
+  if (std::fabs(expected) < 1e38)
+    Require(std::fabs(value - expected) <= std::fabs(expected) * 1e-5 + 1e-44);
+
+  char written[kNumberTextSize];
+  const float reread = KV_StringToFloat({written, KV_FormatFloatToBuffer(value, written, true)});
+  if (std::fabs(value) < 2e9) Require(std::fabs(reread - value) <= std::fabs(value) * 1e-4 + 1e-6);
+}
+
+void CheckInteger(CKV_ByteStringView view, std::string text) {
+  text = text.substr(0, text.find_first_not_of("+-0123456789"));
+  errno = 0;
+  int64_t expected = std::strtoll(text.c_str(), nullptr, 10);
+  if (errno == ERANGE || expected == INT64_MIN) expected = 0;
+
+  bool is_integer = false;
+  int64_t value = 0;
+  KV_StringToNumber(view, is_integer, &value, sizeof value);
+  if (is_integer) Require(value == expected);
+  const int32_t wrapped = KV_ParseInt(text.c_str());
+  if (expected != 0) Require(wrapped == static_cast<int32_t>(expected));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const CKV_ByteStringView view(data, static_cast<int32_t>(size));
+  CheckFloat(view, std::string(view.AsStd()));
+  CheckInteger(view, std::string(view.AsStd()));
+  return 0;
+}
