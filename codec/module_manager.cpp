@@ -8,6 +8,7 @@
 #include "codec/fax/fax_module.h"
 #include "codec/flate/flate_module.h"
 #include "codec/icc/icc_module.h"
+#include "jbig2/codec_module.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ class OwningModuleManager final : public CCodec_ModuleManager {
   Installed<CCodec_FaxModule> fax_module_{fax_};
   Installed<CCodec_IccModule> icc_module_{icc_};
   Installed<CCodec_FlateModule> flate_module_{flate_};
+  Installed<CCodec_Jbig2Module> jbig2_module_{jbig2_};
 };
 
 }  // namespace

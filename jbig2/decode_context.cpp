@@ -1,0 +1,243 @@
+#include "jbig2/decode_context.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace jbig2 {
+namespace {
+
+constexpr size_t kMinSegmentHeaderSize = 11;
+// What follows a segment whose length is of no use: a row count (7.2.7).
+constexpr size_t kRowCountSize = 4;
+
+bool IsFailure(Result result) { return result < Result::kOk; }
+
+ContextPtr NewContext(CJBig2_Module* module, std::span<const uint8_t> data, StreamKind kind) {
+  if (data.size() > kMaxStreamSize) return nullptr;
+  return ContextPtr(JBig2_NewObject<CJBig2_DecodeContext>(module, data, kind));
+}
+
+// Lists the segment whose header comes next.
+Result AppendSegment(CJBig2_DecodeContext& context) {
+  CJBig2_SegmentRecord segment(context.module);
+  const Result result = ReadSegmentHeader(context.module, context.reader, segment);
+  if (result != Result::kOk) return result;
+  return context.segments.records.Append(std::move(segment)) ? Result::kOk : Result::kInvalid;
+}
+
+// D.2: all headers come first, closed by that of the end-of-file segment.
+Result ReadAllSegmentHeaders(CJBig2_DecodeContext& context) {
+  auto& records = context.segments.records;
+  while (context.reader.BytesLeft() > kMinSegmentHeaderSize) {
+    if (const Result result = AppendSegment(context); result != Result::kOk) return result;
+    if (records[records.size() - 1].type == SegmentType::kEndOfFile) break;
+  }
+  return Result::kOk;
+}
+
+// D.4.
+Result ReadFileHeader(CJBig2_DecodeContext& context) {
+  ByteReader& in = context.reader.bytes();
+  const auto id = in.Bytes(sizeof kFileId);
+  if (id && !std::ranges::equal(*id, kFileId))
+    return Fail(context.module, Result::kNotJbig2, "not jbig2 file");
+  const auto flags = id ? in.U8() : std::nullopt;
+  const bool has_page_count = flags && !Bit(*flags, 1);
+  if (!flags || (has_page_count && !in.U32BE()))
+    return Fail(context.module, Result::kTooShort, "file header too short.");
+
+  const bool sequential = Bit(*flags, 0);
+  context.kind = sequential ? StreamKind::kSequentialFile : StreamKind::kRandomAccessFile;
+  return sequential ? Result::kOk : ReadAllSegmentHeaders(context);
+}
+
+// A pause inside the region holds only when its decoder has reached the end of the data.
+Result DecodeGenericRegion(CJBig2_DecodeContext& context, const SegmentJob& job, IKV_Pause* pause) {
+  auto& region = context.paused_region;
+  if (!region) region.emplace(context.module);
+  Result result;
+  do {
+    result = region->Decode(job, pause);
+  } while (result == Result::kOk && region->paused() && context.reader.BytesLeft() > 0);
+  if (result != Result::kOk || !region->paused()) region.reset();
+  return result;
+}
+
+Result EndStripe(const SegmentJob& job) {
+  const auto last_row = ByteReader(job.reader.Rest()).U32BE();
+  if (last_row && job.segment.data_length >= sizeof *last_row) job.page.EndStripe(*last_row);
+  job.reader.Skip(job.segment.data_length);
+  return Result::kOk;
+}
+
+Result DecodeSegment(CJBig2_DecodeContext& context, CJBig2_SegmentRecord& segment,
+                     IKV_Pause* pause) {
+  const SegmentJob job{context.module, context.reader, segment, context.segments, context.page};
+  const auto region = [&](auto handler) {
+    return job.page.has_begun() ? handler(job) : job.Fail(Result::kInvalid, "segment syntax error.");
+  };
+
+  using enum SegmentType;
+  switch (segment.type) {
+    case kSymbolDictionary:
+      return DecodeSymbolDictionarySegment(job, context.cache, context.global_key);
+    case kPatternDictionary: return DecodePatternDictionarySegment(job);
+    case kTable: return DecodeTableSegment(job);
+    case kIntermediateText:
+    case kImmediateText:
+    case kImmediateLosslessText: return region(DecodeTextRegionSegment);
+    case kIntermediateHalftone:
+    case kImmediateHalftone:
+    case kImmediateLosslessHalftone: return region(DecodeHalftoneRegionSegment);
+    case kIntermediateRefinement:
+    case kImmediateRefinement:
+    case kImmediateLosslessRefinement: return region(DecodeRefinementRegionSegment);
+    case kIntermediateGeneric:
+    case kImmediateGeneric:
+    case kImmediateLosslessGeneric:
+      return region([&](const SegmentJob&) { return DecodeGenericRegion(context, job, pause); });
+    case kPageInformation: return context.page.Begin(context.reader);
+    case kEndOfPage: return Result::kEndOfPage;
+    case kEndOfStripe: return EndStripe(job);
+    case kEndOfFile: return Result::kEndOfData;
+    case kProfiles:
+    case kExtension: context.reader.Skip(segment.data_length); break;
+  }
+  return Result::kOk;
+}
+
+// The declared length decides where the next segment begins, wherever the handler stopped.
+void LeaveSegment(CJBig2_DataReader& reader, CJBig2_SegmentRecord& segment) {
+  const uint64_t end = uint64_t{segment.data_offset} + segment.data_length;
+  if (segment.data_length == kUnknownLength || end > UINT32_MAX) {
+    reader.Align();
+    reader.Skip(kRowCountSize);
+  } else {
+    reader.MoveTo(end);
+  }
+  segment.end_offset = reader.position();
+}
+
+// Makes the segment after the decoded ones ready for decoding.
+Result EnterSegment(CJBig2_DecodeContext& context) {
+  SegmentList& segments = context.segments;
+  if (context.kind == StreamKind::kRandomAccessFile) {
+    if (segments.decoded_count == segments.records.size()) return Result::kEndOfData;
+  } else {
+    if (context.reader.BytesLeft() < kMinSegmentHeaderSize) return Result::kEndOfData;
+    if (const Result result = AppendSegment(context); result != Result::kOk) return result;
+  }
+  segments.records[segments.decoded_count].data_offset = context.reader.position();
+  return Result::kOk;
+}
+
+bool ShouldPause(const CJBig2_DecodeContext& context, IKV_Pause* pause) {
+  const bool more = context.kind == StreamKind::kRandomAccessFile || context.reader.BytesLeft() > 0;
+  return more && pause && context.page.IsSettled() && pause->NeedToPauseNow();
+}
+
+// Answers kOk for a pause, and otherwise what ended the page.
+Result DecodeSegments(CJBig2_DecodeContext& context, IKV_Pause* pause) {
+  if (context.kind == StreamKind::kFile) {
+    if (const Result result = ReadFileHeader(context); result != Result::kOk) return result;
+  }
+  do {
+    if (!context.paused_region) {
+      if (const Result result = EnterSegment(context); result != Result::kOk) return result;
+    }
+    CJBig2_SegmentRecord& segment = context.segments.records[context.segments.decoded_count];
+    const Result result = DecodeSegment(context, segment, context.page.IsSettled() ? pause : nullptr);
+    if (result != Result::kOk || context.paused_region) return result;
+    LeaveSegment(context.reader, segment);
+    ++context.segments.decoded_count;
+  } while (!ShouldPause(context, pause));
+  return Result::kOk;
+}
+
+Result DecodeGlobals(CJBig2_DecodeContext& context) {
+  if (!context.global_context) return Result::kOk;
+  const Result result = JBig2_ContinueContext(*context.global_context, nullptr);
+  if (result != Result::kOk) context.status = JBig2_DecodeStatus::kFailed;
+  return result;
+}
+
+}  // namespace
+}  // namespace jbig2
+
+using jbig2::Result;
+
+jbig2::ContextPtr JBig2_CreateContext(CJBig2_Module* module, const JBig2_EmbeddedStream& stream,
+                                      jbig2::StreamKind kind, CJBig2_GlobalSymbolCache* cache) {
+  auto context = jbig2::NewContext(module, stream.data, kind);
+  if (!context || stream.globals.empty()) return context;
+
+  auto globals = jbig2::NewContext(module, stream.globals, jbig2::StreamKind::kEmbedded);
+  if (!globals) return nullptr;
+  globals->cache = cache;
+  globals->global_key = stream.global_key;
+  context->segments.globals = &globals->segments;
+  context->global_context = std::move(globals);
+  return context;
+}
+
+void JBig2_DestroyContext(CJBig2_DecodeContext* context) {
+  if (context) JBig2_DeleteObject(context);
+}
+
+Result JBig2_DecodeFirstPage(CJBig2_DecodeContext& context, const JBig2_PageBuffer& buffer,
+                             IKV_Pause* pause) {
+  if (const Result result = jbig2::DecodeGlobals(context); result != Result::kOk) return result;
+  context.page.UseCallerBuffer(
+      CJBig2_Bitmap::Wrap(context.module, buffer.width, buffer.height, buffer.pitch, buffer.data));
+  if (!pause || !pause->NeedToPauseNow()) return JBig2_ContinueContext(context, pause);
+  context.status = JBig2_DecodeStatus::kPaused;
+  return Result::kOk;
+}
+
+Result JBig2_DecodeFirstPageBitmap(CJBig2_DecodeContext& context, JBig2_PageBuffer& page,
+                                   IKV_Pause* pause) {
+  if (const Result result = jbig2::DecodeGlobals(context); result != Result::kOk) return result;
+  if (const Result result = JBig2_ContinueContext(context, pause); result != Result::kOk)
+    return result;
+  CJBig2_Bitmap* bitmap = context.page.bitmap();
+  if (!bitmap) return Result::kInvalid;
+  page = {bitmap->width(), bitmap->height(), bitmap->stride(), bitmap->ReleasePixels()};
+  return Result::kOk;
+}
+
+Result JBig2_ContinueContext(CJBig2_DecodeContext& context, IKV_Pause* pause) {
+  if (context.status == JBig2_DecodeStatus::kFinished) return Result::kOk;
+  if (context.status == JBig2_DecodeStatus::kFailed) return Result::kInvalid;
+
+  context.status = JBig2_DecodeStatus::kDecoding;
+  Result result = jbig2::DecodeSegments(context, pause);
+  if (result == Result::kOk) {
+    context.status = JBig2_DecodeStatus::kPaused;
+    return result;
+  }
+  if (!jbig2::IsFailure(result)) result = context.page.Finish();
+  context.status = result == Result::kOk ? JBig2_DecodeStatus::kFinished : JBig2_DecodeStatus::kFailed;
+  return result;
+}
+
+bool JBig2_CollectSegments(const CJBig2_DecodeContext& context, HeapArray<uint8_t>& first,
+                           HeapArray<uint8_t>& all) {
+  const auto segments = std::span(context.segments.records).first(context.segments.decoded_count);
+  if (context.status != JBig2_DecodeStatus::kFinished || segments.empty() ||
+      context.kind == jbig2::StreamKind::kRandomAccessFile) {
+    return false;
+  }
+  // Sequential segments follow one another without a gap.
+  const auto bytes = [&](const CJBig2_SegmentRecord& from, const CJBig2_SegmentRecord& to) {
+    return context.reader.data().subspan(from.header_offset, to.end_offset - from.header_offset);
+  };
+
+  HeapArray<uint8_t> pageless;
+  for (const CJBig2_SegmentRecord& segment : segments) {
+    if (segment.page_association != 0) continue;
+    if (!pageless.empty() || !pageless.Assign(bytes(segment, segment))) return false;
+  }
+  if (!all.Assign(bytes(segments.front(), segments.back()))) return false;
+  first = std::move(pageless);
+  return true;
+}

@@ -1,0 +1,213 @@
+#include "jbig2/generic_region.h"
+
+#include <algorithm>
+
+#include "codec/fax/fax_rows.h"
+
+namespace {
+
+using jbig2::AtPixel;
+
+// A stretch of one row that a context takes its bits from, the rightmost pixel lowest.
+struct Stretch {
+  int count;
+  int rightmost;  // relative to the pixel being decoded
+};
+
+// With the AT pixels in their nominal places, a context is three stretches: from its lowest bit up,
+// of the current row, the row above and the row above that (Figures 3 to 6).
+struct Template {
+  constexpr int ContextBits() const { return current.count + above.count + above2.count; }
+
+  Stretch current, above, above2;
+  size_t at_count;
+  jbig2::GenericAtPixels nominal_at;
+  std::array<int, 4> at_bits;
+  uint32_t sltp_context;  // Figures 8 to 11
+};
+
+constexpr Template kTemplates[] = {
+    {{4, -1}, {7, 3}, {5, 2}, 4, {{{3, -1}, {-3, -1}, {2, -2}, {-2, -2}}}, {4, 10, 11, 15}, 0x9B25},
+    {{3, -1}, {6, 3}, {4, 2}, 1, {{{3, -1}}}, {3}, 0x0795},
+    {{2, -1}, {5, 2}, {3, 1}, 1, {{{2, -1}}}, {2}, 0x00E5},
+    {{4, -1}, {6, 2}, {0, 0}, 1, {{{2, -1}}}, {4}, 0x0195},
+};
+
+constexpr uint32_t LowBits(int count) { return (1u << count) - 1; }
+
+// Three bytes of an earlier row: the one over the byte being decoded and its two neighbours.
+class RowWindow {
+ public:
+  RowWindow(const CJBig2_Bitmap& region, int32_t y) {
+    if (y >= 0) row_ = {region.Row(y), static_cast<size_t>(region.stride())};
+    CenterOn(-1);
+  }
+
+  void CenterOn(int32_t byte) {
+    const size_t next = byte + 1;
+    bits_ = bits_ << 8 | (next < row_.size() ? row_[next] : 0);
+  }
+
+  // The stretch for pixel 0 to 7 of the middle byte.
+  uint32_t Take(Stretch stretch, int pixel) const {
+    return bits_ >> (15 - pixel - stretch.rightmost) & LowBits(stretch.count);
+  }
+
+  // Whether the stretches of all eight pixels are white.
+  bool IsWhite(Stretch stretch) const {
+    return stretch.count == 0 || Take({stretch.count + 7, stretch.rightmost}, 7) == 0;
+  }
+
+ private:
+  std::span<const uint8_t> row_;
+  uint32_t bits_ = 0;
+};
+
+// Decodes row `y`, which is still white. Only the general form honours moved AT pixels and SKIP.
+template <uint32_t kNumber, bool kGeneral>
+void DecodeRow(const CJBig2_GenericRegionDecoder& parameters, CJBig2_Bitmap& region, int32_t y,
+               CJBig2_MQDecoder& shared_mq, JBig2_MQContext* contexts) {
+  static constexpr const Template& kShape = kTemplates[kNumber];
+  CJBig2_MQDecoder mq = shared_mq;
+  RowWindow above(region, y - 1), above2(region, y - 2);
+  uint8_t* const out = region.Row(y);
+  const int32_t width = region.width();
+  uint32_t decoded = 0;  // the row so far, its last pixel lowest
+
+  for (int32_t byte = 0; byte * 8 < width; ++byte) {
+    above.CenterOn(byte);
+    above2.CenterOn(byte);
+    const int pixels = std::min(width - byte * 8, 8);
+    if (!kGeneral && (decoded & LowBits(kShape.current.count)) == 0 &&
+        above.IsWhite(kShape.above) && above2.IsWhite(kShape.above2) &&
+        mq.SkipZeros(contexts[0], pixels)) {
+      continue;
+    }
+
+    for (int pixel = 0; pixel < pixels; ++pixel) {
+      uint32_t context =
+          (decoded & LowBits(kShape.current.count)) |
+          above.Take(kShape.above, pixel) << kShape.current.count |
+          above2.Take(kShape.above2, pixel) << (kShape.current.count + kShape.above.count);
+      decoded <<= 1;
+      if constexpr (kGeneral) {
+        const int64_t x = byte * 8 + pixel;
+        if (parameters.SKIP && parameters.SKIP->GetPixel(x, y)) continue;
+        for (size_t i = 0; i < kShape.at_count; ++i) {
+          const AtPixel at = parameters.GBAT[i];
+          context &= ~(1u << kShape.at_bits[i]);
+          context |= region.GetPixel(x + at.x, int64_t{y} + at.y) << kShape.at_bits[i];
+        }
+      }
+      decoded |= JBig2_MQDecode(mq, contexts[context]);
+      // An AT pixel may lie in this very byte.
+      if constexpr (kGeneral) out[byte] = static_cast<uint8_t>(decoded << (7 - pixel));
+    }
+    out[byte] = static_cast<uint8_t>(decoded << (8 - pixels));
+  }
+  shared_mq = mq;
+}
+
+// By template; the nominal form first.
+constexpr decltype(&DecodeRow<0, false>) kRowDecoders[][2] = {
+    {DecodeRow<0, false>, DecodeRow<0, true>},
+    {DecodeRow<1, false>, DecodeRow<1, true>},
+    {DecodeRow<2, false>, DecodeRow<2, true>},
+    {DecodeRow<3, false>, DecodeRow<3, true>},
+};
+
+}  // namespace
+
+namespace jbig2 {
+
+size_t GenericContextCount(uint32_t template_number) {
+  return size_t{1} << kTemplates[template_number].ContextBits();
+}
+
+size_t GenericAtPixelCount(uint32_t template_number) {
+  return kTemplates[template_number].at_count;
+}
+
+GenericAtPixels NominalAtPixels(uint32_t template_number) {
+  return kTemplates[template_number].nominal_at;
+}
+
+}  // namespace jbig2
+
+std::optional<CJBig2_Bitmap> CJBig2_GenericRegionDecoder::DecodeArith(
+    CJBig2_MQDecoder& mq, std::span<JBig2_MQContext> contexts) {
+  if (GBW == 0 || GBH == 0) return CJBig2_Bitmap::Create(module_, GBW, GBH);
+  std::optional<CJBig2_Bitmap> region;
+  StartDecodeArith(region, mq, contexts, nullptr);
+  return region;
+}
+
+JBig2_DecodeStatus CJBig2_GenericRegionDecoder::StartDecodeArith(
+    std::optional<CJBig2_Bitmap>& region, CJBig2_MQDecoder& mq, std::span<JBig2_MQContext> contexts,
+    IKV_Pause* pause) {
+  if (GBW == 0 || GBH == 0) return status_ = JBig2_DecodeStatus::kFinished;
+  if (contexts.size() < jbig2::GenericContextCount(GBTEMPLATE))
+    return status_ = JBig2_DecodeStatus::kFailed;
+  region = CJBig2_Bitmap::Create(module_, GBW, GBH);
+  if (!region) return FailToCreate(region);
+
+  region_ = &*region;
+  mq_ = &mq;
+  contexts_ = contexts;
+  next_row_ = 0;
+  LTP_ = false;
+  return DecodeTemplateProgressive(pause);
+}
+
+JBig2_DecodeStatus CJBig2_GenericRegionDecoder::ResumeDecode(IKV_Pause* pause) {
+  return status_ == JBig2_DecodeStatus::kPaused ? DecodeTemplateProgressive(pause) : status_;
+}
+
+JBig2_DecodeStatus CJBig2_GenericRegionDecoder::DecodeTemplateProgressive(IKV_Pause* pause) {
+  const Template& shape = kTemplates[GBTEMPLATE];
+  const bool nominal = !SKIP && std::equal(GBAT.begin(), GBAT.begin() + shape.at_count,
+                                           shape.nominal_at.begin());
+  const auto decode_row = kRowDecoders[GBTEMPLATE][!nominal];
+
+  const int32_t first_row = next_row_;
+  status_ = JBig2_DecodeStatus::kFinished;
+  while (next_row_ < GBH && status_ != JBig2_DecodeStatus::kPaused) {
+    if (TPGDON) LTP_ ^= JBig2_MQDecode(*mq_, contexts_[shape.sltp_context]);
+    if (LTP_) {
+      region_->CopyRow(next_row_, next_row_ - 1);
+    } else {
+      decode_row(*this, *region_, next_row_, *mq_, contexts_.data());
+    }
+    ++next_row_;
+    if (pause && pause->NeedToPauseNow()) status_ = JBig2_DecodeStatus::kPaused;
+  }
+  replace_rect_ = {.top = first_row, .right = GBW, .bottom = next_row_};
+  return status_;
+}
+
+JBig2_DecodeStatus CJBig2_GenericRegionDecoder::StartDecodeMMR(std::optional<CJBig2_Bitmap>& region,
+                                                               CJBig2_DataReader& reader) {
+  region = CJBig2_Bitmap::Create(module_, GBW, GBH);
+  if (!region || !region->HasPixels()) return FailToCreate(region);
+
+  const auto first_bit = static_cast<int32_t>(reader.bit_position());
+  int32_t bit = first_bit;
+  // The fax decoder counts bits in 32 bits.
+  const auto size = static_cast<uint32_t>(std::min<size_t>(reader.BytesLeft(), INT32_MAX / 8));
+  if (!Codec_FaxG4DecodeImage(module_, reader.Rest().data(), size, &bit, region->Row(0), GBW, GBH,
+                              region->stride())) {
+    return FailToCreate(region);
+  }
+  reader.SkipBits(bit - first_bit);
+  region->Invert();  // the fax decoder writes 1 for white
+  replace_rect_ = {.right = GBW, .bottom = GBH};
+  return status_ = JBig2_DecodeStatus::kFinished;
+}
+
+JBig2_DecodeStatus CJBig2_GenericRegionDecoder::FailToCreate(std::optional<CJBig2_Bitmap>& region) {
+  region.reset();
+  module_->ReportError(
+      "Generic region decoding procedure: Create Image Failed with width = %d, height = %d\n", GBW,
+      GBH);
+  return status_ = JBig2_DecodeStatus::kFailed;
+}

@@ -1,0 +1,65 @@
+#include "jbig2/page.h"
+
+#include <utility>
+
+bool JBig2_RegionField::Read(CJBig2_DataReader& reader) {
+  uint8_t flags = 0;
+  if (!reader.bytes().ReadBE(width, height, x, y, flags)) return false;
+  op = jbig2::ComposeOpFromField(flags);
+  return true;
+}
+
+namespace jbig2 {
+namespace {
+
+std::optional<JBig2_PageRecord> ReadPageRecord(ByteReader& in) {
+  JBig2_PageRecord record;
+  uint32_t x_resolution = 0, y_resolution = 0;
+  uint8_t flags = 0;
+  uint16_t striping = 0;
+  if (!in.ReadBE(record.width, record.height, x_resolution, y_resolution, flags, striping))
+    return std::nullopt;
+  record.default_pixel = Bit(flags, 2);
+  record.striped = Bit(striping, 15);
+  record.max_stripe_size = Bits(striping, 0, 15);
+  return record;
+}
+
+}  // namespace
+
+void Page::UseCallerBuffer(CJBig2_Bitmap buffer) {
+  bitmap_ = std::move(buffer);
+  caller_buffer_ = true;
+}
+
+Result Page::Begin(CJBig2_DataReader& reader) {
+  const auto record = ReadPageRecord(reader.bytes());
+  if (!record) return Fail(module_, Result::kTooShort, "segment data too short.");
+  const bool unknown_height = record->height == JBig2_PageRecord::kUnknownHeight;
+  if (unknown_height && !record->striped)
+    module_->ReportWarning("page height = 0xffffffff buf stripe field is 0");
+
+  if (!caller_buffer_) {
+    bitmap_ = CJBig2_Bitmap::Create(module_, record->width,
+                                    unknown_height ? record->max_stripe_size : record->height);
+    if (!bitmap_) return Result::kInvalid;
+  }
+  bitmap_->Fill(record->default_pixel);
+  record_ = record;
+  stripe_end_.reset();
+  return Result::kOk;
+}
+
+Result Page::Finish() {
+  if (!CanGrow() || !stripe_end_) return Result::kOk;
+  return bitmap_->SetHeight(*stripe_end_, record_->default_pixel) ? Result::kOk : Result::kInvalid;
+}
+
+bool Page::MakeRoom(const JBig2_RegionField& region) {
+  stripe_end_.reset();
+  const int64_t bottom = int64_t{region.y} + region.height;
+  if (!CanGrow() || bottom <= bitmap_->height()) return true;
+  return bitmap_->SetHeight(bottom, record_->default_pixel);
+}
+
+}  // namespace jbig2

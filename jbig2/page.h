@@ -1,0 +1,69 @@
+// The page that immediate regions are drawn on (T.88 7.4.8 and 8.2).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "jbig2/bitmap.h"
+#include "jbig2/data_reader.h"
+#include "jbig2/segment.h"
+
+// 7.4.8.
+struct JBig2_PageRecord {
+  static constexpr uint32_t kUnknownHeight = 0xFFFFFFFF;
+
+  uint32_t width = 0;
+  uint32_t height = 0;
+  bool default_pixel = false;
+  bool striped = false;
+  uint32_t max_stripe_size = 0;
+};
+
+// 7.4.1.
+struct JBig2_RegionField {
+  [[nodiscard]] bool Read(CJBig2_DataReader& reader);
+
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  JBig2_ComposeOp op = JBig2_ComposeOp::kOr;
+};
+
+namespace jbig2 {
+
+class Page {
+ public:
+  explicit Page(CJBig2_Module* module) : module_(module) {}
+
+  // Draws into `buffer`, whatever size the page information gives.
+  void UseCallerBuffer(CJBig2_Bitmap buffer);
+
+  // The page information segment.
+  Result Begin(CJBig2_DataReader& reader);
+  void EndStripe(uint32_t last_row) { stripe_end_ = int64_t{last_row} + 1; }
+  // Gives a page of unknown height its final one.
+  Result Finish();
+
+  // Grows a page of unknown height to the region's lower edge.
+  [[nodiscard]] bool MakeRoom(const JBig2_RegionField& region);
+
+  bool has_begun() const { return record_.has_value(); }
+  // Whether the pixels exist and will stay where they are.
+  bool IsSettled() const { return bitmap_ && !CanGrow(); }
+  // Null until there is a page.
+  CJBig2_Bitmap* bitmap() { return bitmap_ ? &*bitmap_ : nullptr; }
+
+ private:
+  bool CanGrow() const {
+    return !caller_buffer_ && record_ && record_->height == JBig2_PageRecord::kUnknownHeight;
+  }
+
+  CJBig2_Module* module_;
+  std::optional<JBig2_PageRecord> record_;
+  std::optional<CJBig2_Bitmap> bitmap_;
+  bool caller_buffer_ = false;
+  std::optional<int64_t> stripe_end_;  // of the last stripe, unless a region has come since
+};
+
+}  // namespace jbig2

@@ -1,0 +1,99 @@
+#include "jbig2/refinement_region.h"
+
+#include <algorithm>
+
+namespace {
+
+enum class Shape { kTemplate0, kTemplate0MovedAt, kTemplate1 };
+
+// Figure 14.
+constexpr uint32_t kSltpContext0 = 0x0010;
+constexpr uint32_t kSltpContext1 = 0x0008;
+
+// Where template 0 has its AT pixels.
+constexpr int kReferenceAtBit = 8;
+constexpr int kRegionAtBit = 12;
+
+// The pixels around the one being decoded. Each row is three of them, the right one lowest.
+struct Neighbourhood {
+  bool IsReferenceUniform() const {
+    return (over | level | under) == 0 || (over & level & under) == 0b111;
+  }
+
+  // Figure 12, with the AT pixels in their nominal places, and Figure 13.
+  uint32_t Context0() const { return under | level << 3 | over << 6 | left << 9 | above << 10; }
+  uint32_t Context1() const {
+    return (under & 0b011) | level << 2 | (over & 0b010) << 4 | left << 6 | above << 7;
+  }
+
+  uint32_t over, level, under;  // in the reference
+  uint32_t above, left;         // in the region; `left` is a single pixel
+};
+
+// Decodes row `y`, which is still white. The reference is read a word at a time at any offset.
+template <Shape kShape>
+void DecodeRow(const CJBig2_RefinementRegionDecoder& parameters, CJBig2_Bitmap& region, int32_t y,
+               bool LTP, CJBig2_MQDecoder& shared_mq, JBig2_MQContext* contexts) {
+  // A word of 32 pixels holds the neighbours of 30.
+  constexpr int kPixelsPerWord = 30;
+  CJBig2_MQDecoder mq = shared_mq;
+  const CJBig2_Bitmap& reference = parameters.GRREFERENCE;
+  const int64_t reference_y = y - parameters.GRREFERENCEDY;
+  uint8_t* const out = region.Row(y);
+  uint32_t pixel = 0;
+
+  for (int64_t x = 0; x < region.width();) {
+    const int64_t first_column = x - parameters.GRREFERENCEDX - 1;
+    uint32_t over = reference.GetWord(first_column, reference_y - 1);
+    uint32_t level = reference.GetWord(first_column, reference_y);
+    uint32_t under = reference.GetWord(first_column, reference_y + 1);
+    uint32_t above = region.GetWord(x - 1, y - 1);
+
+    const int64_t end = std::min<int64_t>(x + kPixelsPerWord, region.width());
+    for (; x < end; ++x, over <<= 1, level <<= 1, under <<= 1, above <<= 1) {
+      const Neighbourhood around{over >> 29, level >> 29, under >> 29, above >> 29, pixel};
+      uint32_t context = kShape == Shape::kTemplate1 ? around.Context1() : around.Context0();
+      if constexpr (kShape == Shape::kTemplate0MovedAt) {
+        const auto& [own, other] = parameters.GRTEMPLATE.at;
+        context &= ~(1u << kRegionAtBit | 1u << kReferenceAtBit);
+        context |= region.GetPixel(x + own.x, int64_t{y} + own.y) << kRegionAtBit;
+        context |= reference.GetPixel(x - parameters.GRREFERENCEDX + other.x, reference_y + other.y)
+                   << kReferenceAtBit;
+      }
+      pixel = LTP && around.IsReferenceUniform() ? around.level & 1
+                                                 : JBig2_MQDecode(mq, contexts[context]);
+      out[x / 8] |= pixel << (7 - x % 8);
+    }
+  }
+  shared_mq = mq;
+}
+
+auto ChooseRowDecoder(const jbig2::RefinementTemplate& shape) {
+  if (shape.number != 0) return &DecodeRow<Shape::kTemplate1>;
+  return shape.at == jbig2::RefinementTemplate().at ? &DecodeRow<Shape::kTemplate0>
+                                                    : &DecodeRow<Shape::kTemplate0MovedAt>;
+}
+
+}  // namespace
+
+std::optional<CJBig2_Bitmap> CJBig2_RefinementRegionDecoder::DecodeRefinement(
+    CJBig2_MQDecoder& mq, std::span<JBig2_MQContext> contexts) const {
+  assert(contexts.size() >= GRTEMPLATE.ContextCount());
+  auto region = CJBig2_Bitmap::Create(module, GRW, GRH);
+  if (!region) {
+    module->ReportError(
+        "Generic refinement region decoding procedure: Create Image Failed with width = %d, "
+        "height = %d\n",
+        GRW, GRH);
+  }
+  if (!region || !region->HasPixels()) return region;
+
+  const auto decode_row = ChooseRowDecoder(GRTEMPLATE);
+  JBig2_MQContext& sltp_context = contexts[GRTEMPLATE.number == 0 ? kSltpContext0 : kSltpContext1];
+  bool LTP = false;
+  for (int32_t y = 0; y < GRH; ++y) {
+    if (TPGRON) LTP ^= JBig2_MQDecode(mq, sltp_context);
+    decode_row(*this, *region, y, LTP, mq, contexts.data());
+  }
+  return region;
+}

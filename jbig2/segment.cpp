@@ -1,0 +1,79 @@
+#include "jbig2/segment.h"
+
+#include <algorithm>
+#include <span>
+
+bool CJBig2_SegmentRecord::IsIntermediateRegion() const {
+  using enum jbig2::SegmentType;
+  return type == kIntermediateText || type == kIntermediateHalftone ||
+         type == kIntermediateGeneric || type == kIntermediateRefinement;
+}
+
+namespace jbig2 {
+namespace {
+
+constexpr uint32_t kMaxReferredSegments = 64;
+constexpr uint32_t kLongFormMark = 7;
+
+// 7.2.4. The retention flags are of no use to a decoder of one page.
+Result ReadReferredCount(ByteReader& in, uint32_t& count) {
+  const auto first = in.PeekU8();
+  if (first && Bits(*first, 5, 3) != kLongFormMark) {
+    count = Bits(*in.U8(), 5, 3);
+    return Result::kOk;
+  }
+  if (!in.ReadBE(count)) return Result::kTooShort;
+  count = Bits(count, 0, 29);
+  if (count > kMaxReferredSegments) return Result::kOverLimit;
+  return in.Skip(CeilDiv(count + 1, 8)) ? Result::kOk : Result::kTooShort;
+}
+
+// 7.2.5.
+Result ReadReferredNumbers(CJBig2_Module* module, ByteReader& in, CJBig2_SegmentRecord& segment) {
+  uint32_t count = 0;
+  if (const Result result = ReadReferredCount(in, count); result != Result::kOk) return result;
+  if (!segment.referred_to.Resize(count)) return Result::kInvalid;
+  const size_t width = segment.number <= 256 ? 1 : segment.number <= 65536 ? 2 : 4;
+  for (uint32_t& referred : segment.referred_to) {
+    const auto number = in.UIntBE(width);
+    if (!number) return Result::kTooShort;
+    if (*number >= segment.number) {
+      return Fail(module, Result::kTooShort,
+                  "The referred segment number is greater than this segment number.");
+    }
+    referred = *number;
+  }
+  return Result::kOk;
+}
+
+Result ReadHeaderFields(CJBig2_Module* module, ByteReader& in, CJBig2_SegmentRecord& segment) {
+  uint8_t flags = 0;
+  if (!in.ReadBE(segment.number, flags)) return Result::kTooShort;
+  segment.type = static_cast<SegmentType>(Bits(flags, 0, 6));
+  if (const Result result = ReadReferredNumbers(module, in, segment); result != Result::kOk)
+    return result;
+  const auto page = in.UIntBE(Bit(flags, 6) ? 4 : 1);
+  if (!page || !in.ReadBE(segment.data_length)) return Result::kTooShort;
+  segment.page_association = *page;
+  return Result::kOk;
+}
+
+}  // namespace
+
+Result ReadSegmentHeader(CJBig2_Module* module, CJBig2_DataReader& reader,
+                         CJBig2_SegmentRecord& segment) {
+  segment.header_offset = reader.position();
+  const Result result = ReadHeaderFields(module, reader.bytes(), segment);
+  if (result == Result::kTooShort) module->ReportError("header too short.");
+  if (result == Result::kOverLimit) module->ReportError("Too many referred segments.");
+  return result;
+}
+
+const CJBig2_SegmentRecord* SegmentList::Find(uint32_t number) const {
+  if (const CJBig2_SegmentRecord* global = globals ? globals->Find(number) : nullptr) return global;
+  const auto decoded = std::span(records).first(decoded_count);
+  const auto found = std::ranges::find(decoded, number, &CJBig2_SegmentRecord::number);
+  return found == decoded.end() ? nullptr : &*found;
+}
+
+}  // namespace jbig2
