@@ -148,7 +148,7 @@ JBig2_DecodeStatus CJBig2_GenericRegionDecoder::StartDecodeArith(
   if (GBW == 0 || GBH == 0) return status_ = JBig2_DecodeStatus::kFinished;
   if (contexts.size() < jbig2::GenericContextCount(GBTEMPLATE))
     return status_ = JBig2_DecodeStatus::kFailed;
-  region = CJBig2_Bitmap::Create(module_, GBW, GBH);
+  if (!region) region = CJBig2_Bitmap::Create(module_, GBW, GBH);
   if (!region) return FailToCreate(region);
 
   region_ = &*region;
@@ -187,7 +187,7 @@ JBig2_DecodeStatus CJBig2_GenericRegionDecoder::DecodeTemplateProgressive(IKV_Pa
 
 JBig2_DecodeStatus CJBig2_GenericRegionDecoder::StartDecodeMMR(std::optional<CJBig2_Bitmap>& region,
                                                                CJBig2_DataReader& reader) {
-  region = CJBig2_Bitmap::Create(module_, GBW, GBH);
+  if (!region) region = CJBig2_Bitmap::Create(module_, GBW, GBH);
   if (!region || !region->HasPixels()) return FailToCreate(region);
 
   const auto first_bit = static_cast<int32_t>(reader.bit_position());

@@ -37,6 +37,8 @@ class CJBig2_GenericRegionDecoder {
   std::optional<CJBig2_Bitmap> DecodeArith(CJBig2_MQDecoder& mq,
                                            std::span<JBig2_MQContext> contexts);
 
+  // Both start operations make `region`, unless it already holds a white bitmap of GBW x GBH.
+
   // Row by row, asking `pause` after each. The first three arguments must live until the result is
   // no longer kPaused. A width or height of 0 finishes without a bitmap.
   JBig2_DecodeStatus StartDecodeArith(std::optional<CJBig2_Bitmap>& region, CJBig2_MQDecoder& mq,

@@ -44,7 +44,8 @@ Result Page::Begin(CJBig2_DataReader& reader) {
                                     unknown_height ? record->max_stripe_size : record->height);
     if (!bitmap_) return Result::kInvalid;
   }
-  bitmap_->Fill(record->default_pixel);
+  white_ = !record->default_pixel;
+  if (caller_buffer_ || !white_) bitmap_->Fill(!white_);
   record_ = record;
   stripe_end_.reset();
   return Result::kOk;
@@ -56,10 +57,20 @@ Result Page::Finish() {
 }
 
 bool Page::MakeRoom(const JBig2_RegionField& region) {
+  white_ = false;
   stripe_end_.reset();
   const int64_t bottom = int64_t{region.y} + region.height;
   if (!CanGrow() || bottom <= bitmap_->height()) return true;
   return bitmap_->SetHeight(bottom, record_->default_pixel);
+}
+
+std::optional<CJBig2_Bitmap> Page::BorrowForWholePage(const JBig2_RegionField& region) {
+  const bool keeps_source = region.op != JBig2_ComposeOp::kAnd && region.op != JBig2_ComposeOp::kXnor;
+  if (!white_ || !keeps_source || region.width == 0 || region.height == 0 || region.x != 0 || region.y != 0 ||
+      region.width != bitmap_->width() || region.height != bitmap_->height()) {
+    return std::nullopt;
+  }
+  return CJBig2_Bitmap::Wrap(module_, region.width, region.height, bitmap_->stride(), bitmap_->Row(0));
 }
 
 }  // namespace jbig2

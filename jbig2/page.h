@@ -45,8 +45,12 @@ class Page {
   // Gives a page of unknown height its final one.
   Result Finish();
 
-  // Grows a page of unknown height to the region's lower edge.
+  // To be called for every region drawn. Grows a page of unknown height to its lower edge.
   [[nodiscard]] bool MakeRoom(const JBig2_RegionField& region);
+
+  // The page's own pixels, when decoding the region into them is the same as drawing it: the usual
+  // scan, which is one region over a white page.
+  std::optional<CJBig2_Bitmap> BorrowForWholePage(const JBig2_RegionField& region);
 
   bool has_begun() const { return record_.has_value(); }
   // Whether the pixels exist and will stay where they are.
@@ -63,6 +67,7 @@ class Page {
   std::optional<JBig2_PageRecord> record_;
   std::optional<CJBig2_Bitmap> bitmap_;
   bool caller_buffer_ = false;
+  bool white_ = false;
   std::optional<int64_t> stripe_end_;  // of the last stripe, unless a region has come since
 };
 

@@ -69,7 +69,7 @@ struct CJBig2_SegmentRecord {
   uint32_t page_association = 0;
   uint32_t data_length = 0;  // as the header declares it
 
-  // Positions in the stream. The last two are known once the segment has been decoded.
+  // Positions in the stream. The last two are set as the segment is decoded.
   size_t header_offset = 0;
   size_t data_offset = 0;
   size_t end_offset = 0;

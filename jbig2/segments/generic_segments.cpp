@@ -10,6 +10,8 @@ namespace jbig2 {
 Result GenericRegionSegment::Decode(const SegmentJob& job, IKV_Pause* pause) {
   if (!paused()) {
     if (const Result result = ReadHeader(job); result != Result::kOk) return result;
+    if (!job.segment.IsIntermediateRegion()) region_ = job.page.BorrowForWholePage(field_);
+    in_place_ = region_.has_value();
   }
   RunProcedure(job.reader, pause);
   return region_ ? Deliver(job) : Result::kInvalid;
@@ -74,6 +76,7 @@ Result GenericRegionSegment::Deliver(const SegmentJob& job) {
   if (job.segment.IsIntermediateRegion())
     return paused() ? Result::kOk : KeepResult(job, std::move(region_));
   if (!job.page.MakeRoom(field_)) return Result::kInvalid;
+  if (in_place_) return Result::kOk;
   const Rect& band = procedure_.replace_rect();
   const bool drawn =
       region_->ComposePart(*job.page.bitmap(), field_.x, int64_t{field_.y} + band.top, field_.op, band);

@@ -58,6 +58,7 @@ class GenericRegionSegment {
   CJBig2_MQDecoder mq_;
   Contexts contexts_;
   std::optional<CJBig2_Bitmap> region_;
+  bool in_place_ = false;  // region_ is a view of the page
   JBig2_DecodeStatus status_ = JBig2_DecodeStatus::kNotStarted;
 };
 

@@ -1,0 +1,184 @@
+// Generic, refinement and halftone regions on their way to the page.
+
+#include "tests/jbig2/decoding.h"
+
+namespace jbig2_test {
+namespace {
+
+constexpr uint32_t kUnknown = 0xFFFFFFFF;
+constexpr uint16_t kStripesOf8 = 0x8008;
+
+const Picture kScan = Picture::Random(75, 20, 1);
+const Picture kPatch = Picture::Random(30, 9, 2);
+
+TEST(Jbig2Page, DrawsRegionsWithTheirOperatorsOverEitherDefaultPixel) {
+  for (const JBig2_ComposeOp op : {kOr, kAnd, kXor, kXnor, kReplace}) {
+    for (const bool black : {false, true}) {
+      Picture expected(75, 20, black);
+      expected.Draw(kScan, 0, 0, op).Draw(kPatch, 50, -2, op).Draw(kScan, 0, 0, kXor);
+      ExpectPage({PageInformation(75, 20, black),
+                  GenericRegion(kScan, {0, 0, op}),
+                  MmrRegion(kPatch, {50, -2, op}, Group4(kPatch)),
+                  {SegmentType{63}, {1, 2, 3}},
+                  GenericRegion(kScan, {0, 0, kXor}, {.number = 2})},
+                 expected);
+    }
+  }
+}
+
+TEST(Jbig2Page, EndsWithTheFirstPage) {
+  ExpectPage({PageInformation(75, 20),
+              MmrRegion(kScan, {}, Group4(kScan)),
+              {SegmentType::kEndOfPage},
+              PageInformation(75, 20, true)},
+             kScan);
+}
+
+TEST(Jbig2Page, ResumesARegionThatPausesAtTheEndOfTheData) {
+  const Picture picture = kScan.Crop(0, 0, 75, 60);
+  Segment region = GenericRegion(picture, {1, 0, kReplace});
+  region.data.resize(region.data.size() - 2);
+  // Without its end marker the decoder runs off the data, and the pauses hold.
+  const Segments segments = {PageInformation(76, 60, true), region};
+  ExpectPage(segments, Picture(76, 60, true).Draw(picture, 1, 0, kReplace));
+}
+
+TEST(Jbig2Page, TakesTheRowCountFromBehindARegionOfUnknownLength) {
+  for (const bool mmr : {false, true}) {
+    Segment region = mmr ? MmrRegion(kPatch, {}, Group4(kPatch)) : GenericRegion(kPatch);
+    StoreBE<uint32_t>(&region.data[4], kUnknown);
+    region.declared_length = kUnknown;
+    EXPECT_EQ(Outcome(SequentialFile({PageInformation(75, 20), region})),
+              "-2 generic region segment : data header too short.");
+
+    region.data = FieldWriter().Append(region.data).Bits(0, mmr ? 16 : 0).U32(kPatch.height());
+    ExpectPage({PageInformation(75, 20), region, GenericRegion(kPatch, {40, 10})},
+               Picture(75, 20).Draw(kPatch, 0, 0).Draw(kPatch, 40, 10));
+  }
+}
+
+TEST(Jbig2Page, GivesAStripedPageItsHeight) {
+  const Segment upper = GenericRegion(kPatch, {0, 0, kReplace});
+  const Segment lower = GenericRegion(kPatch, {0, 12, kReplace});
+  const auto page = [](int height) {
+    return Picture(30, height, true).Draw(kPatch, 0, 0, kReplace).Draw(kPatch, 0, 12, kReplace);
+  };
+  const Segment unknown = PageInformation(30, kUnknown, true, kStripesOf8);
+  ExpectPage({unknown, upper, EndOfStripe(11), lower, EndOfStripe(29)}, page(30));
+  ExpectPage({unknown, upper, EndOfStripe(11), lower, EndOfStripe(14)}, page(15));
+  ExpectPage({unknown, upper, EndOfStripe(11), lower}, page(21));
+  ExpectPage({PageInformation(30, 16, true, kStripesOf8), upper, lower, EndOfStripe(29)}, page(16));
+  EXPECT_EQ(Outcome(SequentialFile({unknown, upper, EndOfStripe(0x7FFFFFFF)})), "-3");
+}
+
+TEST(Jbig2Page, RefinesAnIntermediateRegionOrThePartOfThePageBeneath) {
+  Segment rough = GenericRegion(kPatch);
+  rough.type = SegmentType::kIntermediateGeneric;
+  const Picture fine = Picture(kPatch).Draw(Picture(5, 2, true), 9, 4, kXor);
+  ExpectPage({PageInformation(75, 20), rough, RefinementRegion(fine, kPatch, {4, 5}, {1})},
+             Picture(75, 20).Draw(fine, 4, 5));
+  ExpectPage({PageInformation(75, 20), GenericRegion(kScan),
+              RefinementRegion(fine, kScan.Crop(50, 7, 30, 9), {50, 7, kReplace})},
+             Picture(kScan).Draw(fine, 50, 7, kReplace));
+}
+
+// Three patterns, wider than an AT pixel's byte reaches, on a slanted grid that leaves the region.
+class HalftoneExample {
+ public:
+  static constexpr int kWidth = 300, kHeight = 12;
+
+  HalftoneExample(bool mmr, bool use_skip) : mmr_(mmr), use_skip_(use_skip) {
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        const int x = (kGridX + row * kRY + column * kRX) >> 8;
+        const int y = (kGridY + row * kRX - column * kRY) >> 8;
+        const bool outside = x + kPatternWidth <= 0 || x >= kWidth || y + 3 <= 0 || y >= kHeight;
+        skip_.Set(column, row, outside);
+        const int gray = outside ? 0 : (row + 3 * column) % 4;
+        planes_[0].Set(column, row, gray >> 1);
+        planes_[1].Set(column, row, (gray >> 1 ^ gray) & 1);
+        expected.Draw(patterns_.Crop(std::min(gray, 2) * kPatternWidth, 0, kPatternWidth, 3), x, y, kXor);
+      }
+    }
+  }
+
+  Segment Dictionary() const {
+    ArithWriter arith;
+    arith.Generic(patterns_, {.number = 1, .at = {{{-kPatternWidth, 0}}}});
+    FieldWriter out = FieldWriter().U8(mmr_ | 1 << 1).U8(kPatternWidth).U8(3).U32(2);
+    return {SegmentType::kPatternDictionary, out.Append(mmr_ ? Group4(patterns_) : arith.Flush())};
+  }
+
+  Segment Region() const {
+    FieldWriter out = RegionField(kWidth, kHeight);
+    out.U8(mmr_ | 3 << 1 | use_skip_ << 3 | static_cast<int>(kXor) << 4 | 1 << 7);
+    out.U32(kColumns).U32(kRows).U32(kGridX).U32(kGridY).U16(kRX).U16(kRY);
+    ArithWriter arith;
+    for (const Picture& plane : planes_) {
+      if (mmr_) out.Append(Group4(plane));
+      arith.Generic(plane, {.number = 3, .skip = use_skip_ ? &skip_ : nullptr});
+    }
+    return {SegmentType::kImmediateHalftone, mmr_ ? out : out.Append(arith.Flush()), {1}};
+  }
+
+  Picture expected{kWidth, kHeight, true};
+
+ private:
+  static constexpr int kPatternWidth = 130, kColumns = 9, kRows = 7;
+  static constexpr int kGridX = -900, kGridY = -300, kRX = 900, kRY = 300;
+
+  bool mmr_, use_skip_;
+  Picture patterns_ = Picture::Random(3 * kPatternWidth, 3, 6);
+  Picture skip_{kColumns, kRows};
+  Picture planes_[2] = {skip_, skip_};
+};
+
+TEST(Jbig2Page, DrawsHalftones) {
+  for (const auto& example : {HalftoneExample(false, false), HalftoneExample(false, true),
+                              HalftoneExample(true, false)}) {
+    ExpectPage({PageInformation(example.kWidth, example.kHeight), example.Dictionary(), example.Region()},
+               example.expected);
+  }
+}
+
+TEST(Jbig2Page, NamesWhatIsWrongWithDamagedData) {
+  const Segment page = PageInformation(8, 8);
+  const auto after_page = [&](const Segment& segment) { return SequentialFile({page, segment}); };
+  const auto generic = [](uint32_t width, uint32_t height, uint8_t flags, const Place& place = {}) {
+    return Segment{SegmentType::kImmediateGeneric,
+                   RegionField(width, height, place).U8(flags).Append(Bytes(12))};
+  };
+  const auto header = [](uint32_t referred_field) -> Bytes {
+    return FieldWriter().Append(SequentialFile({})).U32(1).U8(0).U32(referred_field).Append(Bytes(9));
+  };
+  const Segment halftone = HalftoneExample(false, false).Region();
+
+  const std::pair<Bytes, const char*> cases[] = {
+      {Bytes(7), "-2 file header too short."},
+      {Bytes(8), "-4 not jbig2 file"},
+      {header(0xE0000041), "-6 Too many referred segments."},
+      {header(0x20010000),
+       "-2 The referred segment number is greater than this segment number. header too short."},
+      {SequentialFile({generic(8, 8, 0)}), "-3 segment syntax error."},
+      {SequentialFile({{SegmentType::kPageInformation, Bytes(18)}}), "-2 segment data too short."},
+      {SequentialFile({PageInformation(70000, 70000)}), "-3"},
+      {after_page(generic(0x80000000, 8, 0)), "-1 generic region segment : wrong data."},
+      {after_page(generic(8, 8, 0x10)), "-3"},
+      {after_page(generic(8, 8, 0, {.x = 0x100001})), "-3"},
+      {after_page(generic(70000, 70000, 0)),
+       "-3 Generic region decoding procedure: Create Image Failed with width = 70000, height = "
+       "70000\n"},
+      {after_page(RefinementRegion(kPatch, kPatch, {}, {0})),
+       "-3 generic refinement region segment : can't find refered to intermediate region"},
+      {SequentialFile({page, page, halftone}),
+       "-3 halftone region segment : refered to segment is not pattern dict"},
+      {after_page({SegmentType::kPatternDictionary, FieldWriter().U8(0).U8(1).U8(1).U32(0x10000)}),
+       "-6 pattern dictionary segment : too max gray max."},
+      {after_page({.type = SegmentType::kExtension, .data = Bytes(30), .declared_length = 0xFFFFFFF5}),
+       "0"},
+  };
+  for (const auto& [file, outcome] : cases) EXPECT_EQ(Outcome(file), outcome);
+}
+
+}  // namespace
+}  // namespace jbig2_test

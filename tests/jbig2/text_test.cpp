@@ -1,0 +1,103 @@
+// Symbol dictionaries and the text regions that use them.
+
+#include <gmock/gmock.h>
+
+#include "tests/jbig2/decoding.h"
+
+namespace jbig2_test {
+namespace {
+
+using jbig2::Corner;
+using testing::EndsWith;
+
+constexpr Coding kCodings[] = {Coding::kArith, Coding::kHuffman};
+
+const std::vector<Picture> kSymbols = {Picture::Random(6, 5, 1), Picture(0, 5),
+                                       Picture::Random(35, 5, 2), Picture::Random(7, 8, 3)};
+const Segment kPage = PageInformation(70, 70);
+
+TEST(Jbig2Text, PlacesInstancesByEveryCornerAndDirection) {
+  const std::vector<Instance> instances = {
+      {0, 1, 1}, {1, 9, 9}, {3, 10, 10}, {0, 20, 22, Picture::Random(3, 8, 4)}, {2, 45, 40}};
+  for (const Coding coding : kCodings) {
+    for (int form = 0; form < 8; ++form) {
+      SCOPED_TRACE(form);
+      const TextOptions options{coding, static_cast<Corner>(form % 4), form >= 4, 3, form - 4};
+      ExpectPage({kPage, SymbolDictionary(kSymbols, {coding}),
+                  TextRegion(70, 70, kSymbols, instances, {1}, options)},
+                 Render(70, 70, kSymbols, instances));
+    }
+  }
+}
+
+TEST(Jbig2Text, CutsSymbolsFromMmrCodedHeightClasses) {
+  const std::vector<Instance> instances = {{0, 1, 1}, {1, 8, 1}, {2, 9, 1}, {3, 4, 20}};
+  ExpectPage({kPage, SymbolDictionary(kSymbols, {.coding = Coding::kHuffman, .compress = Group4}),
+              TextRegion(70, 70, kSymbols, instances, {1})},
+             Render(70, 70, kSymbols, instances));
+}
+
+TEST(Jbig2Text, BuildsSymbolsByRefinementAndAggregation) {
+  const std::vector<Instance> parts = {{0, 0, 0}, {3, 8, 0, Picture::Random(9, 9, 5)}, {0, 3, 4}};
+  // With the four input symbols, the IDs are wider than those decoded so far would need.
+  const std::vector<Aggregate> built = {{Render(20, 9, kSymbols, parts), parts},
+                                        {Picture(0, 9), {{0, 0, 0}}},
+                                        {Picture::Random(21, 9, 6), {{4, 1, 0}}},
+                                        {Picture::Random(4, 9, 7), {{1, 0, 0}}}};
+  const std::vector<Picture> symbols = {built[0].picture, built[1].picture, built[2].picture,
+                                        built[3].picture};
+  const std::vector<Instance> instances = {{0, 0, 0}, {1, 22, 0}, {2, 25, 0}, {3, 50, 0}};
+  for (const Coding coding : kCodings) {
+    ExpectPage({kPage, SymbolDictionary(kSymbols), AggregateDictionary(built, {coding, {1}, kSymbols}),
+                SymbolDictionary({}, {coding}), TextRegion(70, 70, symbols, instances, {3, 2})},
+               Render(70, 70, symbols, instances));
+  }
+}
+
+TEST(Jbig2Text, NamesWhatIsWrongWithDamagedData) {
+  const auto dictionary = [](uint32_t new_symbols, std::vector<std::pair<const char*, Number>> values) {
+    ArithWriter arith;
+    for (const auto& [family, number] : values) arith.Integer(family, number);
+    FieldWriter header = FieldWriter().U16(1 << 10).U16(0x03FF).U32(1).U32(new_symbols);
+    return Outcome(SequentialFile({{SegmentType::kSymbolDictionary, header.Append(arith.Flush())}}));
+  };
+  EXPECT_THAT(dictionary(0x10000, {}), "-6 symbol dictionary segment : too many export/new symbols.");
+  EXPECT_THAT(dictionary(1, {{"IADH", -1}}), EndsWith("(arith): invalid HCHEIGHT value."));
+  EXPECT_THAT(dictionary(2, {{"IADH", 0}, {"IADW", INT32_MAX}, {"IADW", 1}}),
+              EndsWith("(arith): invalid SYMWIDTH value."));
+  EXPECT_THAT(dictionary(1, {{"IADH", 0}, {"IADW", 1}, {"IADW", 1}}),
+              EndsWith("(arith): NSYMSDECODED >= SDNUMNEWSYMS."));
+  EXPECT_THAT(dictionary(1, {{"IADH", 0}, {"IADW", 1}, {"IADW", {}}, {"IAEX", -1}}),
+              EndsWith("Invalid EXRUNLENGTH value."));
+  std::vector<std::pair<const char*, Number>> idle = {{"IADH", 0}, {"IADW", 1}, {"IADW", {}}};
+  idle.resize(idle.size() + 32769, {"IAEX", 0});
+  EXPECT_EQ(dictionary(1, idle), "-3 Enter an infinite loop.");
+
+  const Segment three = SymbolDictionary({kSymbols[0], kSymbols[1], kSymbols[2]});
+  EXPECT_THAT(Outcome(SequentialFile({kPage, three, TextRegion(9, 9, kSymbols, {{3, 0, 0}}, {1})})),
+              EndsWith("symbol id out of range.(3/3)"));
+
+  const Segment four = SymbolDictionary(kSymbols);
+  Segment text = TextRegion(9, 9, kSymbols, {{0, 0, 0}}, {1}, {Coding::kHuffman});
+  text.data.resize(text.data.size() - 2);
+  EXPECT_EQ(Outcome(SequentialFile({kPage, four, text})),
+            "-3 text region decoding procedure (huffman): too short.");
+  text.data[20] |= 3;
+  EXPECT_EQ(Outcome(SequentialFile({kPage, four, text})),
+            "-3 text region segment : SBHUFFFS can't find user supplied table");
+  text.data[20] ^= 1;
+  EXPECT_THAT(Outcome(SequentialFile({kPage, four, text})), EndsWith("is not permitted"));
+}
+
+TEST(Jbig2Text, RefusesInstancesWithoutEndInAFewBytes) {
+  const std::vector<Picture> dot = {Picture(1, 1, true)};
+  const auto outcome = [&](size_t count) {
+    const std::vector<Instance> instances(count, {0, 0, 0});
+    return Outcome(SequentialFile({kPage, SymbolDictionary(dot), TextRegion(2, 2, dot, instances, {1})}));
+  };
+  EXPECT_EQ(outcome(4000), "0");
+  EXPECT_EQ(outcome(5000), "-3");
+}
+
+}  // namespace
+}  // namespace jbig2_test

@@ -1,0 +1,199 @@
+#include "tests/support/jbig2/encoder.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "core/mq_states.h"
+#include "jbig2/codec_module.h"
+
+namespace jbig2_test {
+namespace {
+
+using Offsets = std::vector<jbig2::AtPixel>;
+
+// Figures 3 to 6, from the context's highest bit down.
+Offsets GenericOffsets(uint32_t number, const jbig2::GenericAtPixels& a) {
+  // clang-format off
+  switch (number) {
+    case 0: return {a[3], {-1, -2}, {0, -2}, {1, -2}, a[2],
+                    a[1], {-2, -1}, {-1, -1}, {0, -1}, {1, -1}, {2, -1}, a[0],
+                    {-4, 0}, {-3, 0}, {-2, 0}, {-1, 0}};
+    case 1: return {{-1, -2}, {0, -2}, {1, -2}, {2, -2},
+                    {-2, -1}, {-1, -1}, {0, -1}, {1, -1}, {2, -1}, a[0],
+                    {-3, 0}, {-2, 0}, {-1, 0}};
+    case 2: return {{-1, -2}, {0, -2}, {1, -2},
+                    {-2, -1}, {-1, -1}, {0, -1}, {1, -1}, a[0],
+                    {-2, 0}, {-1, 0}};
+    default: return {{-3, -1}, {-2, -1}, {-1, -1}, {0, -1}, {1, -1}, a[0],
+                     {-4, 0}, {-3, 0}, {-2, 0}, {-1, 0}};
+  }
+  // clang-format on
+}
+
+// Figures 12 and 13: the region's pixels, then the reference's.
+std::pair<Offsets, Offsets> RefinementOffsets(const jbig2::RefinementTemplate& shape) {
+  if (shape.number == 0) {
+    return {{shape.at[0], {0, -1}, {1, -1}, {-1, 0}},
+            {shape.at[1], {0, -1}, {1, -1}, {-1, 0}, {0, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+  }
+  return {{{-1, -1}, {0, -1}, {1, -1}, {-1, 0}},
+          {{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}, {1, 1}}};
+}
+
+uint32_t Gather(uint32_t context, const Picture& picture, int x, int y, const Offsets& offsets) {
+  for (const auto& offset : offsets) context = context << 1 | picture.At(x + offset.x, y + offset.y);
+  return context;
+}
+
+}  // namespace
+
+void ArithWriter::Bit(const std::string& family, uint32_t context, int bit) {
+  Context& cx = contexts_[family][context];
+  const KV_MqState& state = kMqStates[cx.index];
+  a_ -= state.qe;
+  const bool is_mps = bit == cx.mps;
+  if (is_mps == (a_ >= state.qe)) {
+    c_ += state.qe;
+  } else {
+    a_ = state.qe;
+  }
+  if (is_mps && a_ >= 0x8000) return;
+  cx = is_mps ? Context{state.next_mps, cx.mps} : Context{state.next_lps, cx.mps ^ state.switch_mps};
+  do {
+    a_ <<= 1;
+    c_ <<= 1;
+    if (--ct_ == 0) ByteOut();
+  } while (a_ < 0x8000);
+}
+
+void ArithWriter::ByteOut() {
+  if (bytes_.back() != 0xFF && c_ >= 0x8000000) {
+    ++bytes_.back();
+    c_ &= 0x7FFFFFF;
+  }
+  const int shift = bytes_.back() == 0xFF ? 20 : 19;
+  bytes_.push_back(static_cast<uint8_t>(c_ >> shift));
+  c_ &= (1u << shift) - 1;
+  ct_ = 27 - shift;
+}
+
+Bytes ArithWriter::Flush() {
+  const uint32_t limit = c_ + a_;
+  c_ |= 0xFFFF;
+  if (c_ >= limit) c_ -= 0x8000;
+  for (int i = 0; i < 2; ++i) {
+    c_ <<= ct_;
+    ByteOut();
+  }
+  if (bytes_.back() != 0xFF) bytes_.push_back(0xFF);
+  bytes_.push_back(0xAC);
+  const Bytes data(bytes_.begin() + 1, bytes_.end());
+  bytes_ = {0};
+  a_ = 0x8000;
+  c_ = 0;
+  ct_ = 12;
+  return data;
+}
+
+void ArithWriter::Integer(const std::string& family, Number number) {
+  uint32_t previous = 1;
+  const auto put = [&](int bit) {
+    Bit(family, previous, bit);
+    previous = previous < 256 ? previous << 1 | bit : ((previous << 1 | bit) & 511) | 256;
+  };
+  put(!number || *number < 0);
+  auto magnitude = static_cast<uint64_t>(std::abs(int64_t{number.value_or(0)}));
+  for (const int bits : {2, 4, 6, 8, 12, 32}) {
+    const bool fits = magnitude >> bits == 0;
+    if (bits < 32) put(!fits);
+    if (fits) {
+      for (int i = bits; i-- > 0;) put(magnitude >> i & 1);
+      return;
+    }
+    magnitude -= uint64_t{1} << bits;
+  }
+}
+
+void ArithWriter::SymbolId(uint32_t id, int length) {
+  const uint32_t marked = 1u << length | id;
+  for (int i = length; i-- > 0;) Bit("IAID", marked >> (i + 1), marked >> i & 1);
+}
+
+void ArithWriter::Generic(const Picture& picture, const GenericOptions& options) {
+  constexpr uint32_t kSltpContexts[] = {0x9B25, 0x0795, 0x00E5, 0x0195};
+  const Offsets offsets = GenericOffsets(options.number, options.at);
+  const int width = picture.width();
+  Picture coded(width, picture.height());
+  bool typical = false;
+  for (int y = 0; y < picture.height(); ++y) {
+    if (options.typical_prediction) {
+      const bool repeats = picture.Crop(0, y, width, 1) == picture.Crop(0, y - 1, width, 1);
+      Bit("GB", kSltpContexts[options.number], std::exchange(typical, repeats) != repeats);
+    }
+    for (int x = 0; x < width; ++x) {
+      if (options.skip && options.skip->At(x, y)) continue;
+      if (!typical) Bit("GB", Gather(0, coded, x, y, offsets), picture.At(x, y));
+      coded.Set(x, y, picture.At(x, y));
+    }
+  }
+}
+
+void ArithWriter::Refinement(const Picture& picture, const Picture& reference,
+                             const RefinementOptions& options) {
+  const auto [own, other] = RefinementOffsets(options.shape);
+  const auto surrounded_by = [&](int x, int y, int colour) {
+    return reference.Crop(x - options.dx - 1, y - options.dy - 1, 3, 3) == Picture(3, 3, colour);
+  };
+  Picture coded(picture.width(), picture.height());
+  bool typical = false;
+  for (int y = 0; y < picture.height(); ++y) {
+    if (options.typical_prediction) {
+      bool predictable = true;
+      for (int x = 0; x < picture.width(); ++x) predictable &= !surrounded_by(x, y, !picture.At(x, y));
+      Bit("GR", options.shape.number == 0 ? 0x10 : 0x08,
+          std::exchange(typical, predictable) != predictable);
+    }
+    for (int x = 0; x < picture.width(); ++x) {
+      const uint32_t context =
+          Gather(Gather(0, coded, x, y, own), reference, x - options.dx, y - options.dy, other);
+      if (!typical || !surrounded_by(x, y, picture.At(x, y))) Bit("GR", context, picture.At(x, y));
+      coded.Set(x, y, picture.At(x, y));
+    }
+  }
+}
+
+FieldWriter& FieldWriter::Bits(uint32_t value, int count) {
+  while (count-- > 0) {
+    if (free_bits_ == 0) bytes_.push_back(0);
+    free_bits_ = (free_bits_ + 7) % 8;
+    bytes_.back() |= (value >> count & 1) << free_bits_;
+  }
+  return *this;
+}
+
+FieldWriter& FieldWriter::Huffman(jbig2::StandardTable which, Number number) {
+  CPDF_Jbig2Interface module;
+  jbig2::StandardTables tables(&module);
+  const CJBig2_HuffmanCodeTable& table = *tables.Get(which);
+  const size_t upper = table.lines.size() - 1 - table.HTOOB;
+  uint32_t code = 0;
+  for (int length = 1; length <= 32; ++length, code <<= 1) {
+    for (size_t i = 0; i < table.lines.size(); ++i) {
+      const auto& line = table.lines[i];
+      if (line.PREFLEN != length) continue;
+      const int64_t offset = (int64_t{number.value_or(0)} - line.RANGELOW) * (i + 1 == upper ? -1 : 1);
+      if (number ? i <= upper && offset >> line.RANGELEN == 0 : i > upper)
+        return Bits(code, length).Bits(static_cast<uint32_t>(offset), line.RANGELEN);
+      ++code;
+    }
+  }
+  throw std::out_of_range("the table has no code for this number");
+}
+
+FieldWriter& FieldWriter::Append(const Bytes& bytes) {
+  free_bits_ = 0;
+  for (const uint8_t byte : bytes) U8(byte);
+  return *this;
+}
+
+}  // namespace jbig2_test
