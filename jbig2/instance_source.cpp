@@ -75,14 +75,15 @@ std::optional<CJBig2_Bitmap> HuffmanInstanceSource::Refine(
   CJBig2_MQDecoder mq = JBig2_MQInitDecoder(data);
   auto refined = procedure.DecodeRefinement(mq, refinement_contexts_);
   if (!refined) return std::nullopt;
-  if (std::cmp_not_equal(mq.EndPosition() - data.position(), *size)) {
+  // An empty bitmap takes no decision, which leaves the decoder short of the end marker.
+  if (refined->HasPixels() && std::cmp_not_equal(mq.EndPosition() - data.position(), *size)) {
     module_->ReportError(
         "%s decoding procedure (huffman):bytes processed by generic refinement region decoding "
         "procedure doesn't equal SBHUFFRSIZE.",
         procedure_);
     return std::nullopt;
   }
-  data.MoveTo(mq.EndPosition());
+  data.Skip(static_cast<uint32_t>(*size));
   return refined;
 }
 
