@@ -97,7 +97,9 @@ class CJBig2_Bitmap {
   CJBig2_Bitmap(CJBig2_Module* module, int32_t width, int32_t height, int32_t stride)
       : storage_(module), width_(width), height_(height), stride_(stride) {}
 
-  bool Contains(int64_t x, int64_t y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
+  bool Contains(int64_t x, int64_t y) const {
+    return x >= 0 && x < width_ && y >= 0 && y < height_;
+  }
   size_t RowOffset(int64_t y) const { return static_cast<size_t>(y) * stride_; }
   size_t ByteCount() const { return RowOffset(height_); }
 

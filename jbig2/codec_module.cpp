@@ -98,8 +98,8 @@ JBig2_DecodeStatus CCodec_Jbig2Module::StartDecode(CCodec_Jbig2DecodeState* stat
   if (!cache) cache = new CJBig2_GlobalSymbolCache;
   if (!cache) return kFailed;
   state->caller_value = caller_value;
-  return StartEmbedded(*state, cache,
-                       {SkipFileHeader(stream.data), stream.globals, stream.global_key}, page, pause);
+  return StartEmbedded(
+      *state, cache, {SkipFileHeader(stream.data), stream.globals, stream.global_key}, page, pause);
 }
 
 JBig2_DecodeStatus CCodec_Jbig2Module::StartEmbedded(CCodec_Jbig2DecodeState& state,

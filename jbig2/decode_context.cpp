@@ -74,7 +74,8 @@ Result DecodeSegment(CJBig2_DecodeContext& context, CJBig2_SegmentRecord& segmen
                      IKV_Pause* pause) {
   const SegmentJob job{context.module, context.reader, segment, context.segments, context.page};
   const auto region = [&](auto handler) {
-    return job.page.has_begun() ? handler(job) : job.Fail(Result::kInvalid, "segment syntax error.");
+    return job.page.has_begun() ? handler(job)
+                                : job.Fail(Result::kInvalid, "segment syntax error.");
   };
 
   using enum SegmentType;
@@ -146,7 +147,8 @@ Result DecodeSegments(CJBig2_DecodeContext& context, IKV_Pause* pause) {
       if (const Result result = EnterSegment(context); result != Result::kOk) return result;
     }
     CJBig2_SegmentRecord& segment = context.segments.records[context.segments.decoded_count];
-    const Result result = DecodeSegment(context, segment, context.page.IsSettled() ? pause : nullptr);
+    const Result result =
+        DecodeSegment(context, segment, context.page.IsSettled() ? pause : nullptr);
     if (result != Result::kOk || context.paused_region) return result;
     LeaveSegment(context.reader, segment);
     ++context.segments.decoded_count;
@@ -216,7 +218,8 @@ Result JBig2_ContinueContext(CJBig2_DecodeContext& context, IKV_Pause* pause) {
     return result;
   }
   if (!jbig2::IsFailure(result)) result = context.page.Finish();
-  context.status = result == Result::kOk ? JBig2_DecodeStatus::kFinished : JBig2_DecodeStatus::kFailed;
+  context.status =
+      result == Result::kOk ? JBig2_DecodeStatus::kFinished : JBig2_DecodeStatus::kFailed;
   return result;
 }
 

@@ -85,10 +85,10 @@ void DecodeRow(const CJBig2_GenericRegionDecoder& parameters, CJBig2_Bitmap& reg
     }
 
     for (int pixel = 0; pixel < pixels; ++pixel) {
-      uint32_t context =
-          (decoded & LowBits(kShape.current.count)) |
-          above.Take(kShape.above, pixel) << kShape.current.count |
-          above2.Take(kShape.above2, pixel) << (kShape.current.count + kShape.above.count);
+      uint32_t context = (decoded & LowBits(kShape.current.count)) |
+                         above.Take(kShape.above, pixel) << kShape.current.count |
+                         above2.Take(kShape.above2, pixel)
+                             << (kShape.current.count + kShape.above.count);
       decoded <<= 1;
       if constexpr (kGeneral) {
         const int64_t x = byte * 8 + pixel;
@@ -165,8 +165,8 @@ JBig2_DecodeStatus CJBig2_GenericRegionDecoder::ResumeDecode(IKV_Pause* pause) {
 
 JBig2_DecodeStatus CJBig2_GenericRegionDecoder::DecodeTemplateProgressive(IKV_Pause* pause) {
   const Template& shape = kTemplates[GBTEMPLATE];
-  const bool nominal = !SKIP && std::equal(GBAT.begin(), GBAT.begin() + shape.at_count,
-                                           shape.nominal_at.begin());
+  const bool nominal =
+      !SKIP && std::equal(GBAT.begin(), GBAT.begin() + shape.at_count, shape.nominal_at.begin());
   const auto decode_row = kRowDecoders[GBTEMPLATE][!nominal];
 
   const int32_t first_row = next_row_;

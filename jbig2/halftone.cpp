@@ -152,6 +152,6 @@ std::optional<CJBig2_Bitmap> CJBig2_HalftoneRegionDecoder::DecodeArith(
 
 std::optional<CJBig2_Bitmap> CJBig2_HalftoneRegionDecoder::DecodeMMR(
     CJBig2_DataReader& reader) const {
-  return RenderHalftone(*this, false,
-                        [&](const CJBig2_GrayImageDecoder& gray) { return gray.DecodeMMR(reader); });
+  return RenderHalftone(
+      *this, false, [&](const CJBig2_GrayImageDecoder& gray) { return gray.DecodeMMR(reader); });
 }

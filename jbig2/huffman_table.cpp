@@ -28,7 +28,9 @@ bool JBig2_ParseTableSegment(CJBig2_DataReader& reader,
   HTOOB = jbig2::Bit(flags, 0);
   const uint32_t HTPS = jbig2::Bits(flags, 1, 3) + 1;
   const uint32_t HTRS = jbig2::Bits(flags, 4, 3) + 1;
-  const auto read = [&](uint32_t bits) { return static_cast<uint8_t>(JBig2_ReadBits(reader, bits)); };
+  const auto read = [&](uint32_t bits) {
+    return static_cast<uint8_t>(JBig2_ReadBits(reader, bits));
+  };
 
   int64_t low = HTLOW;
   do {

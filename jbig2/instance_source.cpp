@@ -5,9 +5,8 @@
 namespace jbig2 {
 
 bool ArithInstanceSource::Init(uint32_t SBSYMCODELEN) {
-  return MakeIntegerDecoders(fields_, kRSize) &&
-         JBig2_IntegerDecoder_Init(IAIT_) && JBig2_IntegerDecoder_Init(IARI_) &&
-         JBig2_SymbolIdDecoder_Init(IAID_, SBSYMCODELEN);
+  return MakeIntegerDecoders(fields_, kRSize) && JBig2_IntegerDecoder_Init(IAIT_) &&
+         JBig2_IntegerDecoder_Init(IARI_) && JBig2_SymbolIdDecoder_Init(IAID_, SBSYMCODELEN);
 }
 
 std::optional<int32_t> ArithInstanceSource::Read(InstanceField field) {

@@ -31,7 +31,8 @@ JBig2_ValueResult JBig2_DecodeInteger(CJBig2_IntegerDecoder& decoder, CJBig2_MQD
   size_t range = 0;
   while (range + 1 < std::size(kMagnitudeRanges) && next_bit()) ++range;
   uint32_t magnitude = 0;
-  for (uint32_t i = 0; i < kMagnitudeRanges[range].bits; ++i) magnitude = magnitude << 1 | next_bit();
+  for (uint32_t i = 0; i < kMagnitudeRanges[range].bits; ++i)
+    magnitude = magnitude << 1 | next_bit();
 
   value = static_cast<int32_t>(magnitude + kMagnitudeRanges[range].offset);
   if (negative && value == 0) return JBig2_ValueResult::kOutOfBand;

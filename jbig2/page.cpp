@@ -65,12 +65,14 @@ bool Page::MakeRoom(const JBig2_RegionField& region) {
 }
 
 std::optional<CJBig2_Bitmap> Page::BorrowForWholePage(const JBig2_RegionField& region) {
-  const bool keeps_source = region.op != JBig2_ComposeOp::kAnd && region.op != JBig2_ComposeOp::kXnor;
-  if (!white_ || !keeps_source || region.width == 0 || region.height == 0 || region.x != 0 || region.y != 0 ||
-      region.width != bitmap_->width() || region.height != bitmap_->height()) {
+  const bool keeps_source =
+      region.op != JBig2_ComposeOp::kAnd && region.op != JBig2_ComposeOp::kXnor;
+  if (!white_ || !keeps_source || region.width == 0 || region.height == 0 || region.x != 0 ||
+      region.y != 0 || region.width != bitmap_->width() || region.height != bitmap_->height()) {
     return std::nullopt;
   }
-  return CJBig2_Bitmap::Wrap(module_, region.width, region.height, bitmap_->stride(), bitmap_->Row(0));
+  return CJBig2_Bitmap::Wrap(module_, region.width, region.height, bitmap_->stride(),
+                             bitmap_->Row(0));
 }
 
 }  // namespace jbig2

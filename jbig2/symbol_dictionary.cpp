@@ -103,7 +103,8 @@ class HuffmanSource {
     if (*size != 0 && width != 0 && height != 0) return DecodeMMR(*data, width, height);
     auto bitmap = CJBig2_Bitmap::Create(module_, width, height);
     if (!bitmap || !bitmap->HasPixels()) return bitmap;
-    for (int32_t y = 0; y < height; ++y) std::memcpy(bitmap->Row(y), &(*data)[y * row_size], row_size);
+    for (int32_t y = 0; y < height; ++y)
+      std::memcpy(bitmap->Row(y), &(*data)[y * row_size], row_size);
     return bitmap;
   }
 

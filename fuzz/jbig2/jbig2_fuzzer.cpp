@@ -76,7 +76,8 @@ void DecodeEmbedded(ByteReader in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span input(data, size);
-  if (size >= sizeof jbig2::kFileId && std::ranges::equal(input.first(sizeof jbig2::kFileId), jbig2::kFileId)) {
+  if (size >= sizeof jbig2::kFileId &&
+      std::ranges::equal(input.first(sizeof jbig2::kFileId), jbig2::kFileId)) {
     CKV_Pause pause;
     DecodeFile(input, size % 2 ? &pause : nullptr);
   } else {

@@ -63,7 +63,8 @@ Result SelectTables(const SegmentJob& job, std::span<const TableField> fields, u
       tables[i] = next_user_table();
       if (!tables[i]) job.module->ReportError(missing_format, field.name);
     } else {
-      tables[i] = standard.Get(static_cast<StandardTable>(field.first_standard + field.Value(flags)));
+      tables[i] =
+          standard.Get(static_cast<StandardTable>(field.first_standard + field.Value(flags)));
     }
     if (!tables[i]) return Result::kInvalid;
   }

@@ -49,7 +49,8 @@ bool GenericRegionSegment::ReadTrailingRowCount(const SegmentJob& job) {
   const auto terminator = MMR_ ? std::array<uint8_t, 2>{0, 0} : std::array<uint8_t, 2>{0xFF, 0xAC};
   const auto rest = job.reader.Rest();
   CJBig2_DataReader tail = job.reader;
-  tail.Skip(std::ranges::search(rest, terminator).end() - rest.begin());
+  const auto found = std::search(rest.begin(), rest.end(), terminator.begin(), terminator.end());
+  tail.Skip(found - rest.begin() + terminator.size());
   uint32_t rows = 0;
   if (!JBig2_ReadUint32BE(tail, rows)) return false;
   field_.height = static_cast<int32_t>(std::min(rows, static_cast<uint32_t>(field_.height)));
@@ -78,8 +79,8 @@ Result GenericRegionSegment::Deliver(const SegmentJob& job) {
   if (!job.page.MakeRoom(field_)) return Result::kInvalid;
   if (in_place_) return Result::kOk;
   const Rect& band = procedure_.replace_rect();
-  const bool drawn =
-      region_->ComposePart(*job.page.bitmap(), field_.x, int64_t{field_.y} + band.top, field_.op, band);
+  const bool drawn = region_->ComposePart(*job.page.bitmap(), field_.x,
+                                          int64_t{field_.y} + band.top, field_.op, band);
   return drawn || paused() ? Result::kOk : Result::kInvalid;
 }
 
@@ -90,8 +91,7 @@ const CJBig2_Bitmap* FindReference(const SegmentJob& job) {
   for (const uint32_t number : job.segment.referred_to) {
     const CJBig2_SegmentRecord* segment = job.segments.Find(number);
     if (!segment) {
-      job.module->ReportError(
-          "generic refinement region segment : can't find refered to segments");
+      job.module->ReportError("generic refinement region segment : can't find refered to segments");
       return nullptr;
     }
     if (const auto* region = std::get_if<CJBig2_Bitmap>(&segment->result)) return region;

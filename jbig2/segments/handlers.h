@@ -1,5 +1,5 @@
-// The handlers of the segments that carry coded data (T.88 7.4). Each reads its data header from the
-// reader's position, runs its procedure, and stores or draws the result.
+// The handlers of the segments that carry coded data (T.88 7.4). Each reads its data header from
+// the reader's position, runs its procedure, and stores or draws the result.
 #pragma once
 
 #include <cstdint>

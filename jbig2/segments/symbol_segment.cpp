@@ -41,11 +41,13 @@ bool ReadHeader(CJBig2_DataReader& reader, DictionaryHeader& header) {
 
 Result SelectSymbolTables(const SegmentJob& job, const DictionaryHeader& header,
                           StandardTables& standard, SymbolTables& tables) {
-  if (!kTableFields[kDH].IsPermitted(header.flags) || !kTableFields[kDW].IsPermitted(header.flags)) {
+  if (!kTableFields[kDH].IsPermitted(header.flags) ||
+      !kTableFields[kDW].IsPermitted(header.flags)) {
     return job.Fail(Result::kInvalid,
                     "symbol dictionary segment : SDHUFFDH=2 or SDHUFFDW=2 is not permitted.");
   }
-  const size_t field_count = header.procedure.SDREFAGG ? std::size(kTableFields) : size_t{kAggregateCount};
+  const size_t field_count =
+      header.procedure.SDREFAGG ? std::size(kTableFields) : size_t{kAggregateCount};
   return SelectTables(job, std::span(kTableFields).first(field_count), header.flags,
                       "symbol dictionary segment : %s can't find user supplied table.", standard,
                       tables);
@@ -112,7 +114,8 @@ Result DecodeSymbolDictionarySegment(const SegmentJob& job, CJBig2_GlobalSymbolC
   // The cache holds symbols, not the contexts that decoding them has trained.
   if (header.RetainsContexts()) cache = nullptr;
   const CJBig2_GlobalSymbolCache::Key key{global_key, job.segment.data_offset};
-  if (const auto* cached = cache ? cache->Find(key) : nullptr) return KeepResult(job, cached->Copy());
+  if (const auto* cached = cache ? cache->Find(key) : nullptr)
+    return KeepResult(job, cached->Copy());
 
   SymbolList input_symbols(job.module);
   if (!GatherSymbols(job, input_symbols)) return Result::kInvalid;

@@ -87,7 +87,9 @@ Result DecodeTextRegionSegment(const SegmentJob& job) {
   }
   procedure.SBSYMS = symbols;
 
-  const auto decode_arith = [&](CJBig2_MQDecoder& mq) { return procedure.DecodeArith(mq, contexts); };
+  const auto decode_arith = [&](CJBig2_MQDecoder& mq) {
+    return procedure.DecodeArith(mq, contexts);
+  };
   return DeliverRegion(job, header.field,
                        header.SBHUFF ? DecodeHuffman(job, header, contexts)
                                      : WithMQDecoder(job.reader, decode_arith));

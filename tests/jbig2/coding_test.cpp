@@ -53,7 +53,7 @@ TEST_F(Jbig2Coding, DecodesTheTestSequenceOfAnnexH) {
 }
 
 TEST_F(Jbig2Coding, DecodesIntegersAtTheEdgesOfEveryRange) {
-  const Number numbers[] = {0,  3,   -4,   19,   20,        -83,        84,
+  const Number numbers[] = {0,   3,   -4,   19,    20,        -83,        84,
                             339, 340, 4435, -4436, INT32_MAX, -INT32_MAX, std::nullopt};
   ArithWriter writer;
   for (const Number number : numbers) writer.Integer("IADT", number);
@@ -98,7 +98,8 @@ TEST_F(Jbig2Coding, ParsesTableSegments) {
 TEST_F(Jbig2Coding, ExpandsTheRunsOfASymbolIdCode) {
   // Run codes 3, 32, 33 and 34 have the codes 00, 01, 10 and 11.
   FieldWriter data;
-  for (int run_code = 0; run_code < 35; ++run_code) data.Bits(run_code == 3 || run_code >= 32 ? 2 : 0, 4);
+  for (int run_code = 0; run_code < 35; ++run_code)
+    data.Bits(run_code == 3 || run_code >= 32 ? 2 : 0, 4);
   data.Bits(0b10'001, 5).Bits(0b00, 2).Bits(0b01'00, 4).Bits(0b11'0000010, 9).Bits(0b00, 2);
   Load(data.Bits(0b011'100'101, 9).U8(0));
   const auto code = jbig2::ReadSymbolIdCode(&module_, reader_, 4 + 1 + 3 + 13 + 1);
@@ -117,7 +118,8 @@ TEST_F(Jbig2Coding, DecodesGenericRegionsOfEveryFormWholeAndPaused) {
     const Picture skip = Picture::Random(width, 14, 7);
     for (uint32_t form = 0; form < 24; ++form) {
       SCOPED_TRACE(testing::Message() << "width " << width << ", form " << form);
-      ArithWriter::GenericOptions options{.number = form % 4, .typical_prediction = form / 4 % 2 == 1};
+      ArithWriter::GenericOptions options{.number = form % 4,
+                                          .typical_prediction = form / 4 % 2 == 1};
       Picture picture = Picture::Random(width, 14, form);
       if (form / 8 == 1) options.at = moved;
       if (form / 8 == 2) {
@@ -166,8 +168,8 @@ TEST_F(Jbig2Coding, RefinesAgainstAReferenceAtAnyOffset) {
         ArithWriter writer;
         writer.Refinement(picture, reference, {shape, dx, dy, typical});
         Load(writer.Flush());
-        const CJBig2_RefinementRegionDecoder decoder{&module_, picture.width(), 12, shape,
-                                                     reference_bitmap, dx, dy, typical};
+        const CJBig2_RefinementRegionDecoder decoder{
+            &module_, picture.width(), 12, shape, reference_bitmap, dx, dy, typical};
         ASSERT_EQ(Picture::FromBitmap(*decoder.DecodeRefinement(mq_, contexts_)), picture)
             << "offset " << dx << ", " << dy;
       }

@@ -15,8 +15,8 @@ std::vector<Picture> Symbols(uint32_t seed) {
 }
 
 // A page whose symbols come from global segment 0.
-const Bytes kImage = Embedded(
-    {{}, PageInformation(21, 9), TextRegion(21, 9, Symbols(0), kInstances, {0})}, 1);
+const Bytes kImage =
+    Embedded({{}, PageInformation(21, 9), TextRegion(21, 9, Symbols(0), kInstances, {0})}, 1);
 
 TEST(Jbig2Module, FillsABufferOfAnyPitchWithOneForWhite) {
   CCodec_Jbig2Module module;
@@ -49,7 +49,8 @@ TEST(Jbig2Module, RemembersTheTwoNewestGlobalDictionaries) {
   Document document;
   for (const auto& [key, given, shown] : steps) {
     const Bytes globals = Embedded({SymbolDictionary(Symbols(given))});
-    ASSERT_EQ(document.Decode({kImage, globals, key}, 21, 9), Render(21, 9, Symbols(shown), kInstances));
+    ASSERT_EQ(document.Decode({kImage, globals, key}, 21, 9),
+              Render(21, 9, Symbols(shown), kInstances));
   }
 }
 
@@ -60,9 +61,10 @@ TEST(Jbig2Module, InheritsContextsFromAGlobalDictionaryForEveryImage) {
   trained.Flush();
   const Bytes globals = Embedded({SymbolDictionary(Symbols(1), {.more_flags = kRetain})});
   const Segment heir = SymbolDictionary(
-      Symbols(2), {.referred_to = {0}, .inputs = Symbols(1), .more_flags = kInherit, .contexts = &trained});
-  const Bytes image =
-      Embedded({{}, PageInformation(21, 9), heir, TextRegion(21, 9, Symbols(2), kInstances, {2})}, 1);
+      Symbols(2),
+      {.referred_to = {0}, .inputs = Symbols(1), .more_flags = kInherit, .contexts = &trained});
+  const Bytes image = Embedded(
+      {{}, PageInformation(21, 9), heir, TextRegion(21, 9, Symbols(2), kInstances, {2})}, 1);
 
   Document document;
   for (int i = 0; i < 2; ++i)
@@ -98,9 +100,11 @@ TEST(Jbig2Module, FailsCleanlyAtEveryAllocationAndEveryTruncation) {
   const Picture picture = Picture::Random(21, 9, 1);
   const Bytes file = SequentialFile(
       {PageInformation(21, 9), SymbolDictionary(symbols, {Coding::kHuffman}),
-       AggregateDictionary({{Render(21, 9, symbols, kInstances), kInstances}}, {Coding::kArith, {1}, symbols}),
+       AggregateDictionary({{Render(21, 9, symbols, kInstances), kInstances}},
+                           {Coding::kArith, {1}, symbols}),
        TextRegion(21, 9, symbols, kInstances, {1}, {Coding::kHuffman}), GenericRegion(picture),
-       RefinementRegion(picture, Render(21, 9, symbols, kInstances).Draw(picture, 0, 0), {0, 0, kReplace})});
+       RefinementRegion(picture, Render(21, 9, symbols, kInstances).Draw(picture, 0, 0),
+                        {0, 0, kReplace})});
   CKV_Pause pause;
   ForEachAllocationFailure([&](const AllocationScope& scope) {
     const auto page = DecodeFile(file, &pause);

@@ -97,7 +97,8 @@ class HalftoneExample {
         const int gray = outside ? 0 : (row + 3 * column) % 4;
         planes_[0].Set(column, row, gray >> 1);
         planes_[1].Set(column, row, (gray >> 1 ^ gray) & 1);
-        expected.Draw(patterns_.Crop(std::min(gray, 2) * kPatternWidth, 0, kPatternWidth, 3), x, y, kXor);
+        expected.Draw(patterns_.Crop(std::min(gray, 2) * kPatternWidth, 0, kPatternWidth, 3), x, y,
+                      kXor);
       }
     }
   }
@@ -136,8 +137,9 @@ class HalftoneExample {
 TEST(Jbig2Page, DrawsHalftones) {
   for (const auto& example : {HalftoneExample(false, false), HalftoneExample(false, true),
                               HalftoneExample(true, false)}) {
-    ExpectPage({PageInformation(example.kWidth, example.kHeight), example.Dictionary(), example.Region()},
-               example.expected);
+    ExpectPage(
+        {PageInformation(example.kWidth, example.kHeight), example.Dictionary(), example.Region()},
+        example.expected);
   }
 }
 
@@ -149,7 +151,12 @@ TEST(Jbig2Page, NamesWhatIsWrongWithDamagedData) {
                    RegionField(width, height, place).U8(flags).Append(Bytes(12))};
   };
   const auto header = [](uint32_t referred_field) -> Bytes {
-    return FieldWriter().Append(SequentialFile({})).U32(1).U8(0).U32(referred_field).Append(Bytes(9));
+    return FieldWriter()
+        .Append(SequentialFile({}))
+        .U32(1)
+        .U8(0)
+        .U32(referred_field)
+        .Append(Bytes(9));
   };
   const Segment halftone = HalftoneExample(false, false).Region();
 
@@ -174,7 +181,8 @@ TEST(Jbig2Page, NamesWhatIsWrongWithDamagedData) {
        "-3 halftone region segment : refered to segment is not pattern dict"},
       {after_page({SegmentType::kPatternDictionary, FieldWriter().U8(0).U8(1).U8(1).U32(0x10000)}),
        "-6 pattern dictionary segment : too max gray max."},
-      {after_page({.type = SegmentType::kExtension, .data = Bytes(30), .declared_length = 0xFFFFFFF5}),
+      {after_page(
+           {.type = SegmentType::kExtension, .data = Bytes(30), .declared_length = 0xFFFFFFF5}),
        "0"},
   };
   for (const auto& [file, outcome] : cases) EXPECT_EQ(Outcome(file), outcome);

@@ -48,20 +48,24 @@ TEST(Jbig2Text, BuildsSymbolsByRefinementAndAggregation) {
                                         built[3].picture};
   const std::vector<Instance> instances = {{0, 0, 0}, {1, 22, 0}, {2, 25, 0}, {3, 50, 0}};
   for (const Coding coding : kCodings) {
-    ExpectPage({kPage, SymbolDictionary(kSymbols), AggregateDictionary(built, {coding, {1}, kSymbols}),
-                SymbolDictionary({}, {coding}), TextRegion(70, 70, symbols, instances, {3, 2})},
-               Render(70, 70, symbols, instances));
+    ExpectPage(
+        {kPage, SymbolDictionary(kSymbols), AggregateDictionary(built, {coding, {1}, kSymbols}),
+         SymbolDictionary({}, {coding}), TextRegion(70, 70, symbols, instances, {3, 2})},
+        Render(70, 70, symbols, instances));
   }
 }
 
 TEST(Jbig2Text, NamesWhatIsWrongWithDamagedData) {
-  const auto dictionary = [](uint32_t new_symbols, std::vector<std::pair<const char*, Number>> values) {
+  const auto dictionary = [](uint32_t new_symbols,
+                             std::vector<std::pair<const char*, Number>> values) {
     ArithWriter arith;
     for (const auto& [family, number] : values) arith.Integer(family, number);
     FieldWriter header = FieldWriter().U16(1 << 10).U16(0x03FF).U32(1).U32(new_symbols);
-    return Outcome(SequentialFile({{SegmentType::kSymbolDictionary, header.Append(arith.Flush())}}));
+    return Outcome(
+        SequentialFile({{SegmentType::kSymbolDictionary, header.Append(arith.Flush())}}));
   };
-  EXPECT_THAT(dictionary(0x10000, {}), "-6 symbol dictionary segment : too many export/new symbols.");
+  EXPECT_THAT(dictionary(0x10000, {}),
+              "-6 symbol dictionary segment : too many export/new symbols.");
   EXPECT_THAT(dictionary(1, {{"IADH", -1}}), EndsWith("(arith): invalid HCHEIGHT value."));
   EXPECT_THAT(dictionary(2, {{"IADH", 0}, {"IADW", INT32_MAX}, {"IADW", 1}}),
               EndsWith("(arith): invalid SYMWIDTH value."));
@@ -93,7 +97,8 @@ TEST(Jbig2Text, RefusesInstancesWithoutEndInAFewBytes) {
   const std::vector<Picture> dot = {Picture(1, 1, true)};
   const auto outcome = [&](size_t count) {
     const std::vector<Instance> instances(count, {0, 0, 0});
-    return Outcome(SequentialFile({kPage, SymbolDictionary(dot), TextRegion(2, 2, dot, instances, {1})}));
+    return Outcome(
+        SequentialFile({kPage, SymbolDictionary(dot), TextRegion(2, 2, dot, instances, {1})}));
   };
   EXPECT_EQ(outcome(4000), "0");
   EXPECT_EQ(outcome(5000), "-3");

@@ -41,7 +41,8 @@ std::pair<Offsets, Offsets> RefinementOffsets(const jbig2::RefinementTemplate& s
 }
 
 uint32_t Gather(uint32_t context, const Picture& picture, int x, int y, const Offsets& offsets) {
-  for (const auto& offset : offsets) context = context << 1 | picture.At(x + offset.x, y + offset.y);
+  for (const auto& offset : offsets)
+    context = context << 1 | picture.At(x + offset.x, y + offset.y);
   return context;
 }
 
@@ -58,7 +59,8 @@ void ArithWriter::Bit(const std::string& family, uint32_t context, int bit) {
     a_ = state.qe;
   }
   if (is_mps && a_ >= 0x8000) return;
-  cx = is_mps ? Context{state.next_mps, cx.mps} : Context{state.next_lps, cx.mps ^ state.switch_mps};
+  cx =
+      is_mps ? Context{state.next_mps, cx.mps} : Context{state.next_lps, cx.mps ^ state.switch_mps};
   do {
     a_ <<= 1;
     c_ <<= 1;
@@ -149,7 +151,8 @@ void ArithWriter::Refinement(const Picture& picture, const Picture& reference,
   for (int y = 0; y < picture.height(); ++y) {
     if (options.typical_prediction) {
       bool predictable = true;
-      for (int x = 0; x < picture.width(); ++x) predictable &= !surrounded_by(x, y, !picture.At(x, y));
+      for (int x = 0; x < picture.width(); ++x)
+        predictable &= !surrounded_by(x, y, !picture.At(x, y));
       Bit("GR", options.shape.number == 0 ? 0x10 : 0x08,
           std::exchange(typical, predictable) != predictable);
     }
@@ -181,7 +184,8 @@ FieldWriter& FieldWriter::Huffman(jbig2::StandardTable which, Number number) {
     for (size_t i = 0; i < table.lines.size(); ++i) {
       const auto& line = table.lines[i];
       if (line.PREFLEN != length) continue;
-      const int64_t offset = (int64_t{number.value_or(0)} - line.RANGELOW) * (i + 1 == upper ? -1 : 1);
+      const int64_t offset =
+          (int64_t{number.value_or(0)} - line.RANGELOW) * (i + 1 == upper ? -1 : 1);
       if (number ? i <= upper && offset >> line.RANGELEN == 0 : i > upper)
         return Bits(code, length).Bits(static_cast<uint32_t>(offset), line.RANGELEN);
       ++code;

@@ -10,7 +10,10 @@ using namespace jbig2;
 
 Bytes Header(const Segment& segment, uint32_t number) {
   FieldWriter out;
-  out.U32(number).U8(static_cast<uint8_t>(segment.type)).Bits(segment.referred_to.size(), 3).Bits(0, 5);
+  out.U32(number)
+      .U8(static_cast<uint8_t>(segment.type))
+      .Bits(segment.referred_to.size(), 3)
+      .Bits(0, 5);
   for (const uint32_t referred : segment.referred_to) out.U8(referred);
   return out.U8(segment.page).U32(segment.declared_length.value_or(segment.data.size()));
 }
@@ -86,7 +89,8 @@ void PutRefinedInstance(ValueWriter& out, const Picture& refined, const Picture&
 void PutInstances(ValueWriter& out, const std::vector<Picture>& symbols, size_t symbol_count,
                   const std::vector<Instance>& instances, const TextOptions& options) {
   const bool right = options.corner == Corner::kBottomRight || options.corner == Corner::kTopRight;
-  const bool bottom = options.corner == Corner::kBottomLeft || options.corner == Corner::kBottomRight;
+  const bool bottom =
+      options.corner == Corner::kBottomLeft || options.corner == Corner::kBottomRight;
   int strip = -1, first_s = 0, s = 0;
   out.Put("IADT", kB11, 1);
   for (const Instance& instance : instances) {
@@ -162,7 +166,9 @@ Bytes Embedded(const Segments& segments, size_t first) {
   return out;
 }
 
-Bytes SequentialFile(const Segments& segments) { return FileHeader(true).Append(Embedded(segments)); }
+Bytes SequentialFile(const Segments& segments) {
+  return FileHeader(true).Append(Embedded(segments));
+}
 
 Bytes RandomAccessFile(const Segments& segments) {
   FieldWriter out = FileHeader(false);
@@ -182,7 +188,8 @@ Segment EndOfStripe(uint32_t last_row) {
 }
 
 FieldWriter RegionField(uint32_t width, uint32_t height, const Place& place) {
-  return FieldWriter().U32(width).U32(height).U32(place.x).U32(place.y).U8(static_cast<int>(place.op));
+  return FieldWriter().U32(width).U32(height).U32(place.x).U32(place.y).U8(
+      static_cast<int>(place.op));
 }
 
 Segment GenericRegion(const Picture& picture, const Place& place,

@@ -67,8 +67,10 @@ struct DictionaryOptions {
   ArithWriter* contexts = nullptr;  // to go on with
   Bytes (*compress)(const Picture&) = nullptr;
 };
-Segment SymbolDictionary(const std::vector<Picture>& symbols, const DictionaryOptions& options = {});
-Segment AggregateDictionary(const std::vector<Aggregate>& symbols, const DictionaryOptions& options);
+Segment SymbolDictionary(const std::vector<Picture>& symbols,
+                         const DictionaryOptions& options = {});
+Segment AggregateDictionary(const std::vector<Aggregate>& symbols,
+                            const DictionaryOptions& options);
 
 struct TextOptions {
   Coding coding = Coding::kArith;
