@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/numeric.h"
+#include "graphics/fonts/font_cache.h"
+#include "graphics/fonts/font_manager.h"
 
 namespace {
 
@@ -12,16 +14,24 @@ CKV_GraphicsModule* graphics_module = nullptr;
 
 }  // namespace
 
-CKV_GraphicsModule::CKV_GraphicsModule() {
+CKV_GraphicsModule::CKV_GraphicsModule() : font_manager_(std::make_unique<CKV_FontManager>()) {
   BuildGammaTable(gamma_table_22_, 2.2f);
   BuildGammaTable(gamma_table_25_, 2.5f);
 }
+
+CKV_GraphicsModule::~CKV_GraphicsModule() = default;
 
 void CKV_GraphicsModule::BuildGammaTable(KV_GammaTable& table, float gamma) {
   for (size_t i = 0; i < table.size(); ++i) {
     const float level = std::pow(static_cast<float>(i) / 255, gamma / kDisplayGamma);
     table[i] = SaturatingCast<uint8_t>(level * 255 + 0.5f);
   }
+}
+
+CKV_FontCache* CKV_GraphicsModule::GetFontCache() {
+  const CKV_ScopedLock guard(&lock_);
+  if (!font_cache_) font_cache_ = std::make_unique<CKV_FontCache>();
+  return font_cache_.get();
 }
 
 void CKV_GraphicsModule::EraseFaceData(FT_FaceRec_* face) {
@@ -33,6 +43,7 @@ void CKV_GraphicsModule::EraseFaceData(FT_FaceRec_* face) {
 void KV_CreateGraphicsModule() {
   if (graphics_module) return;
   graphics_module = new CKV_GraphicsModule;
+  if (graphics_module) KV_InitPlatform(graphics_module);
 }
 
 CKV_GraphicsModule* KV_GetGraphicsModule() { return graphics_module; }

@@ -5,11 +5,16 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 
 #include "core/locks/mutex.h"
 #include "core/memory/memory.h"
 
 class CCodec_ModuleManager;
+class CKV_FontCache;
+class CKV_FontManager;
+class IKV_FontProvider;
+class IKV_FontSource;
 struct FT_FaceRec_;
 
 using KV_GammaTable = std::array<uint8_t, 256>;
@@ -27,6 +32,7 @@ class CKV_GraphicsModule : public CKV_Object {
   static constexpr int32_t kDefaultStretchThreshold = 60 << 20;
 
   CKV_GraphicsModule();
+  ~CKV_GraphicsModule();
 
   // The correction from `gamma` to a display of gamma 2.2.
   static void BuildGammaTable(KV_GammaTable& table, float gamma);
@@ -35,6 +41,18 @@ class CKV_GraphicsModule : public CKV_Object {
 
   // Guards every call into FreeType, and the face data. It is the innermost of the font locks.
   KV_Mutex* lock() { return &lock_; }
+
+  // Null only when it could not be allocated.
+  CKV_FontManager* font_manager() const { return font_manager_.get(); }
+
+  // Made on first use; null when that fails.
+  CKV_FontCache* GetFontCache();
+
+  // Not owned, and normally null: see graphics/fonts/external_fonts.h.
+  IKV_FontProvider* font_provider() const { return font_provider_; }
+  void SetFontProvider(IKV_FontProvider* provider) { font_provider_ = provider; }
+  IKV_FontSource* font_source() const { return font_source_; }
+  void SetFontSource(IKV_FontSource* source) { font_source_ = source; }
 
   // What has been attached to a face, without ownership, until the face is released.
   std::multimap<FT_FaceRec_*, void*>& face_data() { return face_data_; }
@@ -59,6 +77,10 @@ class CKV_GraphicsModule : public CKV_Object {
   KV_GammaTable gamma_table_25_;
   KV_Mutex lock_;
   std::multimap<FT_FaceRec_*, void*> face_data_;
+  std::unique_ptr<CKV_FontManager> font_manager_;
+  std::unique_ptr<CKV_FontCache> font_cache_;
+  IKV_FontProvider* font_provider_ = nullptr;
+  IKV_FontSource* font_source_ = nullptr;
   CCodec_ModuleManager* codec_module_manager_ = nullptr;
   int32_t bitmap_memory_limit_ = kDefaultBitmapMemoryLimit;
   int32_t stretch_threshold_ = kDefaultStretchThreshold;
@@ -67,6 +89,9 @@ class CKV_GraphicsModule : public CKV_Object {
 
 // Does nothing when the module exists already.
 void KV_CreateGraphicsModule();
+
+// Gives the module's font manager the fonts that are installed in the system.
+void KV_InitPlatform(CKV_GraphicsModule* module);
 
 // Null before creation, and when the module could not be allocated.
 CKV_GraphicsModule* KV_GetGraphicsModule();

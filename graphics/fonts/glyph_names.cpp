@@ -41,7 +41,8 @@ uint32_t BaseNameToUnicode(std::string_view name) {
 
 }  // namespace
 
-uint32_t KV_GlyphNameToUnicode(std::string_view name) {
+uint32_t KV_GlyphNameToUnicode(CKV_ByteStringView glyph_name) {
+  const std::string_view name = glyph_name.AsStd();
   const size_t dot = name.find('.', 1);
   return BaseNameToUnicode(name.substr(0, dot)) | (dot == name.npos ? 0 : kGlyphNameVariant);
 }

@@ -2,11 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "core/strings/string_view.h"
 
 // Marks the value of a name with a suffix, such as "A.swash".
 inline constexpr uint32_t kGlyphNameVariant = 0x80000000;
 
 // Knows "uniXXXX", "uXXXX" to "uXXXXXX" (upper-case digits only) and the Adobe Glyph List For New
 // Fonts. Any other name gives 0.
-uint32_t KV_GlyphNameToUnicode(std::string_view name);
+uint32_t KV_GlyphNameToUnicode(CKV_ByteStringView name);

@@ -1,0 +1,50 @@
+// The font engine, FreeType, and owners of its objects. Every call into it is made under the
+// graphics module's lock; the functions and owners here take that lock themselves.
+#pragma once
+
+// clang-format off
+#include <ft2build.h>
+#include FT_FREETYPE_H
+// clang-format on
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "core/memory/heap_array.h"
+#include "core/memory/memory.h"
+
+class IKV_FileRead;
+
+struct KV_FontEngineReleaser {
+  void operator()(FT_Library library) const;
+  void operator()(FT_Face face) const;
+};
+
+using KV_FontLibraryPtr = std::unique_ptr<FT_LibraryRec_, KV_FontEngineReleaser>;
+using KV_FacePtr = std::unique_ptr<FT_FaceRec, KV_FontEngineReleaser>;
+
+// Loads a glyph in font units.
+inline constexpr FT_Int32 kLoadUnscaled = FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
+
+// Opens a face that reads the file as it needs to. The file and the stream record that is handed
+// out must outlive the face. A failure changes neither output.
+bool KV_OpenStreamFace(FT_Library library, KV_FacePtr* face, IKV_FileRead* file,
+                       HeapPtr<FT_StreamRec>* stream, int32_t face_index);
+
+namespace fonts {
+
+// An engine for the font formats of PDF alone, without an auto-hinter. Null on failure.
+KV_FontLibraryPtr CreateFontLibrary();
+
+// The data must outlive the face. Null on failure.
+KV_FacePtr OpenMemoryFace(FT_Library library, std::span<const uint8_t> data, int32_t face_index);
+
+// Empty when the face has no such table.
+HeapArray<uint8_t> LoadSfntTable(FT_Face face, uint32_t tag);
+
+inline std::span<const FT_CharMap> Charmaps(FT_Face face) {
+  return {face->charmaps, static_cast<size_t>(face->num_charmaps)};
+}
+
+}  // namespace fonts
