@@ -127,6 +127,7 @@ class CKV_HashMap {
     value = entry.value;
   }
   Value GetNextValue(KV_Position& position) const { return Advance(position).value; }
+  const Entry& GetNextEntry(KV_Position& position) const { return Advance(position); }
 
   Iterator<Entry> begin() { return {this, FirstNodeFrom(0)}; }
   Iterator<const Entry> begin() const { return {this, FirstNodeFrom(0)}; }

@@ -1,0 +1,58 @@
+#include "pdf/doc_page_data.h"
+
+#include <cstdint>
+
+#include "core/checked_int.h"
+#include "pdf/document.h"
+#include "pdf/objects/stream.h"
+#include "pdf/objects/stream_accessor.h"
+
+namespace {
+
+// The sum of a font program's parts (ISO 32000-1, Table 127), or 0 when that makes no sense.
+uint32_t EstimateFontFileSize(const CPDF_Dictionary* dictionary) {
+  if (!dictionary) return 0;
+  CKV_CheckedUint32 size;
+  for (const char* key : {"Length1", "Length2", "Length3"}) size += dictionary->GetInteger(key);
+  return size.Exact().value_or(0);
+}
+
+}  // namespace
+
+CPDF_DocPageData::CPDF_DocPageData(CPDF_Document* document) : document_(document) {}
+
+CPDF_DocPageData::~CPDF_DocPageData() {
+  Clear(/*force=*/false);
+  Clear(/*force=*/true);
+}
+
+// Users go before what they use: patterns, fonts, images, colour spaces, ICC profiles, font files.
+void CPDF_DocPageData::Clear(bool force) { font_files_.Clear(force); }
+
+CPDF_StreamAccessor* CPDF_DocPageData::GetFontFileStreamAcc(const CPDF_Stream* stream) {
+  if (!stream) return nullptr;
+  return font_files_.Get(stream, [stream] {
+    auto accessor = std::make_unique<CPDF_StreamAccessor>();
+    if (accessor)
+      accessor->LoadAllData(stream, /*raw=*/false, EstimateFontFileSize(stream->GetDict()));
+    return accessor;
+  });
+}
+
+void CPDF_DocPageData::ReleaseFontFileStreamAcc(const CPDF_Stream* stream, bool force) {
+  font_files_.Release(font_files_.Find(stream), force);
+}
+
+KV_Mutex* CPDF_DocPageData::GetObjectLock(const CPDF_Object* object) {
+  if (!object) return nullptr;
+  const CKV_ScopedLock lock(&object_locks_mutex_);
+  std::unique_ptr<ObjectLock>* slot = object_locks_.FindOrInsert(object);
+  if (!slot) return nullptr;
+  if (!*slot) *slot = std::make_unique<ObjectLock>();
+  return *slot ? (*slot)->mutex() : nullptr;
+}
+
+CPDF_StreamAccessor* PDF_GetFontFileStreamAcc(CPDF_Document* document, const CPDF_Stream* stream) {
+  CPDF_DocPageData* page_data = PDF_GetPageData(document);
+  return page_data ? page_data->GetFontFileStreamAcc(stream) : nullptr;
+}

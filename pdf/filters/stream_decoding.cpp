@@ -1,0 +1,99 @@
+#include "pdf/filters/stream_decoding.h"
+
+#include <utility>
+
+#include "pdf/filters/filter_list.h"
+
+namespace {
+
+enum class FilterKind { kAsciiHex, kAscii85, kLzw, kFlate, kRunLength, kFax, kDct, kCrypt, kOther };
+
+struct Filter {
+  FilterKind kind;
+  CKV_ByteStringView name;
+  CKV_ByteStringView abbreviation;  // ISO 32000-1, Table 94
+};
+
+constexpr Filter kFilters[] = {
+    {FilterKind::kFlate, "FlateDecode", "Fl"},
+    {FilterKind::kAsciiHex, "ASCIIHexDecode", "AHx"},
+    {FilterKind::kAscii85, "ASCII85Decode", "A85"},
+    {FilterKind::kLzw, "LZWDecode", "LZW"},
+    {FilterKind::kRunLength, "RunLengthDecode", "RL"},
+    {FilterKind::kFax, "CCITTFaxDecode", "CCF"},
+    {FilterKind::kDct, "DCTDecode", "DCT"},
+    {FilterKind::kCrypt, "Crypt", "Crypt"},
+};
+
+Filter FindFilter(CKV_ByteStringView name) {
+  for (const Filter& filter : kFilters) {
+    if (name == filter.name || name == filter.abbreviation) return filter;
+  }
+  return {FilterKind::kOther, name, name};
+}
+
+bool IsLeftToImageCode(FilterKind kind, bool last_of_image) {
+  using enum FilterKind;
+  if (kind == kFax || kind == kDct || kind == kOther) return true;
+  return last_of_image && (kind == kFlate || kind == kAsciiHex || kind == kRunLength);
+}
+
+// The filters that need no image size.
+int64_t DecodeBytes(FilterKind kind, std::span<const uint8_t> source,
+                    const CPDF_Dictionary* parameters, HeapArray<uint8_t>& output,
+                    uint32_t estimated_size, int64_t max_size) {
+  switch (kind) {
+    case FilterKind::kAsciiHex:
+      return PDF_HexDecode(source, output);
+    case FilterKind::kAscii85:
+      return PDF_A85Decode(source, output);
+    case FilterKind::kRunLength:
+      return PDF_RunLengthDecode(source, output);
+    case FilterKind::kLzw:
+      return PDF_FlateOrLzwDecode(/*lzw=*/true, source, parameters, output);
+    case FilterKind::kFlate:
+      return PDF_FlateOrLzwDecode(/*lzw=*/false, source, parameters, output, estimated_size,
+                                  max_size);
+    default:
+      output.Reset();
+      return kDecodeFailed;
+  }
+}
+
+}  // namespace
+
+bool PDF_DecodeStreamData(std::span<const uint8_t> source, const CPDF_Dictionary& dictionary,
+                          const PDF_DecodeOptions& options, PDF_DecodedStream& decoded) {
+  decoded = {};
+  const pdf::FilterList filters(dictionary);
+  if (!filters.IsWellFormed()) return false;
+
+  PDF_DecodedStream result;
+  for (size_t i = 0; i < filters.size(); ++i) {
+    const Filter filter = FindFilter(filters.NameAt(i));
+    if (filter.name.IsEmpty() || filter.kind == FilterKind::kCrypt) continue;
+    const bool last = i + 1 == filters.size();
+    if (IsLeftToImageCode(filter.kind, last && options.image_only)) {
+      result.image_decoder = {filter.name, filters.ParametersAt(i)};
+      if (result.image_decoder.name.IsEmpty()) return false;
+      break;
+    }
+    HeapArray<uint8_t> output;
+    if (DecodeBytes(filter.kind, source, filters.ParametersAt(i), output,
+                    last ? options.estimated_size : 0, options.max_size) == kDecodeFailed)
+      return false;
+    result.data = std::move(output);
+    source = result.data->span();
+  }
+  decoded = std::move(result);
+  return true;
+}
+
+int64_t PDF_DecodeInlineImage(std::span<const uint8_t> source, int32_t width, int32_t height,
+                              CKV_ByteStringView filter, const CPDF_Dictionary* parameters,
+                              HeapArray<uint8_t>& output, uint32_t estimated_size) {
+  const FilterKind kind = FindFilter(filter).kind;
+  if (kind == FilterKind::kFax)
+    return PDF_ReadAllScanlines(PDF_CreateFaxDecoder(source, width, height, 1, parameters), output);
+  return DecodeBytes(kind, source, parameters, output, estimated_size, kNoDecodeLimit);
+}

@@ -1,0 +1,73 @@
+#include "pdf/objects/stream_accessor.h"
+
+#include <utility>
+
+#include "core/buffers/binary_buffer.h"
+#include "core/numeric.h"
+#include "pdf/crypto_handler.h"
+#include "pdf/objects/stream.h"
+
+bool CPDF_StreamAccessor::LoadAllData(const CPDF_Object* object, bool raw, uint32_t estimated_size,
+                                      bool image_only) {
+  Own({});
+  image_decoder_ = {};
+  stream_ = PDF_Cast<CPDF_Stream>(object);
+  if (!stream_) return false;
+  if (stream_->raw_size() == 0) return true;
+  if (!ReadRaw() || !Decrypt()) {
+    Own({});
+    return false;
+  }
+  return raw || Decode(estimated_size, image_only);
+}
+
+HeapArray<uint8_t> CPDF_StreamAccessor::DetachData() {
+  if (!buffer_.empty()) {
+    data_ = {};
+    return std::move(buffer_);
+  }
+  HeapArray<uint8_t> copy;
+  return copy.Assign(data_) ? std::move(copy) : HeapArray<uint8_t>();
+}
+
+void CPDF_StreamAccessor::Own(HeapArray<uint8_t> buffer) {
+  buffer_ = std::move(buffer);
+  data_ = buffer_.span();
+}
+
+bool CPDF_StreamAccessor::ReadRaw() {
+  if (stream_->IsInMemory()) {
+    data_ = stream_->memory();
+    return true;
+  }
+  HeapArray<uint8_t> raw;
+  if (!raw.AllocateUninitialized(stream_->raw_size()) || !stream_->ReadRawData(0, raw.span()))
+    return false;
+  Own(std::move(raw));
+  return true;
+}
+
+bool CPDF_StreamAccessor::Decrypt() {
+  CPDF_CryptoHandler* handler = stream_->crypto_handler();
+  if (!handler) return true;
+  CKV_BinaryBuffer plain;
+  const uint32_t room = handler->DecryptGetSize(SaturatingCast<uint32_t>(data_.size()));
+  if (!plain.EstimateSize(room)) return false;
+  void* context = handler->DecryptStart(stream_->object_number(), stream_->generation());
+  handler->DecryptStream(context, data_, plain);
+  handler->DecryptFinish(context, plain);
+  Own(plain.DetachArray());
+  return true;
+}
+
+bool CPDF_StreamAccessor::Decode(uint32_t estimated_size, bool image_only) {
+  const CPDF_Dictionary* dictionary = stream_->GetDict();
+  if (!dictionary) return true;
+  PDF_DecodedStream decoded;
+  const PDF_DecodeOptions options = {
+      .estimated_size = estimated_size, .image_only = image_only, .max_size = max_decoded_size_};
+  if (!PDF_DecodeStreamData(data_, *dictionary, options, decoded)) return false;
+  if (decoded.data) Own(std::move(*decoded.data));
+  image_decoder_ = std::move(decoded.image_decoder);
+  return true;
+}

@@ -1,0 +1,51 @@
+// Loads the whole data of a stream: read, decrypted and decoded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "core/memory/heap_array.h"
+#include "core/memory/memory.h"
+#include "pdf/filters/stream_decoding.h"
+#include "pdf/objects/object.h"
+
+// Data that needs no work is borrowed from the stream, which must therefore outlive the accessor.
+class CPDF_StreamAccessor : public CKV_Object {
+ public:
+  // Replaces what was loaded before. With `raw`, the data is decrypted but not decoded.
+  // `estimated_size` is a hint for the last filter, and `image_only` leaves a last Flate, ASCIIHex
+  // or RunLength filter to the caller, as image filters always are.
+  //
+  // False with no data for an object that is no stream or cannot be read; false with the undecoded
+  // data when a filter fails.
+  bool LoadAllData(const CPDF_Object* object, bool raw = false, uint32_t estimated_size = 0,
+                   bool image_only = false);
+
+  std::span<const uint8_t> span() const { return data_; }
+  const uint8_t* GetData() const { return data_.data(); }
+  size_t GetSize() const { return data_.size(); }
+  const CPDF_Stream* stream() const { return stream_; }
+
+  // The filter at which decoding stopped; its name is empty when all were applied.
+  const PDF_ImageDecoder& image_decoder() const { return image_decoder_; }
+
+  // Flate output beyond this size fails a load.
+  void SetMaxDecodedSize(int64_t size) { max_decoded_size_ = size; }
+
+  // The accessor's own buffer, which leaves it empty, or else a copy of the stream's. Empty when
+  // there is no memory for the copy.
+  HeapArray<uint8_t> DetachData();
+
+ private:
+  void Own(HeapArray<uint8_t> buffer);
+  bool ReadRaw();
+  bool Decrypt();
+  bool Decode(uint32_t estimated_size, bool image_only);
+
+  const CPDF_Stream* stream_ = nullptr;
+  std::span<const uint8_t> data_;  // in `buffer_`, or the stream's memory
+  HeapArray<uint8_t> buffer_;
+  PDF_ImageDecoder image_decoder_;
+  int64_t max_decoded_size_ = kNoDecodeLimit;
+};

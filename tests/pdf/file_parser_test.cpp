@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pdf/objects/stream_accessor.h"
+#include "tests/support/core/string_printers.h"
+#include "tests/support/pdf/test_document.h"
+
+namespace {
+
+TEST(FileParser, ReadsPagesThroughTheCrossReferenceTable) {
+  const std::string objects[] = {
+      "1 0 obj <</Pages 2 0 R>> endobj\n",
+      "2 0 obj <</Resources <</Own 1>> /Kids [<</Contents [3 0 R 4 0 R]>> 2 0 R"
+      " <</Resources <</Own 2>> /Contents 4 0 R>>]>> endobj\n",
+      "3 0 obj <</Length 5 0 R>> stream\r\nendstream\nendstream endobj\n",
+      "4 0 obj <</Length 4 0 R>> stream\nQ\nendstream endobj\n",
+      "5 0 obj 9 endobj\n",
+  };
+  std::string file = "%PDF-1.5\n";
+  std::string table = "xref\n0 6\n0 65535 f\n";
+  for (const std::string& object : objects) {
+    table += std::to_string(file.size()) + " 0 n\n";
+    file += object;
+  }
+  file += "5 0 obj 2 endobj\n";  // not in the table
+  TestDocument pdf(file + table + "trailer <</Root 1 0 R>>\nstartxref\n" +
+                   std::to_string(file.size()) + "\n%%EOF");
+
+  const auto pages = pdf.Pages();
+  ASSERT_EQ(pages.size(), 2u);
+  const char* const kContents[] = {"endstream\nQ\n", "Q"};
+  for (const int i : {0, 1}) {
+    EXPECT_EQ(pages[i].resources->GetInteger("Own"), i + 1);
+    CPDF_StreamAccessor contents;
+    EXPECT_TRUE(contents.LoadAllData(pdf.Contents(pages[i])));
+    EXPECT_EQ(CKV_ByteStringView(contents.span()), kContents[i]);
+  }
+}
+
+TEST(FileParser, DecodesStrings) {
+  TestDocument pdf;
+  EXPECT_EQ(pdf.Parse("(a(b)\\)\\n\\101\\0623\\\r\nc\\q)")->GetString(), "a(b))\nA23cq");
+  EXPECT_EQ(pdf.Parse("<41 4>")->GetString(), "A@");
+  EXPECT_EQ(pdf.Parse("[1 <</Open 2]"), nullptr);
+}
+
+}  // namespace

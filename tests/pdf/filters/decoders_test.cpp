@@ -1,0 +1,121 @@
+#include "pdf/filters/decoders.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "pdf/filters/filter_parameters.h"
+#include "pdf/filters/stream_decoding.h"
+#include "pdf/objects/stream_accessor.h"
+#include "tests/support/core/string_printers.h"
+#include "tests/support/pdf/scoped_modules.h"
+#include "tests/support/pdf/stream_encoders.h"
+#include "tests/support/pdf/test_document.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+std::span<const uint8_t> Raw(std::string_view text) { return CKV_ByteStringView(text).span(); }
+std::string_view Text(std::span<const uint8_t> bytes) { return CKV_ByteStringView(bytes).AsStd(); }
+
+class WholeBuffer : public testing::Test {
+ protected:
+  const ScopedPdfModules modules_;
+  TestDocument pdf_;
+};
+
+TEST_F(WholeBuffer, DecodersAnswerWhatTheyConsumed) {
+  const std::string flate(Text(EncodeFlate(Raw("abc"))));
+  const struct {
+    const char* filter;
+    const char* parameters;
+    std::string_view source;
+    int64_t consumed;
+    std::string_view output;
+  } kCases[] = {
+      {"AHx", "null", "414>41", 4, "A@"},
+      {"AHx", "null", "4x1", 3, "A"},
+      {"A85", "null", "~>", 0, ""},
+      {"A85", "null", "5sdq,~>z", 7, "ABCD"},
+      {"A85", "null", "5s\fd\0q,5l~"sv, 10, "ABCDA"},
+      {"A85", "null", "5sz\x80z", 4, "\0\0\0\0"sv},
+      {"RL", "null", "\2ABC\xFDZ\x80junk", 7, "ABCZZZZ"},
+      {"RL", "null", "\2A", 2, "A\0\0"sv},
+      {"RL", "null", "\xFF", 1, "\0\0"sv},
+      {"RL", "null", "\x80", kDecodeFailed, ""},
+      {"Fl", "<</Predictor 3>>", flate, std::ssize(flate), "abc"},
+      {"Fl", "<</Colors -1>>", flate, kDecodeFailed, ""},
+      {"Fl", "<</Predictor 12 /Columns 0>>", flate, kDecodeFailed, ""},
+      {"CCF", "<</K -1 /Columns 8 /Rows 3>>", "\x80", 1, "\xFF\0\0"sv},
+      {"CCF", "<</K -1 /Columns 8 /Rows 65536>>", "\xC0", 1, "\xFF"},
+      {"CCF", "<</Columns 65536>>", "\x80", kDecodeFailed, ""},
+      {"Crypt", "null", "abc", kDecodeFailed, ""},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(testing::PrintToString(test.source) + test.parameters);
+    HeapArray<uint8_t> output;
+    ASSERT_TRUE(output.Allocate(1));
+    EXPECT_EQ(PDF_DecodeInlineImage(Raw(test.source), 8, 1, test.filter,
+                                    pdf_.ParseDict(test.parameters), output),
+              test.consumed);
+    EXPECT_EQ(Text(output), test.output);
+  }
+}
+
+TEST_F(WholeBuffer, LimitsHold) {
+  EXPECT_TRUE(PDF_CheckPredictorParams(1, 1, 0x7FFFFFF8));
+  EXPECT_FALSE(PDF_CheckPredictorParams(1, 1, 0x7FFFFFF9));
+  EXPECT_FALSE(PDF_CheckPredictorParams(4, 16, 0x2000000));
+  EXPECT_FALSE(PDF_CheckPredictorParams(0x10000, 0, 0x10000));
+
+  HeapArray<uint8_t> output;
+  EXPECT_EQ(PDF_RunLengthDecode(Raw(std::string((20 << 20) / 128 * 2, '\x81')), output),
+            kDecodeFailed);
+
+  const CPDF_Stream* stream = pdf_.AddStream("<</Filter /Fl>>", EncodeFlate(Raw("abcd")));
+  CPDF_StreamAccessor accessor;
+  for (const int64_t limit : {3, 4}) {
+    accessor.SetMaxDecodedSize(limit);
+    EXPECT_EQ(accessor.LoadAllData(stream), limit == 4);
+  }
+}
+
+TEST_F(WholeBuffer, DecodingStopsAtAFilterForTheImageCode) {
+  const struct {
+    const char* entries;
+    bool image_only;
+    const char* data;
+    const char* decoder;
+    int32_t parameter = 0;
+  } kCases[] = {
+      {"/Filter [/AHx /DCTDecode] /DecodeParms [<</N 1>> <</N 2>>]", false, "41", "DCTDecode", 2},
+      {"/Filter [/AHx /CCF /AHx] /DecodeParms <</N 1>>", false, "41", "CCITTFaxDecode"},
+      {"/Filter /Unknown /DecodeParms <</N 1>>", false, "3431", "Unknown", 1},
+      {"/Filter [/AHx /Fl]", true, "41", "FlateDecode"},
+      {"/Filter [/AHx /Crypt 5 (AHx)]", false, "A", ""},
+      {"/Filter null", false, "3431", ""},
+      {"/Filter []", false, "3431", ""},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.entries);
+    CPDF_StreamAccessor accessor;
+    EXPECT_TRUE(accessor.LoadAllData(pdf_.AddStream(std::string("<<") + test.entries + ">>", "3431"),
+                                     /*raw=*/false, 0, test.image_only));
+    const auto& [name, parameters] = accessor.image_decoder();
+    EXPECT_EQ(Text(accessor.span()), test.data);
+    EXPECT_EQ(name, test.decoder);
+    EXPECT_EQ(parameters ? parameters->GetInteger("N") : 0, test.parameter);
+  }
+}
+
+TEST_F(WholeBuffer, AFailedDecodeLeavesTheRawData) {
+  for (const char* dictionary : {"<</Filter [/AHx /RL]>>", "<</Filter 5>>"}) {
+    CPDF_StreamAccessor accessor;
+    EXPECT_FALSE(accessor.LoadAllData(pdf_.AddStream(dictionary, "80")));
+    EXPECT_EQ(Text(accessor.span()), "80");
+  }
+}
+
+}  // namespace

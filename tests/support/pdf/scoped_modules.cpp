@@ -1,0 +1,20 @@
+#include "tests/support/pdf/scoped_modules.h"
+
+#include "graphics/graphics_module.h"
+#include "pdf/module_manager.h"
+
+ScopedPdfModules::ScopedPdfModules() : codecs_(Codec_CreateModuleManager()) {
+  KV_CreateGraphicsModule();
+  KV_GetGraphicsModule()->SetCodecModuleManager(codecs_);
+  PDF_CreateModuleManager();
+  CPDF_ModuleManager* manager = PDF_GetModuleManager();
+  manager->SetCodecModuleManager(codecs_);
+  manager->InitPageModule();
+  manager->InitRenderModule();
+}
+
+ScopedPdfModules::~ScopedPdfModules() {
+  PDF_DestroyModuleManager();
+  KV_GetGraphicsModule()->SetCodecModuleManager(nullptr);
+  Codec_DestroyModuleManager(codecs_);
+}

@@ -1,0 +1,68 @@
+#include "tests/support/pdf/test_document.h"
+
+#include <set>
+#include <utility>
+
+#include "pdf/objects/stream_accessor.h"
+
+TestDocument::TestDocument(std::string text, CPDF_CryptoHandler* crypto_handler)
+    : parser_(std::move(text), crypto_handler),
+      document_(&parser_, parser_.highest_object_number()) {}
+
+PDF_Owned<> TestDocument::Read(std::string_view text) {
+  return ObjectReader(std::string(text) + '\n', 0, &document_.objects()).Object();
+}
+
+CPDF_Object* TestDocument::Keep(PDF_Owned<> object) {
+  return direct_objects_.emplace_back(std::move(object)).get();
+}
+
+CPDF_Object* TestDocument::Parse(std::string_view text) { return Keep(Read(text)); }
+
+CPDF_Stream* TestDocument::AddStream(std::string_view dictionary, std::span<const uint8_t> data) {
+  PDF_Owned<CPDF_Dictionary> entries = PDF_Cast<CPDF_Dictionary>(Read(dictionary));
+  HeapArray<uint8_t> copy;
+  if (!entries || !copy.Assign(data)) return nullptr;
+  return Stream(document_.objects().AddIndirectObject(
+      PDF_New<CPDF_Stream>(std::move(copy), std::move(entries))));
+}
+
+std::vector<TestDocument::Page> TestDocument::Pages() {
+  const auto* trailer = PDF_Cast<CPDF_Dictionary>(Keep(parser_.ParseTrailer(&document_.objects())));
+  const CPDF_Dictionary* catalog = trailer ? trailer->GetDict("Root") : nullptr;
+  if (!catalog) return {};
+
+  std::vector<Page> pages;
+  std::set<const CPDF_Dictionary*> visited;
+  for (std::vector<Page> open = {{catalog->GetDict("Pages"), nullptr}}; !open.empty();) {
+    Page node = open.back();
+    open.pop_back();
+    if (!node.dictionary || !visited.insert(node.dictionary).second) continue;
+    if (CPDF_Dictionary* resources = node.dictionary->GetDict("Resources"))
+      node.resources = resources;
+    const CPDF_Array* kids = node.dictionary->GetArray("Kids");
+    if (!kids) pages.push_back(node);
+    for (size_t i = kids ? kids->size() : 0; i-- > 0;)
+      open.push_back({kids->GetDictAt(i), node.resources});
+  }
+  return pages;
+}
+
+CPDF_Stream* TestDocument::Contents(const Page& page) {
+  if (CPDF_Stream* stream = page.dictionary->GetStream("Contents")) return stream;
+  const CPDF_Array* parts = page.dictionary->GetArray("Contents");
+  if (parts && parts->size() == 1 && parts->GetStreamAt(0)) return parts->GetStreamAt(0);
+
+  std::string joined;
+  for (size_t i = 0; parts && i < parts->size(); ++i) {
+    CPDF_StreamAccessor part;
+    if (part.LoadAllData(parts->GetStreamAt(i)))
+      joined.append(CKV_ByteStringView(part.span()).AsStd()) += '\n';
+  }
+  return AddStream("<< >>", joined);
+}
+
+std::string StreamObject(uint32_t number, std::string_view entries, std::string_view data) {
+  return std::to_string(number) + " 0 obj << " + std::string(entries) + " /Length " +
+         std::to_string(data.size()) + " >> stream\n" + std::string(data) + "\nendstream endobj\n";
+}
