@@ -18,8 +18,10 @@ TiffStrip::TiffStrip(const TiffStripFormat& format, Bytes pixels) {
                format.samples == 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISWHITE);
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, format.compression);
   if (format.predictor != PREDICTOR_NONE) TIFFSetField(tiff, TIFFTAG_PREDICTOR, format.predictor);
-  if (format.compression == COMPRESSION_CCITTFAX3)
+  if (format.compression == COMPRESSION_CCITTFAX3) {
     TIFFSetField(tiff, TIFFTAG_GROUP3OPTIONS, format.group3_options);
+    TIFFSetField(tiff, TIFFTAG_FAXMODE, format.fax_mode);
+  }
   TIFFWriteEncodedStrip(tiff, 0, pixels.data(), static_cast<tmsize_t>(pixels.size()));
   writer.reset();
   reader_ = Open("r");

@@ -20,6 +20,7 @@ struct TiffStripFormat {
   int32_t bits = 8;
   uint16_t predictor = PREDICTOR_NONE;
   uint32_t group3_options = 0;
+  int fax_mode = FAXMODE_CLASSF;  // of Group 3 data; FAXMODE_CLASSIC ends it with RTC
 };
 
 // A big-endian file in memory that holds one strip. libtiff's fax coders take 1 for black.
