@@ -135,18 +135,21 @@ TEST_F(RoundTrip, PngPredictorWithAShortLastRow) {
 }
 
 TEST_F(RoundTrip, TiffPredictorAtEveryDepth) {
-  const std::string entries = "/DecodeParms <</Predictor 2 /Colors 2 /BitsPerComponent ";
+  const auto entries = [](const char* filter, int colors, int bits, int columns) {
+    return std::string(filter) + " /DecodeParms <</Predictor 2 /Colors " + std::to_string(colors) +
+           " /BitsPerComponent " + std::to_string(bits) + " /Columns " + std::to_string(columns) + ">>";
+  };
   for (const int32_t bits : {8, 16}) {
-    const Bytes plain = codec_test::Noise(50 * 40 * 2 * bits / 8);
+    const Bytes plain = codec_test::Noise(50 * 40 * 3 * bits / 8);
     Bytes native = plain;
     for (size_t i = 0; bits == 16 && i < native.size(); i += 2) std::swap(native[i], native[i + 1]);
-    const TiffStrip strip({COMPRESSION_LZW, 50, 40, 2, bits, PREDICTOR_HORIZONTAL}, native);
-    Expect(entries + std::to_string(bits) + " /Columns 50>> /Filter /LZW", strip.Encoded(), plain);
+    const TiffStrip strip({COMPRESSION_LZW, 50, 40, 3, bits, PREDICTOR_HORIZONTAL}, native);
+    Expect(entries("/Filter /LZW", 3, bits, 50), strip.Encoded(), plain);
   }
-  Expect(entries + "4 /Columns 3>> /Filter /Fl", EncodeFlate(Bytes{0x1F, 0x21, 0xF3, 0x55, 0x11}),
+  Expect(entries("/Filter /Fl", 2, 4, 3), EncodeFlate(Bytes{0x1F, 0x21, 0xF3, 0x55, 0x11}),
          {0x1F, 0x30, 0x23, 0x55, 0x66});
-  Expect(entries + "2 /Columns 2>> /Filter /Fl", EncodeFlate(Bytes{0b11'01'10'11}), {0b11'01'01'00});
-  Expect(entries + "1 /Columns 4>> /Filter /Fl", EncodeFlate(Bytes{0b10'01'11'00}), {0b10'11'00'00});
+  Expect(entries("/Filter /Fl", 2, 2, 2), EncodeFlate(Bytes{0b11'01'10'11}), {0b11'01'01'00});
+  Expect(entries("/Filter /Fl", 2, 1, 4), EncodeFlate(Bytes{0b10'01'11'00}), {0b10'11'00'00});
 }
 
 TEST_F(RoundTrip, FaxCodings) {

@@ -62,7 +62,7 @@ TEST(Stream, IsDecryptedWithItsOwnNumbersEvenWhenReadRaw) {
   const std::vector<uint8_t> plain(40, 'A');
   ToyCipher cipher;
   TestDocument pdf(
-      StreamObject(3, "/Filter /AHx", ToyCipher::Encrypt(plain, 3, 2)).replace(0, 3, "3 2"),
+      StreamObject(3, "/Filter /AHx", ToyCipher::Encrypt(plain, 3, 2)).replace(1, 3, "3 2"),
       &cipher);
   const auto copy = PDF_Cast<CPDF_Stream>(pdf.Stream(3)->Clone());
   EXPECT_EQ(std::vector(copy->memory().begin(), copy->memory().end()), plain);

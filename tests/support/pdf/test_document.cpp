@@ -63,6 +63,6 @@ CPDF_Stream* TestDocument::Contents(const Page& page) {
 }
 
 std::string StreamObject(uint32_t number, std::string_view entries, std::string_view data) {
-  return std::to_string(number) + " 0 obj << " + std::string(entries) + " /Length " +
+  return '\n' + std::to_string(number) + " 0 obj << " + std::string(entries) + " /Length " +
          std::to_string(data.size()) + " >> stream\n" + std::string(data) + "\nendstream endobj\n";
 }
