@@ -173,7 +173,8 @@ TEST(Clone, FollowsEachReferenceOnceAndKeepsPlaces) {
   EXPECT_EQ(stream->GetDict()->GetString("Filter"), "AHx");
 
   ForEachAllocationFailure([&](const AllocationScope& scope) {
-    EXPECT_EQ(pdf.Object(1)->Clone() == nullptr, scope.failed());
+    const bool cloned = pdf.Object(1)->Clone() != nullptr;
+    EXPECT_NE(cloned, scope.failed());
     EXPECT_EQ(scope.live_blocks(), 0u);
   });
 }

@@ -1,5 +1,6 @@
 #include "tests/support/pdf/scoped_modules.h"
 
+#include "graphics/fonts/font_manager.h"
 #include "graphics/graphics_module.h"
 #include "pdf/module_manager.h"
 
@@ -9,6 +10,7 @@ ScopedPdfModules::ScopedPdfModules() : codecs_(Codec_CreateModuleManager()) {
   PDF_CreateModuleManager();
   CPDF_ModuleManager* manager = PDF_GetModuleManager();
   manager->SetCodecModuleManager(codecs_);
+  KV_GetGraphicsModule()->font_manager()->InitFontLibrary();
   manager->InitPageModule();
   manager->InitRenderModule();
 }
