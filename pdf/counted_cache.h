@@ -1,4 +1,5 @@
-// The mechanism of the per-document caches: objects that are built once, and whose uses are counted.
+// The mechanism of the per-document caches: objects that are built once, and whose uses are
+// counted.
 #pragma once
 
 #include <cstdint>

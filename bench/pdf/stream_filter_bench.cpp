@@ -1,5 +1,5 @@
-// Progressive Flate reading beside bare zlib, on streams of two sizes. The reader is to take at most
-// 1.2 times as long, and its peak_bytes must not grow with the stream.
+// Progressive Flate reading beside bare zlib, on streams of two sizes. The reader is to take at
+// most 1.2 times as long, and its peak_bytes must not grow with the stream.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 

@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadWhole(stream);
   HeapArray<uint8_t> rows;
   PDF_DecodeInlineImage(raw, dictionary.GetInteger("Width"), dictionary.GetInteger("Height"),
-                        dictionary.GetStringView("Filter"), dictionary.GetDict("DecodeParms"), rows);
+                        dictionary.GetStringView("Filter"), dictionary.GetDict("DecodeParms"),
+                        rows);
   return 0;
 }

@@ -1,5 +1,5 @@
-// Progressive CCITTFaxDecode (ISO 32000-1, 7.4.6). The data ends with the last of the given rows, at
-// the end-of-block pattern, or with the last complete row.
+// Progressive CCITTFaxDecode (ISO 32000-1, 7.4.6). The data ends with the last of the given rows,
+// at the end-of-block pattern, or with the last complete row.
 #pragma once
 
 #include <cstdint>

@@ -51,24 +51,18 @@ bool PDF_CreateFilterByName(CKV_ByteStringView name, const CPDF_Dictionary* para
                             int32_t width, int32_t height, Chain& chain) {
   if (name == "ASCIIHexDecode") return Add<CPDF_AsciiHexFilter>(chain);
   switch (name.GetID()) {
-    case FourCC("AHx\0"):
-      return Add<CPDF_AsciiHexFilter>(chain);
+    case FourCC("AHx\0"): return Add<CPDF_AsciiHexFilter>(chain);
     case FourCC("A85\0"):
-    case FourCC("ASCI"):
-      return Add<CPDF_Ascii85Filter>(chain);
+    case FourCC("ASCI"): return Add<CPDF_Ascii85Filter>(chain);
     case FourCC("Fl\0\0"):
-    case FourCC("Flat"):
-      return Add<CPDF_FlateFilter>(chain) && AddPredictor(chain, parameters);
+    case FourCC("Flat"): return Add<CPDF_FlateFilter>(chain) && AddPredictor(chain, parameters);
     case FourCC("LZW\0"):
     case FourCC("LZWD"):
       return Add<CPDF_LzwFilter>(chain, PDF_ReadEarlyChange(parameters)) &&
              AddPredictor(chain, parameters);
-    case FourCC("RunL"):
-      return Add<CPDF_RunLenFilter>(chain);
-    case FourCC("CCIT"):
-      return AddFax(chain, parameters, width, height);
-    default:
-      return true;
+    case FourCC("RunL"): return Add<CPDF_RunLenFilter>(chain);
+    case FourCC("CCIT"): return AddFax(chain, parameters, width, height);
+    default: return true;
   }
 }
 

@@ -43,20 +43,14 @@ int64_t DecodeBytes(FilterKind kind, std::span<const uint8_t> source,
                     const CPDF_Dictionary* parameters, HeapArray<uint8_t>& output,
                     uint32_t estimated_size, int64_t max_size) {
   switch (kind) {
-    case FilterKind::kAsciiHex:
-      return PDF_HexDecode(source, output);
-    case FilterKind::kAscii85:
-      return PDF_A85Decode(source, output);
-    case FilterKind::kRunLength:
-      return PDF_RunLengthDecode(source, output);
-    case FilterKind::kLzw:
-      return PDF_FlateOrLzwDecode(/*lzw=*/true, source, parameters, output);
+    case FilterKind::kAsciiHex: return PDF_HexDecode(source, output);
+    case FilterKind::kAscii85: return PDF_A85Decode(source, output);
+    case FilterKind::kRunLength: return PDF_RunLengthDecode(source, output);
+    case FilterKind::kLzw: return PDF_FlateOrLzwDecode(/*lzw=*/true, source, parameters, output);
     case FilterKind::kFlate:
       return PDF_FlateOrLzwDecode(/*lzw=*/false, source, parameters, output, estimated_size,
                                   max_size);
-    default:
-      output.Reset();
-      return kDecodeFailed;
+    default: output.Reset(); return kDecodeFailed;
   }
 }
 

@@ -58,24 +58,15 @@ void CPDF_Object::Release() {
 
 void CPDF_Object::Destroy() {
   switch (type_) {
-    case PDF_ObjectType::kBoolean:
-      return delete static_cast<CPDF_Boolean*>(this);
-    case PDF_ObjectType::kNumber:
-      return delete static_cast<CPDF_Number*>(this);
-    case PDF_ObjectType::kString:
-      return delete static_cast<CPDF_String*>(this);
-    case PDF_ObjectType::kName:
-      return delete static_cast<CPDF_Name*>(this);
-    case PDF_ObjectType::kArray:
-      return delete static_cast<CPDF_Array*>(this);
-    case PDF_ObjectType::kDictionary:
-      return delete static_cast<CPDF_Dictionary*>(this);
-    case PDF_ObjectType::kStream:
-      return delete static_cast<CPDF_Stream*>(this);
-    case PDF_ObjectType::kNull:
-      return delete static_cast<CPDF_Null*>(this);
-    case PDF_ObjectType::kReference:
-      return delete static_cast<CPDF_Reference*>(this);
+    case PDF_ObjectType::kBoolean: return delete static_cast<CPDF_Boolean*>(this);
+    case PDF_ObjectType::kNumber: return delete static_cast<CPDF_Number*>(this);
+    case PDF_ObjectType::kString: return delete static_cast<CPDF_String*>(this);
+    case PDF_ObjectType::kName: return delete static_cast<CPDF_Name*>(this);
+    case PDF_ObjectType::kArray: return delete static_cast<CPDF_Array*>(this);
+    case PDF_ObjectType::kDictionary: return delete static_cast<CPDF_Dictionary*>(this);
+    case PDF_ObjectType::kStream: return delete static_cast<CPDF_Stream*>(this);
+    case PDF_ObjectType::kNull: return delete static_cast<CPDF_Null*>(this);
+    case PDF_ObjectType::kReference: return delete static_cast<CPDF_Reference*>(this);
   }
 }
 

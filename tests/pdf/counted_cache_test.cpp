@@ -79,7 +79,8 @@ TEST_F(CountedCache, AnObjectThatHoldsItselfDiesOnce) {
 TEST_F(CountedCache, LoadsThatNestWithoutEndFail) {
   for (const int step : {0, 1}) {
     const std::function<Resource*(int)> get = [&](int key) {
-      return cache_.Get(key, [&] { return get(key + step) ? std::make_unique<Resource>() : nullptr; });
+      return cache_.Get(key,
+                        [&] { return get(key + step) ? std::make_unique<Resource>() : nullptr; });
     };
     EXPECT_EQ(get(1), nullptr);
   }

@@ -71,7 +71,8 @@ TEST(ModuleManager, PassesNoticesToTheHost) {
 
   static std::string heard;
   manager.SetModuleMissingCallback([](const char* name) { return (heard = name) == "CJK"; });
-  manager.SetErrorCallback([](int32_t code, const char* text) { heard += text + std::to_string(code); });
+  manager.SetErrorCallback(
+      [](int32_t code, const char* text) { heard += text + std::to_string(code); });
   EXPECT_TRUE(manager.NotifyModuleMissing("CJK"));
   manager.ReportError(2, " error ");
   EXPECT_EQ(heard, "CJK error 2");

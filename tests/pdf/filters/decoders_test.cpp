@@ -101,8 +101,9 @@ TEST_F(WholeBuffer, DecodingStopsAtAFilterForTheImageCode) {
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.entries);
     CPDF_StreamAccessor accessor;
-    EXPECT_TRUE(accessor.LoadAllData(pdf_.AddStream(std::string("<<") + test.entries + ">>", "3431"),
-                                     /*raw=*/false, 0, test.image_only));
+    EXPECT_TRUE(
+        accessor.LoadAllData(pdf_.AddStream(std::string("<<") + test.entries + ">>", "3431"),
+                             /*raw=*/false, 0, test.image_only));
     const auto& [name, parameters] = accessor.image_decoder();
     EXPECT_EQ(Text(accessor.span()), test.data);
     EXPECT_EQ(name, test.decoder);

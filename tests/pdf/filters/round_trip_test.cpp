@@ -56,7 +56,8 @@ class RoundTrip : public testing::Test {
          {pdf.AddStream("<<" + entries + ">>", encoded), pdf.Stream(7), encrypted.Stream(7)}) {
       EXPECT_TRUE(Gives(ReadInBlocks(stream, 333), plain));
       EXPECT_TRUE(Gives(ReadInBlocks(stream, 50000), plain));
-      EXPECT_TRUE(Gives(dictionary.KeyExist("Width") ? ReadImage(stream) : ReadWhole(stream), plain));
+      EXPECT_TRUE(
+          Gives(dictionary.KeyExist("Width") ? ReadImage(stream) : ReadWhole(stream), plain));
     }
     EXPECT_EQ(cipher.open_contexts(), 0);
   }
@@ -71,7 +72,8 @@ class RoundTrip : public testing::Test {
   }
 
   const ScopedPdfModules modules_;
-  const Bytes plain_ = codec_test::CompressibleData(40000) + Bytes(50000) + codec_test::Noise(25003);
+  const Bytes plain_ =
+      codec_test::CompressibleData(40000) + Bytes(50000) + codec_test::Noise(25003);
 };
 
 TEST_F(RoundTrip, SingleFilters) {
@@ -137,7 +139,8 @@ TEST_F(RoundTrip, PngPredictorWithAShortLastRow) {
 TEST_F(RoundTrip, TiffPredictorAtEveryDepth) {
   const auto entries = [](const char* filter, int colors, int bits, int columns) {
     return std::string(filter) + " /DecodeParms <</Predictor 2 /Colors " + std::to_string(colors) +
-           " /BitsPerComponent " + std::to_string(bits) + " /Columns " + std::to_string(columns) + ">>";
+           " /BitsPerComponent " + std::to_string(bits) + " /Columns " + std::to_string(columns) +
+           ">>";
   };
   for (const int32_t bits : {8, 16}) {
     const Bytes plain = codec_test::Noise(50 * 40 * 3 * bits / 8);
@@ -171,7 +174,8 @@ TEST_F(RoundTrip, FaxCodings) {
   const Bytes inverted = codec_test::Inverted(pixels);
   for (const auto& [parameters, compression, options, mode] : kCodings) {
     const Bytes encoded =
-        TiffStrip({compression, 1728, 120, 1, 1, PREDICTOR_NONE, options, mode}, inverted).Encoded();
+        TiffStrip({compression, 1728, 120, 1, 1, PREDICTOR_NONE, options, mode}, inverted)
+            .Encoded();
     const std::string entries = std::string("/Filter /CCITTFaxDecode /DecodeParms <<") + parameters;
     Expect(entries + ">> /Width 1728 /Height 120", encoded, pixels);
 
@@ -185,8 +189,9 @@ TEST_F(RoundTrip, FaxCodings) {
 
 TEST_F(RoundTrip, RunningOutOfMemoryIsReportedAndLeaksNothing) {
   const Bytes plain = codec_test::CompressibleData(3000);
-  const Bytes encoded = EncodeAscii85(EncodeByTiff(
-      COMPRESSION_PACKBITS, EncodeByTiff(COMPRESSION_LZW, EncodeFlate(EncodePngRows(plain, 99, 1)))));
+  const Bytes encoded = EncodeAscii85(
+      EncodeByTiff(COMPRESSION_PACKBITS,
+                   EncodeByTiff(COMPRESSION_LZW, EncodeFlate(EncodePngRows(plain, 99, 1)))));
   TestDocument pdf(StreamObject(1,
                                 "/Filter [/AHx /A85 /RunLengthDecode /LZW /Fl] /DecodeParms"
                                 "[null null null null <</Predictor 12 /Columns 99>>]",

@@ -43,7 +43,9 @@ TEST_F(Progressive, OddInputGetsItsDefinedResult) {
       {"/Filter /ASCIIHex", ToBytes("5s{zdq,z5~5s>z"), {'A', 'B', 'C', 'D', 0, 0, 0, 0}},
       {"/Filter /LZW", PackBits("100000000 001000001 100000010"), ToBytes("AAA")},
       {"/Filter /LZW", PackBits("001000001 100000000 100000010 001000010"), ToBytes("A")},
-      {"/Filter /CCIT /Width 16 /Height 2 /DecodeParms <</K -1 /Columns 0>>", {0xFF}, Bytes(4, 0xFF)},
+      {"/Filter /CCIT /Width 16 /Height 2 /DecodeParms <</K -1 /Columns 0>>",
+       {0xFF},
+       Bytes(4, 0xFF)},
       {"/Filter /CCIT /DecodeParms <</K -1 /Columns 8>>",
        PackBits("1 000000000001 000000000001 111"),
        {0xFF}},
@@ -71,8 +73,10 @@ TEST_F(Progressive, RefusedFiltersDeliverNothing) {
 
 TEST_F(Progressive, BytesBehindTheEndMarkerAreNotConsumed) {
   const std::pair<const char*, Bytes> kCases[] = {
-      {"AHx", ToBytes("41>")},           {"A85", ToBytes("z~>")},
-      {"RunL", {0, 'A', 128}},           {"Fl", EncodeFlate(Bytes(9))},
+      {"AHx", ToBytes("41>")},
+      {"A85", ToBytes("z~>")},
+      {"RunL", {0, 'A', 128}},
+      {"Fl", EncodeFlate(Bytes(9))},
       {"LZW", PackBits("001000001 100000001")},
   };
   for (auto [name, raw] : kCases) {
@@ -94,7 +98,8 @@ TEST_F(Progressive, RunLengthEndsWithAnErrorWhenOneChunkExpandsTooFar) {
   const StreamReading spread = ReadInBlocks(Stream("/Filter /RunL", runs), 1 << 20);
   EXPECT_FALSE(spread.failed);
   EXPECT_EQ(spread.data.size(), runs.size() * 64);
-  const StreamReading packed = ReadInBlocks(Stream("/Filter [/Fl /RunL]", EncodeFlate(runs)), 1 << 20);
+  const StreamReading packed =
+      ReadInBlocks(Stream("/Filter [/Fl /RunL]", EncodeFlate(runs)), 1 << 20);
   EXPECT_TRUE(packed.failed);
   EXPECT_EQ(packed.data.size(), kLimit);
 }

@@ -16,7 +16,8 @@ namespace {
 std::string Chain(int length, const std::string& open = "", const std::string& close = "") {
   std::string text;
   for (int i = 1; i <= length; ++i)
-    text += std::to_string(i) + " 0 obj " + open + std::to_string(i + 1) + " 0 R" + close + " endobj\n";
+    text +=
+        std::to_string(i) + " 0 obj " + open + std::to_string(i + 1) + " 0 R" + close + " endobj\n";
   return text + std::to_string(length + 1) + " 0 obj 7 endobj";
 }
 
@@ -28,11 +29,16 @@ TEST(Object, EachKindConvertsOrGivesTheDefault) {
     int32_t integer;
     float number;
   } kCases[] = {
-      {"true", "true", "", 1, 0},     {"false", "false", "", 0, 0},
-      {"-12", "-12", "", -12, -12},   {"-2.75", "-2.75", "", -2, -2.75f},
-      {"(12)", "12", "12", 0, 0},     {"/A#20B", "A B", "A B", 0, 0},
-      {"null", "", "", 0, 0},         {"[1]", "", "", 0, 0},
-      {"9 0 R", "", "", 0, 0},        {"1 0 R", "", "", 0, 0},
+      {"true", "true", "", 1, 0},
+      {"false", "false", "", 0, 0},
+      {"-12", "-12", "", -12, -12},
+      {"-2.75", "-2.75", "", -2, -2.75f},
+      {"(12)", "12", "12", 0, 0},
+      {"/A#20B", "A B", "A B", 0, 0},
+      {"null", "", "", 0, 0},
+      {"[1]", "", "", 0, 0},
+      {"9 0 R", "", "", 0, 0},
+      {"1 0 R", "", "", 0, 0},
       {"4294967298", "2", "", 2, 0x1p32f},
   };
   for (const auto& expected : kCases) {

@@ -28,7 +28,8 @@ std::vector<std::string> KindsAndWords(std::string_view text) {
 std::vector<std::string_view> Words(std::string_view text) {
   PDF_SyntaxWordReader reader(CKV_ByteStringView(text).span());
   std::vector<std::string_view> words;
-  for (CKV_ByteStringView word; !(word = reader.GetWord()).IsEmpty();) words.push_back(word.AsStd());
+  for (CKV_ByteStringView word; !(word = reader.GetWord()).IsEmpty();)
+    words.push_back(word.AsStd());
   return words;
 }
 

@@ -11,8 +11,8 @@ constexpr size_t kBytesPerLine = 40;
 
 int Paeth(int left, int above, int upper_left) {
   const int estimate = left + above - upper_left;
-  return std::ranges::min({left, above, upper_left}, {},
-                          [=](int value) { return std::abs(estimate - value); });
+  return std::min({left, above, upper_left},
+                  [=](int a, int b) { return std::abs(estimate - a) < std::abs(estimate - b); });
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ class TestDocument {
   CPDF_Document document_;
 };
 
-// The text of an indirect stream object, for data that is binary or computed. `entries` are those of
-// its dictionary, without brackets and Length.
+// The text of an indirect stream object, for data that is binary or computed. `entries` are those
+// of its dictionary, without brackets and Length.
 std::string StreamObject(uint32_t number, std::string_view entries, std::string_view data);
 inline std::string StreamObject(uint32_t number, std::string_view entries,
                                 std::span<const uint8_t> data) {
