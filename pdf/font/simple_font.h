@@ -1,0 +1,100 @@
+// Fonts with one glyph for each one-byte code (ISO 32000-1, 9.6).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/memory/heap_array.h"
+#include "pdf/font/encodings.h"
+#include "pdf/font/font.h"
+
+class CPDF_Array;
+class CPDF_Object;
+
+// All four are -1 until the glyph has been measured.
+struct PDF_GlyphBox {
+  int16_t left = -1;
+  int16_t top = -1;
+  int16_t right = -1;
+  int16_t bottom = -1;
+};
+
+class CPDF_SimpleFont : public CPDF_Font {
+ public:
+  PDF_FontEncoding base_encoding() const { return base_encoding_; }
+
+  bool HasUnicodeEncoding() const override;
+  int32_t GlyphOfCharCode(uint32_t code, bool* vertical_substitute = nullptr,
+                          bool* from_fallback = nullptr) override;
+
+  // These three read a code above 255 as 0.
+  int32_t CharWidth(uint32_t code, int32_t level = 0) override;
+  void CharBox(uint32_t code, CKV_Rect& box, int32_t level = 0) override;
+  void CharExtentBox(uint32_t code, CKV_Rect& box) override;
+
+  uint32_t UnicodeOfCharCode(uint32_t code) const override { return unicodes_[code & 0xFF]; }
+  bool UnicodesOfCharCode(uint32_t, CKV_WideString&) const override { return false; }
+  uint32_t CharCodeOfUnicode(uint32_t unicode) const override {
+    return PDF_FindCodeInTable(unicodes_, unicode);
+  }
+
+ protected:
+  template <typename T>
+  using CodeTable = std::array<T, kSimpleCodeCount>;
+
+  static constexpr uint16_t kUnmappedGlyph = 0xFFFF;
+  static constexpr int16_t kUnknownWidth = -1;
+  static constexpr uint8_t kSpaceCode = ' ';
+
+  explicit CPDF_SimpleFont(PDF_FontType type);
+
+  // Fills the glyph and Unicode tables. It is called with a face, and under the graphics lock.
+  virtual void LoadGlyphMap() = 0;
+
+  // The load of a font that has a face.
+  bool LoadShared();
+
+  // Reads the Encoding entry, which may be null, into the base encoding and the differences.
+  void LoadEncoding(const CPDF_Object* encoding, bool embedded, bool sfnt);
+
+  static int32_t GlyphInTable(const CodeTable<uint16_t>& table, uint32_t code);
+  const char* NameOf(uint32_t code) const {
+    return PDF_GlyphNameOfCode(base_encoding_, differences_, code);
+  }
+  const char* DifferenceOf(uint32_t code) const {
+    return PDF_GlyphNameOfCode(PDF_FontEncoding::kBuiltin, differences_, code);
+  }
+
+  // Lookups in the face, in its current charmap where they need one. 0 is no glyph.
+  uint16_t GlyphInCharmap(uint32_t value) const;
+  uint16_t GlyphNamed(const char* name) const;
+  uint16_t GlyphInSymbolCharmap(uint32_t code) const;
+
+  // Maps every code through the face's Windows symbol charmap; false when that gives no glyph.
+  bool MapThroughSymbolCharmap();
+  bool HasAnyGlyph() const;
+
+  PDF_FontEncoding base_encoding_ = PDF_FontEncoding::kBuiltin;
+  HeapArray<CKV_ByteString> differences_;  // by code; empty without a Differences array
+  PDF_UnicodeTable unicodes_ = {};
+  CodeTable<uint16_t> glyphs_;
+  CodeTable<int16_t> widths_;
+
+ private:
+  void LoadWidths(const CPDF_Array& widths, const CPDF_Dictionary* descriptor);
+  void LoadDifferences(const CPDF_Array& differences);
+  void LoadSubstituteFace();
+  bool HasOneWidth() const;
+  void MapLowerCaseToCapitals();
+
+  void MeasureChar(uint8_t code);
+  void BorrowSpaceMetrics(uint8_t code);
+  void FitWidthAndBox(uint8_t code, int32_t advance);
+  CKV_Rect MeasuredBox(const CodeTable<PDF_GlyphBox>& boxes, uint32_t code);
+
+  CodeTable<PDF_GlyphBox> glyph_boxes_;
+  CodeTable<PDF_GlyphBox> extent_boxes_;
+  bool has_widths_ = false;
+  int32_t first_char_ = 0;
+  int32_t last_char_ = 0;
+};
