@@ -264,7 +264,9 @@ def master(glyph, weight_end, width_end):
         shifts = outward_shifts(contour)
         contours.append([[(round(x * stretch + dx * sideways), round(y + dy * growth * 0.3))
                           for (x, y), (dx, dy) in zip(segment, shifts)] for segment in contour])
-    return Glyph(round(glyph.width * stretch), contours)
+    # The wide master makes up for the narrow one's rounding: the default advance is exact.
+    narrow = round(glyph.width * WIDTH_AXIS[0] / EM)
+    return Glyph(narrow + width_end * round((glyph.width - narrow) / REGULAR_WIDTH), contours)
 
 
 def blended(operands):
