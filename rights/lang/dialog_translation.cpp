@@ -55,7 +55,8 @@ win::Bounds ScaledInParent(HWND window, double factor, POINT drift) {
 // Each window is measured before its parent or its children change.
 void ScaleChildren(HWND parent, double factor, POINT drift) {
   win::ForEachChild(parent, [&](HWND child) {
-    const win::Bounds bounds = ScaledInParent(child, factor, drift);
+    win::Bounds bounds = ScaledInParent(child, factor, drift);
+    bounds.height = win::ScaledHeight(child, factor);
     ScaleChildren(child, factor, drift);
     win::Place(child, bounds);
   });
@@ -72,7 +73,8 @@ void LangTranslateDialog(CKV_ByteStringView group, HWND dialog, const wchar_t* d
                          bool scale) {
   LangApplyDialogFont(dialog);
   if (!lang::CurrentTranslation().tree) {
-    if (scale) LangScaleWindowTree(dialog, kUntranslatedFactor);
+    if (scale && ScreenDpi() != USER_DEFAULT_SCREEN_DPI)
+      LangScaleWindowTree(dialog, kUntranslatedFactor);
     return;
   }
   const TranslationContext context = {group, IS_INTRESOURCE(dialog_id)
@@ -83,7 +85,7 @@ void LangTranslateDialog(CKV_ByteStringView group, HWND dialog, const wchar_t* d
 }
 
 void LangScaleWindowTree(HWND window, double factor) {
-  if (!IsWindow(window) || ScreenDpi() == USER_DEFAULT_SCREEN_DPI) return;
+  if (!IsWindow(window)) return;
   const win::Bounds scaled = Scaled(win::BoundsOnScreen(window), factor);
   POINT origin = {};
   ClientToScreen(window, &origin);

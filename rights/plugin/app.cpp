@@ -2,6 +2,11 @@
 
 #include "rights/lang/lang_module.h"
 
+// Frees the 70 KB that the C++ runtime, linked into this DLL, sets aside at load for exceptions.
+namespace __gnu_cxx {
+void __freeres();
+}
+
 namespace {
 
 // Not a static object, whose destructor would also run when the process exits.
@@ -50,6 +55,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void* process_is_ending)
   if (reason == DLL_PROCESS_DETACH && the_app && !process_is_ending) {
     the_app->ExitInstance();
     delete the_app;
+    __gnu_cxx::__freeres();
   }
   return TRUE;
 }

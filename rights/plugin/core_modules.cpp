@@ -8,19 +8,22 @@ CoreModules::CoreModules() : codecs_(Codec_CreateModuleManager()) {
   KV_CreateGraphicsModule();
   CKV_GraphicsModule* graphics = KV_GetGraphicsModule();
   if (graphics) graphics->SetCodecModuleManager(codecs_);
+
   PDF_CreateModuleManager();
   CPDF_ModuleManager* pdf = PDF_GetModuleManager();
   if (pdf) pdf->SetCodecModuleManager(codecs_);
+
   if (graphics && graphics->font_manager()) graphics->font_manager()->InitFontLibrary();
-  if (!pdf) return;
-  pdf->InitPageModule();
-  pdf->InitRenderModule();
+  if (pdf) {
+    pdf->InitPageModule();
+    pdf->InitRenderModule();
+  }
 }
 
-// The graphics module is never destroyed.
+// The codecs go last, since the others refer to them. The graphics module is never destroyed.
 CoreModules::~CoreModules() {
   PDF_DestroyModuleManager();
-  if (CKV_GraphicsModule* graphics = KV_GetGraphicsModule())
-    graphics->SetCodecModuleManager(nullptr);
+  CKV_GraphicsModule* graphics = KV_GetGraphicsModule();
+  if (graphics) graphics->SetCodecModuleManager(nullptr);
   Codec_DestroyModuleManager(codecs_);
 }

@@ -23,10 +23,6 @@ bool LayoutPickerDialog(const std::shared_ptr<TemplateDialog>& dialog, int width
   return TheApp().AdoptDialog(dialog);
 }
 
-bool CopyForHost(const CKV_WideString& text, HeapArray<wchar_t>& copy) {
-  return copy.Assign({win::Chars(text), static_cast<size_t>(text.GetLength()) + 1});
-}
-
 }  // namespace
 
 int InitPreviousDlgSetting(const wchar_t* issuer, int issuer_index, const wchar_t* template_name,
@@ -60,10 +56,9 @@ BOOL GetCurIssuerAndTemplate(wchar_t** issuer, int* issuer_index, wchar_t** temp
   if (templates.Count() <= 0) return FALSE;
   if (!issuer || !issuer_index || !template_name || !template_index || !custom) return FALSE;
 
-  HeapArray<wchar_t> issuer_copy;
-  HeapArray<wchar_t> template_copy;
-  if (!CopyForHost(issuers.SelectedText(), issuer_copy) ||
-      !CopyForHost(templates.SelectedText(), template_copy)) {
+  HeapArray<wchar_t> issuer_copy = issuers.CopyTextAt(issuers.Selection());
+  HeapArray<wchar_t> template_copy = templates.CopyTextAt(templates.Selection());
+  if (issuer_copy.empty() || template_copy.empty()) {
     ShowInternalError();
     return FALSE;
   }

@@ -24,9 +24,8 @@ void CRMSRedactionTemplatesDlg::Layout(int width, int height) {
   const double vertical = static_cast<double>(height) / std::max(old.height, 1);
   win::Resize(window(), width, height);
   win::ForEachChild(window(), [&](HWND control) {
-    const win::Bounds bounds = win::BoundsInParent(control);
-    win::Resize(control, win::ScalePixels(bounds.width, horizontal),
-                win::ScalePixels(bounds.height, vertical));
+    win::Resize(control, win::ScalePixels(win::BoundsOnScreen(control).width, horizontal),
+                win::ScaledHeight(control, vertical));
   });
 }
 

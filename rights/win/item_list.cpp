@@ -1,5 +1,7 @@
 #include "rights/win/item_list.h"
 
+#include <algorithm>
+
 #include "rights/win/text.h"
 
 namespace win {
@@ -8,10 +10,15 @@ static_assert(ItemList::kNone == LB_ERR && ItemList::kNone == CB_ERR);
 
 int ItemList::Count() const { return Send(messages_->count); }
 
-CKV_WideString ItemList::TextAt(int position) const {
-  return ReadText(Send(messages_->text_length, position), [&](wchar_t* buffer) {
-    Send(messages_->text, position, reinterpret_cast<LPARAM>(buffer));
-  });
+CKV_WideString ItemList::TextAt(int position) const { return Text(CopyTextAt(position).data()); }
+
+HeapArray<wchar_t> ItemList::CopyTextAt(int position) const {
+  const int length = std::max(Send(messages_->text_length, position), 0);
+  HeapArray<wchar_t> text;
+  if (text.Allocate(static_cast<size_t>(length) + 1) && length > 0) {
+    Send(messages_->text, position, reinterpret_cast<LPARAM>(text.data()));
+  }
+  return text;
 }
 
 int ItemList::DataAt(int position) const { return Send(messages_->data, position); }

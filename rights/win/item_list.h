@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "core/memory/heap_array.h"
 #include "core/strings/wide_string.h"
 
 namespace win {
@@ -15,6 +16,8 @@ class ItemList {
 
   int Count() const;
   CKV_WideString TextAt(int position) const;
+  // The same in a terminated buffer of the caller's own, which is empty when memory is short.
+  HeapArray<wchar_t> CopyTextAt(int position) const;
   int DataAt(int position) const;
   int FindData(int data) const;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
+#include <string_view>
 
 namespace win {
 namespace {
@@ -31,6 +33,13 @@ void Resize(HWND window, int width, int height, UINT flags) {
 
 int ScalePixels(int pixels, double factor) {
   return static_cast<int>(std::clamp<double>(pixels * factor, SHRT_MIN, SHRT_MAX));
+}
+
+int ScaledHeight(HWND window, double factor) {
+  wchar_t class_name[32] = {};
+  GetClassNameW(window, class_name, std::size(class_name));
+  const bool combo_box = std::wstring_view(class_name) == L"ComboBox";
+  return ScalePixels(BoundsOnScreen(window).height, combo_box ? 1 : factor);
 }
 
 bool IsRightToLeft(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL; }

@@ -24,6 +24,10 @@ void Resize(HWND window, int width, int height, UINT flags = 0);
 // Truncated toward zero, and kept within what a window coordinate can hold.
 int ScalePixels(int pixels, double factor);
 
+// The window's height, scaled. A combo box keeps its own: its font sets the visible height, and
+// anything above that would become the whole height of its drop-down list.
+int ScaledHeight(HWND window, double factor);
+
 bool IsRightToLeft(HWND window);
 
 // Null for the system font.
