@@ -1,0 +1,273 @@
+// Loading, initialising and unloading.
+#include <malloc.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "rights/settings.h"
+#include "tests/rights/plugin_fixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::StartsWith;
+
+using LifeCycleTest = PluginTest;
+
+template <typename T>
+T* InImage(HMODULE module, uintptr_t offset) {
+  return reinterpret_cast<T*>(reinterpret_cast<char*>(module) + offset);
+}
+
+const IMAGE_NT_HEADERS& HeadersOf(HMODULE module) {
+  return *InImage<IMAGE_NT_HEADERS>(module, InImage<IMAGE_DOS_HEADER>(module, 0)->e_lfanew);
+}
+
+template <typename T>
+T* Directory(HMODULE module, int index) {
+  return InImage<T>(module, HeadersOf(module).OptionalHeader.DataDirectory[index].VirtualAddress);
+}
+
+// Redirects the module's calls of one imported function.
+void ReplaceImport(HMODULE module, const void* original, void* replacement) {
+  for (auto* library = Directory<IMAGE_IMPORT_DESCRIPTOR>(module, IMAGE_DIRECTORY_ENTRY_IMPORT);
+       library->Name; ++library) {
+    for (void** slot = InImage<void*>(module, library->FirstThunk); *slot; ++slot) {
+      if (*slot != original) continue;
+      DWORD protection = 0;
+      VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
+      *slot = replacement;
+    }
+  }
+}
+
+std::string SignInCall(const rights::DirectoryIdentity& identity) {
+  return "KVRMS_InitializeADAL(" + std::filesystem::path(identity.client_id).string() + ", " +
+         std::filesystem::path(identity.redirect_uri).string() + ")";
+}
+
+// Installs a copy of the stand-in, with its version resource changed, as the Windows client.
+void InstallClient(const Sandbox& sandbox, WORD major, WORD minor, WORD build) {
+  std::string image = ReadFileBytes(BuiltFile(L"stand_in_sdk.dll"));
+  const size_t signature = image.rfind("\xBD\x04\xEF\xFE");
+  ASSERT_NE(signature, image.npos);
+  const WORD version[] = {minor, major, 7, build};
+  std::memcpy(&image[signature + offsetof(VS_FIXEDFILEINFO, dwFileVersionMS)], version,
+              sizeof version);
+  sandbox.Write(LR"(Active Directory Rights Management Services Client 2.1\msipc.dll)", image);
+  SetValue(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Windows\CurrentVersion)", L"ProgramFilesDir",
+           sandbox.folder());
+}
+
+TEST_F(LifeCycleTest, TheDllHasSeventeenExportsAndNeedsOnlyWindows) {
+  Load();
+  const HMODULE module = plugin().module();
+  EXPECT_EQ(
+      Directory<IMAGE_EXPORT_DIRECTORY>(module, IMAGE_DIRECTORY_ENTRY_EXPORT)->NumberOfFunctions,
+      17u);
+  constexpr WORD kAslrAndDep =
+      IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE | IMAGE_DLLCHARACTERISTICS_NX_COMPAT;
+  EXPECT_EQ(HeadersOf(module).OptionalHeader.DllCharacteristics & kAslrAndDep, kAslrAndDep);
+
+  for (auto* library = Directory<IMAGE_IMPORT_DESCRIPTOR>(module, IMAGE_DIRECTORY_ENTRY_IMPORT);
+       library->Name; ++library) {
+    const char* name = InImage<char>(module, library->Name);
+    EXPECT_TRUE(win::Library(LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))) << name;
+    EXPECT_STRCASENE(name, "zlib1.dll") << "Wine has it, but Windows does not";
+  }
+}
+
+TEST_F(LifeCycleTest, TheEditionPicksTheIdentityAndTheFirstSdkStays) {
+  Load();
+  const std::pair<int, rights::DirectoryIdentity> steps[] = {{0, rights::kEditorIdentity},
+                                                             {2, rights::kReaderIdentity},
+                                                             {3, rights::kReaderIdentity},
+                                                             {1, rights::kEditorIdentity}};
+  const wchar_t* path = sdk_library().path();
+  for (const auto& [edition, identity] : steps) {
+    EXPECT_TRUE(plugin().CheckRMSIsAvailable(path, edition, host(), 0));
+    EXPECT_THAT(TakeCalls(), ElementsAre(SignInCall(identity))) << edition;
+    path = L"version.dll";
+  }
+}
+
+TEST_F(LifeCycleTest, OnlyAnOldClientIsInitializedWithoutSignIn) {
+  Start();
+  const struct {
+    WORD major, minor, build;
+    const char* call;
+  } cases[] = {{1, 0, 2190, "KVRMS_Initialize(1)"},
+               {1, 0, 2191, "KVRMS_InitializeADAL("},
+               {1, 1, 0, "KVRMS_InitializeADAL("},
+               {2, 0, 0, "KVRMS_InitializeADAL("}};
+  for (const auto& [major, minor, build, call] : cases) {
+    InstallClient(sandbox_, major, minor, build);
+    EXPECT_TRUE(plugin().Kestrelock_Initialize(nullptr, host(), 0));
+    EXPECT_THAT(TakeCalls(), ElementsAre(StartsWith(call)))
+        << major << "." << minor << "." << build;
+  }
+}
+
+TEST_F(LifeCycleTest, SilenceKeepsBackOnlyTheRefusalOfTheSdk) {
+  Load();
+  for (const wchar_t* path : {L"no_such_sdk.dll", static_cast<const wchar_t*>(nullptr)}) {
+    EXPECT_FALSE(plugin().CheckRMSIsAvailable(path, 1, host(), /*silent=*/1));
+    EXPECT_THAT(TakeBoxes(), ElementsAre(testing::FieldsAre(L"RMS Protection", kInternalError,
+                                                            L"&OK", nullptr)));
+  }
+  Fail("KVRMS_InitializeADAL");
+  EXPECT_FALSE(plugin().CheckRMSIsAvailable(sdk_library().path(), 1, host(), /*silent=*/1));
+  EXPECT_EQ(TakeMessages(), Texts{});
+  EXPECT_FALSE(plugin().CheckRMSIsAvailable(sdk_library().path(), 1, host(), /*silent=*/0));
+  EXPECT_THAT(TakeBoxes(),
+              ElementsAre(testing::FieldsAre(L"RMS Protection", kFailureText, L"&OK", host())));
+}
+
+TEST_F(LifeCycleTest, AnIncompleteSdkIsNotAvailable) {
+  InstallClient(sandbox_, 1, 0, 1);
+  for (const char* missing : {"KVRMS_InitializeADAL", "KVRMS_Initialize", "KVRMSProtector_Create",
+                              "KVRMSProtector_GetIssuerCountII"}) {
+    Load();
+    sdk().remove_entry_point(missing);
+    EXPECT_FALSE(plugin().CheckRMSIsAvailable(sdk_library().path(), 1, host(), 1)) << missing;
+    EXPECT_EQ(TakeMessages(), Texts{kInternalError}) << missing;
+  }
+}
+
+TEST_F(LifeCycleTest, WithoutAnSdkEveryExportFails) {
+  Load();
+  int number = 0;
+  wchar_t* text = nullptr;
+  MSG message = {};
+  EXPECT_FALSE(plugin().GetIssuerCount(0, host(), &number));
+  EXPECT_FALSE(plugin().GetIssuer(0, nullptr, &text));
+  EXPECT_FALSE(plugin().GetTemplateCount(0, L"", 0, 0, nullptr, &number));
+  EXPECT_FALSE(plugin().GetTemplateName(0, L"", 0, nullptr, &text));
+  EXPECT_FALSE(plugin().GetCustomTemplateCount(&number));
+  EXPECT_FALSE(plugin().GetCustomTemplateInfo(0, &number, &text, &text, nullptr));
+  EXPECT_FALSE(plugin().RMSPreTranslateMessage(&message));
+  plugin().ReleaseBuffer(nullptr);
+  EXPECT_EQ(TakeMessages(), Texts{});
+
+  EXPECT_EQ(CurrentChoice(), std::nullopt);
+  EXPECT_EQ(ItemsOf(CreateEmbedded(), kIssuerList), Texts{});
+  EXPECT_EQ(plugin().IsEncryptToPPDF(L"", L"", 0, 0), 0);
+  EXPECT_FALSE(plugin().RMSEncrypt(L"", 0, L"", 0, 0, L"", host()));
+  EXPECT_EQ(TakeMessages(), Texts(4, kInternalError));
+}
+
+TEST_F(LifeCycleTest, UnloadingDestroysEveryDialogAlsoReplacedOnes) {
+  Start();
+  std::vector<HWND> dialogs;
+  for (const int mode : {0, 0, 1, 1}) {
+    plugin().SetProtectionMode(mode);
+    dialogs.push_back(CreateEmbedded());
+  }
+  for (const HWND dialog : dialogs) EXPECT_TRUE(IsWindow(dialog));
+  Unload();
+  for (const HWND dialog : dialogs) EXPECT_FALSE(IsWindow(dialog));
+}
+
+TEST_F(LifeCycleTest, ADialogThatTheHostDestroyedCountsAsNone) {
+  Start();
+  CreateEmbedded();
+  DestroyWindow(CreateEmbedded());
+  EXPECT_EQ(CurrentChoice(), std::nullopt);
+  EXPECT_EQ(TakeMessages(), Texts{kInternalError});
+}
+
+TEST_F(LifeCycleTest, TheHostMayReplaceADialogWhileItShowsAMessage) {
+  Start();
+  const HWND dialog = CreateEmbedded();
+  Fail("KVRMSProtector_GetTemplateCountII", kFailure, 0);
+  while_box_is_open_ = [&] {
+    DestroyWindow(dialog);
+    CreateEmbedded();
+  };
+  SendMessageW(dialog, WM_COMMAND, kRefreshButton, 0);
+  EXPECT_EQ(TakeMessages(), Texts{kFailureText});
+  EXPECT_EQ(CurrentChoice(), (Choice{L"Head Office", 0, L"Confidential", 0, 0}));
+}
+
+TEST_F(LifeCycleTest, NeitherNameIsHandedOutWhenOneCannotBeAllocated) {
+  static int calls_until_failure = 0;
+  void* (*const failing_malloc)(size_t) = [](size_t size) {
+    return --calls_until_failure == 0 ? nullptr : std::malloc(size);
+  };
+  Start();
+  CreateEmbedded();
+  ReplaceImport(plugin().module(),
+                reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"msvcrt.dll"), "malloc")),
+                reinterpret_cast<void*>(failing_malloc));
+  for (const int failing_call : {1, 2}) {
+    calls_until_failure = failing_call;
+    EXPECT_EQ(CurrentChoice(), std::nullopt);
+    EXPECT_EQ(TakeMessages(), Texts{kInternalError});
+  }
+}
+
+// FreeType uses the heap of the process, and all else that of the C runtime.
+size_t BytesOnTheHeap() {
+  size_t bytes = 0;
+  for (const HANDLE heap : {GetProcessHeap(), reinterpret_cast<HANDLE>(_get_heap_handle())}) {
+    for (PROCESS_HEAP_ENTRY block = {}; HeapWalk(heap, &block);) {
+      if (block.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += block.cbData;
+    }
+  }
+  return bytes;
+}
+
+DWORD FirstFreeThreadSlot() {
+  const DWORD slot = TlsAlloc();
+  TlsFree(slot);
+  return slot;
+}
+
+TEST_F(LifeCycleTest, TwoHundredRoundsOfLoadDialogProtectAndUnloadAreClean) {
+  constexpr int kRounds = 200;
+  // Each load leaves its graphics module behind.
+  constexpr size_t kKeptBytesPerRound = 16 << 10;
+  const std::filesystem::path file = sandbox_.Write(L"report.pdf", "%PDF");
+  sandbox_.InstallGermanFile(R"(<L><Strings><S id="46329" text="Schutz"/></Strings></L>)");
+  const LoadedSdk sdk;
+  const auto run_round = [&](int mode) {
+    const LoadedPlugin plugin;
+    plugin.SetProtectionMode(mode);
+    return plugin.CheckRMSIsAvailable(sdk.path(), kTindervaneEditor, host(), 0) &&
+           plugin.CreateKestrelockDlg(300, 500, host(), 0) &&
+           plugin.RMSEncrypt(L"Legal", 2, L"Contracts", 1, 0, file.c_str(), host());
+  };
+  ASSERT_TRUE(run_round(0) && run_round(1));  // Windows fills its caches.
+
+  const size_t bytes_before = BytesOnTheHeap();
+  const DWORD thread_slot_before = FirstFreeThreadSlot();
+  for (int round = 0; round < kRounds; ++round) {
+    ASSERT_TRUE(run_round(round % 2));
+    ASSERT_EQ(GetModuleHandleW(L"Tindervane.dll"), nullptr);
+    sdk.state.calls.clear();
+  }
+  EXPECT_EQ(GetWindow(host(), GW_CHILD), nullptr);
+  EXPECT_EQ(sdk.state.protectors + sdk.state.templates + sdk.state.strings + sdk.state.misuses, 0);
+  EXPECT_EQ(FirstFreeThreadSlot(), thread_slot_before);
+  EXPECT_LE(BytesOnTheHeap(), bytes_before + kRounds * kKeptBytesPerRound);
+}
+
+[[noreturn]] void ExitWithEverythingInUse() {
+  const LoadedPlugin plugin;
+  const auto host = MakeHostWindow();
+  int count = 0;
+  const bool in_use =
+      plugin.CheckRMSIsAvailable(BuiltFile(L"stand_in_sdk.dll").c_str(), 1, nullptr, 1) &&
+      plugin.GetIssuerCount(1, nullptr, &count) &&
+      plugin.CreateKestrelockDlg(300, 500, host.get(), 0);
+  // The loader would swallow a crash during shut-down.
+  AddVectoredExceptionHandler(
+      1, [](EXCEPTION_POINTERS*) -> LONG { return TerminateProcess(GetCurrentProcess(), 2); });
+  std::exit(in_use ? 0 : 1);
+}
+
+TEST(LifeCycleDeathTest, TheProcessMayExitWithoutUnloading) {
+  EXPECT_EXIT(ExitWithEverythingInUse(), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
