@@ -1,0 +1,306 @@
+#include "jpx/coding_passes.h"
+
+#include <algorithm>
+#include <bit>
+#include <type_traits>
+
+#include "jpx/context_tables.h"
+
+namespace jpx {
+namespace {
+
+// Sets of samples in a group.
+constexpr uint64_t kTopRow = 0x1111111111111111;
+constexpr uint64_t kBottomRow = kTopRow << 3;
+constexpr uint64_t kFirstColumn = 0xF;
+constexpr int kGroupBits = kGroupWidth * kStripeHeight;
+constexpr int kLastColumnShift = kGroupBits - kStripeHeight;
+
+constexpr int kFlagBits = 16;
+
+// The samples together with those above and below them in the stripe.
+constexpr uint64_t SpreadInColumns(uint64_t samples) {
+  return samples | (samples << 1 & ~kTopRow) | (samples >> 1 & ~kBottomRow);
+}
+
+constexpr uint64_t SpreadInRows(uint64_t samples) {
+  return samples | samples << kStripeHeight | samples >> kStripeHeight;
+}
+
+// For each sample of a group, its neighbours that the scan reaches after it.
+constexpr auto kLaterNeighbours = [] {
+  std::array<uint64_t, kGroupBits> table{};
+  for (int bit = 0; bit < kGroupBits; ++bit)
+    table[bit] = SpreadInRows(SpreadInColumns(uint64_t{1} << bit)) & ~uint64_t{1} << bit;
+  return table;
+}();
+
+// What a sample that becomes significant tells its neighbours: flags for the columns to the west, its
+// own and to the east, in its own stripe and in the one that it borders on, if any.
+struct Announcement {
+  std::array<uint64_t, 3> own{};
+  std::array<uint64_t, 3> adjacent{};
+  int64_t adjacent_stripe = 0;  // -1 or 1
+};
+
+constexpr Announcement MakeAnnouncement(int row, bool negative, bool vertically_causal) {
+  const uint64_t vertical = negative ? kVerticalNegative : kVerticalPositive;
+  const uint64_t horizontal = negative ? kHorizontalNegative : kHorizontalPositive;
+  const uint64_t flags[3][3] = {{kSouthEast, kSouth | vertical, kSouthWest},
+                                {kEast | horizontal, 0, kWest | horizontal},
+                                {kNorthEast, kNorth | vertical, kNorthWest}};
+  Announcement announcement = {.adjacent_stripe = row == 0 ? -1 : 1};
+  for (int dy = 0; dy < 3; ++dy) {
+    const int target = row + dy - 1;
+    if (target < 0 && vertically_causal) continue;
+    auto& columns = target >= 0 && target < kStripeHeight ? announcement.own : announcement.adjacent;
+    for (int dx = 0; dx < 3; ++dx) columns[dx] |= flags[dy][dx] << (target & 3) * kFlagBits;
+  }
+  return announcement;
+}
+
+// By vertical causality, then by 2 * row + sign.
+constexpr auto kAnnouncements = [] {
+  std::array<std::array<Announcement, 2 * kStripeHeight>, 2> table;
+  for (int causal = 0; causal < 2; ++causal) {
+    for (int i = 0; i < 2 * kStripeHeight; ++i)
+      table[causal][i] = MakeAnnouncement(i / 2, i % 2, causal);
+  }
+  return table;
+}();
+
+int GroupStride(const JpxLib_PassContext& context) { return context.groups_across + 2; }
+int NeighbourStride(const JpxLib_PassContext& context) { return context.value_stride() + 2; }
+
+// One pass with one kind of decoder. It lives in a local variable and all of it is inlined, so its
+// fields are registers.
+template <typename Decoder>
+class Pass {
+ public:
+  static constexpr bool kRaw = std::is_same_v<Decoder, JpxLib_RawDecoder>;
+
+  Pass(JpxLib_PassContext& context, const Decoder& decoder)
+      : context_(context),
+        decoder_(decoder),
+        announcements_(kAnnouncements[context.vertically_causal].data()),
+        group_stride_(GroupStride(context)),
+        neighbour_stride_(NeighbourStride(context)),
+        value_stride_(context.value_stride()) {}
+
+  // Calls `code_group` for the groups in scan order, and answers the decoder as it is afterwards.
+  template <void (Pass::*code_group)()>
+  Decoder Run() {
+    for (int stripe = 0; stripe < context_.stripes && !RanOut(); ++stripe) {
+      group_ = &context_.groups[(stripe + 1) * group_stride_ + 1];
+      neighbours_ = &context_.neighbours[(stripe + 1) * neighbour_stride_ + 1];
+      values_ = &context_.values[stripe * kStripeHeight * value_stride_];
+      for (int left = context_.groups_across; left > 0 && !RanOut(); --left) {
+        (this->*code_group)();
+        ++group_;
+        neighbours_ += kGroupWidth;
+        values_ += kGroupWidth;
+      }
+    }
+    return decoder_;
+  }
+
+  // T.800 D.3.1: insignificant samples with a significant neighbour.
+  void PropagateSignificance() {
+    const uint64_t open = group_->inside & ~group_->significant;
+    if (open == 0) return;
+    uint64_t visited = 0;
+    for (uint64_t todo = open & NearSignificant(); todo != 0;) {
+      const unsigned bit = std::countr_zero(todo);
+      visited |= todo & -todo;
+      todo &= todo - 1;
+      if (DecodeSignificance(bit)) {
+        BecomeSignificant(bit);
+        todo |= kLaterNeighbours[bit] & open;
+      }
+      todo = UntilDataEnds(todo, bit);
+    }
+    group_->visited = visited;
+  }
+
+  // T.800 D.3.3: samples that were significant before this bit plane.
+  void RefineMagnitudes() {
+    uint64_t todo = group_->significant & ~group_->visited;
+    if (todo == 0) return;
+    const uint64_t refined = group_->refined;
+    const uint64_t near = todo == refined ? refined : NearSignificant() | refined;
+    group_->refined = todo;
+    const uint32_t plane_bit = context_.plane_bit;
+    while (todo != 0) {
+      const unsigned bit = std::countr_zero(todo);
+      const uint32_t decision = Decide(kFirstRefinementContext + (near >> bit & 1) + (refined >> bit & 1));
+      // The plane's bit is set as the old midpoint; the new midpoint lies one bit lower.
+      Value(bit) ^= (plane_bit & (decision - 1)) | plane_bit >> 1;
+      todo = UntilDataEnds(todo & (todo - 1), bit);
+    }
+  }
+
+  // T.800 D.3.4: all that the other two passes left.
+  void CleanUp() {
+    uint64_t todo = group_->inside & ~(group_->significant | group_->visited);
+    group_->visited = 0;
+    if (todo == 0) return;
+    // The top samples of the columns that are coded as a run, unless a neighbour turns up first.
+    uint64_t runs = todo & ~NearSignificant();
+    runs &= runs >> 1;
+    runs &= runs >> 2 & kTopRow;
+    while (todo != 0) {
+      unsigned bit = std::countr_zero(todo);
+      bool significant = false;
+      if (runs >> bit & 1) {
+        significant = Decide(kRunLengthContext);
+        bit += significant ? DecodeRunLength() : kStripeHeight - 1;
+      } else {
+        significant = DecodeSignificance(bit);
+      }
+      todo &= ~uint64_t{1} << bit;
+      if (significant) {
+        BecomeSignificant(bit);
+        runs &= ~(uint64_t{2} << (bit | 3));
+      }
+      todo = UntilDataEnds(todo, bit);
+    }
+  }
+
+ private:
+  uint32_t Decide(size_t context) {
+    if constexpr (kRaw) {
+      return JpxLib_RawBit(decoder_);
+    } else {
+      return JpxLib_MqDecode(decoder_, context_.contexts[context]);
+    }
+  }
+
+  bool RanOut() const { return context_.truncated && decoder_.bytes->RanOut(decoder_.c.reserve); }
+
+  uint64_t UntilDataEnds(uint64_t todo, unsigned bit) const {
+    if (RanOut()) [[unlikely]] return todo & kFirstColumn << (bit & ~3u);
+    return todo;
+  }
+
+  // The samples of a group with a significant one in their own column, from the row above to the
+  // row below.
+  uint64_t NearInColumn(const SampleGroup* group) const {
+    const uint64_t above = group[-group_stride_].significant >> 3 & kTopRow;
+    const uint64_t below = group[group_stride_].significant << 3 & kBottomRow;
+    const uint64_t own = group->significant;
+    return (own << 1 & ~kTopRow) | (own >> 1 & ~kBottomRow) | above |
+           (context_.vertically_causal ? 0 : below);
+  }
+
+  // The samples of the current group that have a significant neighbour.
+  uint64_t NearSignificant() const {
+    const uint64_t own = NearInColumn(group_);
+    const uint64_t centre = own | group_->significant;
+    const uint64_t west = NearInColumn(group_ - 1) | group_[-1].significant;
+    const uint64_t east = NearInColumn(group_ + 1) | group_[1].significant;
+    return own | centre << kStripeHeight | centre >> kStripeHeight | west >> kLastColumnShift |
+           east << kLastColumnShift;
+  }
+
+  uint32_t& Value(unsigned bit) const {
+    return values_[bit % kStripeHeight * value_stride_ + bit / kStripeHeight];
+  }
+
+  uint16_t Flags(unsigned bit) const {
+    return LoadLE<uint16_t>(reinterpret_cast<const uint8_t*>(neighbours_) + bit * sizeof(uint16_t));
+  }
+
+  bool DecodeSignificance(unsigned bit) { return Decide(context_.zero_contexts[Flags(bit) & 0xFF]); }
+
+  unsigned DecodeRunLength() {
+    const unsigned high = Decide(kUniformContext);
+    return 2 * high + Decide(kUniformContext);
+  }
+
+  // Decodes the sign (T.800 D.3.2) and tells the neighbours.
+  void BecomeSignificant(unsigned bit) {
+    const SignContext sign = kSignTable[Flags(bit) >> kSignFlagsShift];
+    const uint32_t negative = Decide(sign.context) ^ (kRaw ? 0 : sign.flip);
+    Value(bit) = negative * kValueSign | context_.plane_bit | context_.plane_bit >> 1;
+    group_->significant |= uint64_t{1} << bit;
+
+    const Announcement& announcement = announcements_[bit % kStripeHeight * 2 + negative];
+    uint64_t* own = neighbours_ + bit / kStripeHeight - 1;
+    uint64_t* adjacent = own + announcement.adjacent_stripe * neighbour_stride_;
+    for (int dx = 0; dx < 3; ++dx) own[dx] |= announcement.own[dx];
+    for (int dx = 0; dx < 3; ++dx) adjacent[dx] |= announcement.adjacent[dx];
+  }
+
+  JpxLib_PassContext& context_;
+  Decoder decoder_;
+  const Announcement* announcements_;
+  const ptrdiff_t group_stride_;
+  const ptrdiff_t neighbour_stride_;
+  const size_t value_stride_;
+
+  // The current group, and its first sample in the other two arrays.
+  SampleGroup* group_ = nullptr;
+  uint64_t* neighbours_ = nullptr;
+  uint32_t* values_ = nullptr;
+};
+
+using MqPass = Pass<JpxLib_MqDecoder>;
+using RawPass = Pass<JpxLib_RawDecoder>;
+
+template <typename T>
+int32_t Clear(Array<T>& array, JpxLib_Allocator& allocator, int count) {
+  array.Truncate(0);
+  return array.Resize(allocator, count);
+}
+
+}  // namespace
+}  // namespace jpx
+
+using jpx::MqPass;
+using jpx::RawPass;
+
+int32_t JpxLib_Tier1ClearFlags(JpxLib_PassContext& context, JpxLib_Allocator& allocator, int width,
+                               int height, jpx::Orientation band) {
+  using jpx::kGroupWidth;
+  using jpx::kStripeHeight;
+  context.groups_across = CeilDiv(width, kGroupWidth);
+  context.stripes = CeilDiv(height, kStripeHeight);
+  context.zero_contexts = jpx::kZeroCodingTables[static_cast<size_t>(band)].data();
+  const int stripes = context.stripes + 2;
+  const int stride = jpx::GroupStride(context);
+  if (jpx::Clear(context.groups, allocator, stripes * stride) ||
+      jpx::Clear(context.neighbours, allocator, stripes * jpx::NeighbourStride(context)) ||
+      jpx::Clear(context.values, allocator, height * context.value_stride())) {
+    return kJpxOutOfMemory;
+  }
+  for (int stripe = 0; stripe < context.stripes; ++stripe) {
+    const int rows = std::min(kStripeHeight, height - stripe * kStripeHeight);
+    for (int i = 0; i < context.groups_across; ++i) {
+      const int missing_columns = std::max(0, (i + 1) * kGroupWidth - width);
+      context.groups[(stripe + 1) * stride + i + 1].inside =
+          jpx::kTopRow * ((1 << rows) - 1) >> missing_columns * kStripeHeight;
+    }
+  }
+  return kJpxOk;
+}
+
+[[gnu::flatten]] void JpxLib_SigPropPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder) {
+  decoder = MqPass(context, decoder).Run<&MqPass::PropagateSignificance>();
+}
+
+[[gnu::flatten]] void JpxLib_SigPropPassRaw(JpxLib_PassContext& context,
+                                            JpxLib_RawDecoder& decoder) {
+  decoder = RawPass(context, decoder).Run<&RawPass::PropagateSignificance>();
+}
+
+[[gnu::flatten]] void JpxLib_MagRefPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder) {
+  decoder = MqPass(context, decoder).Run<&MqPass::RefineMagnitudes>();
+}
+
+[[gnu::flatten]] void JpxLib_MagRefPassRaw(JpxLib_PassContext& context, JpxLib_RawDecoder& decoder) {
+  decoder = RawPass(context, decoder).Run<&RawPass::RefineMagnitudes>();
+}
+
+[[gnu::flatten]] void JpxLib_CleanupPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder) {
+  decoder = MqPass(context, decoder).Run<&MqPass::CleanUp>();
+}

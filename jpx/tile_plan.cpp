@@ -1,0 +1,74 @@
+#include "jpx/tile_plan.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+using jpx::SampleFormat;
+
+// What 16-bit samples have room for. Each 9/7 level scales the bands below it up by K squared.
+constexpr int kMaxNarrowReversibleBits = 13;
+constexpr int kMaxNarrowIrreversibleBits = 16;
+constexpr int kMaxNarrowIrreversibleLevels = 7;
+
+int Levels(const JpxLib_TileComponent& component) {
+  return static_cast<int>(component.resolutions.size()) - 1;
+}
+
+int LevelsToDrop(const JpxLib_Handle& handle, int levels) {
+  // Palette indices cannot be filtered.
+  if (handle.info.palette.present()) return 0;
+  const int halvings = std::countr_zero(static_cast<uint64_t>(handle.options.scale.down));
+  const auto& components = handle.codestream.components;
+  const bool bilevel = components.size() == 1 && components[0].depth == 1 && !components[0].is_signed;
+  // The low band of a bilevel image is bilevel too; averaging at the output gives it shades.
+  if (bilevel && handle.options.expand_one_bit) return std::max(0, std::min(halvings - 2, levels - 1));
+  return std::min(halvings, levels);
+}
+
+int JpxLib_MaxBandBitPlanes(const JpxLib_TileComponent& component) {
+  int planes = 0;
+  for (const JpxLib_Resolution& resolution : component.resolutions) {
+    for (const jpx::Subband& band : resolution.bands) planes = std::max(planes, band.magnitude_bits);
+  }
+  return planes;
+}
+
+bool NeedsWideSamples(const JpxLib_TileComponent& component, bool reversible) {
+  const int planes = JpxLib_MaxBandBitPlanes(component);
+  if (reversible) return planes > kMaxNarrowReversibleBits;
+  return planes > kMaxNarrowIrreversibleBits ||
+         component.decoded_levels > kMaxNarrowIrreversibleLevels;
+}
+
+// Components whose rows are combined must agree in size and format.
+void PlanTogether(const JpxLib_Handle& handle, std::span<JpxLib_TileComponent> components,
+                  bool reversible) {
+  int dropped = jpx::kMaxLevels;
+  for (const JpxLib_TileComponent& component : components)
+    dropped = std::min(dropped, LevelsToDrop(handle, Levels(component)));
+  bool wide = handle.options.wide_samples;
+  for (JpxLib_TileComponent& component : components) {
+    component.decoded_levels = Levels(component) - dropped;
+    component.reduction = int64_t{1} << dropped;
+    component.remaining_reduction = handle.options.scale.down >> dropped;
+    component.reduce_by_picking = handle.info.palette.present();
+    wide |= NeedsWideSamples(component, reversible);
+  }
+  for (JpxLib_TileComponent& component : components) {
+    component.format = reversible ? (wide ? SampleFormat::kInt32 : SampleFormat::kInt16)
+                                  : (wide ? SampleFormat::kFloat : SampleFormat::kFixed16);
+  }
+}
+
+}  // namespace
+
+void JpxLib_PlanTile(const JpxLib_Handle& handle, JpxLib_Tile& tile) {
+  const std::span<const jpx::ComponentStyle> styles = handle.codestream.StylesOf(tile);
+  for (size_t c = 0; c < styles.size();) {
+    const size_t count = c == 0 && tile.style.component_transform ? jpx::kTransformedComponents : 1;
+    PlanTogether(handle, std::span(tile.components).subspan(c, count), styles[c].coding.reversible);
+    c += count;
+  }
+}

@@ -1,0 +1,7 @@
+// How a tile is decoded under the current options: up to which level, and in which sample format.
+#pragma once
+
+#include "jpx/handle.h"
+
+// For a tile that is built and has its band steps.
+void JpxLib_PlanTile(const JpxLib_Handle& handle, JpxLib_Tile& tile);
