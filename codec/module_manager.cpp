@@ -8,6 +8,7 @@
 #include "codec/fax/fax_module.h"
 #include "codec/flate/flate_module.h"
 #include "codec/icc/icc_module.h"
+#include "codec/jpx/jpx_module.h"
 #include "jbig2/codec_module.h"
 
 namespace {
@@ -34,6 +35,7 @@ class OwningModuleManager final : public CCodec_ModuleManager {
   Installed<CCodec_IccModule> icc_module_{icc_};
   Installed<CCodec_FlateModule> flate_module_{flate_};
   Installed<CCodec_Jbig2Module> jbig2_module_{jbig2_};
+  Installed<CCodec_JpxModule> jpx_module_{jpx_};
 };
 
 }  // namespace

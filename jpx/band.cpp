@@ -27,7 +27,8 @@ int32_t DecodeCell(JpxLib_Band& band, jpx::Tier1& tier1, int64_t column, int64_t
   const Area area = JpxLib_CodeBlockRect(resolution, band.index, column, row);
   if (block) {
     const jpx::Orientation orientation = resolution.bands[band.index].orientation;
-    if (const int32_t error = JpxLib_Tier1DecodeCodeBlock(tier1, *block, area, orientation, *band.style))
+    if (const int32_t error =
+            JpxLib_Tier1DecodeCodeBlock(tier1, *block, area, orientation, *band.style))
       return error;
   }
 
@@ -38,7 +39,8 @@ int32_t DecodeCell(JpxLib_Band& band, jpx::Tier1& tier1, int64_t column, int64_t
     std::byte* out = band.buffer.Row<std::byte>(y - part.y.begin) +
                      (part.x.begin - band.window.x.begin) * sample_size;
     if (block) {
-      const int64_t start = (y - area.y.begin) * tier1.passes.value_stride() + part.x.begin - area.x.begin;
+      const int64_t start =
+          (y - area.y.begin) * tier1.passes.value_stride() + part.x.begin - area.x.begin;
       JpxLib_ConvertCodeBlock(band.dequantiser, {&tier1.passes.values[start], width}, out);
     } else {
       std::memset(out, 0, width * sample_size);

@@ -127,12 +127,14 @@ uint64_t ReadHeaderBox(FieldReader& in, const Box& header, int components, JpxLi
   for (uint64_t position = header.body(); position < header.end();) {
     const Box box = JpxLib_ReadBoxHeader(in, position);
     if (!in.Require(box.length <= header.length, kJpxBadBox)) break;
-    // It runs to the end of the file, so it must be the codestream that the header wrongly includes.
+    // It runs to the end of the file, so it must be the codestream that the header wrongly
+    // includes.
     if (box.length == 0) return position;
     if (box.type == FourCC("colr")) JpxLib_ReadColr(in, box, components, info.colour);
     if (box.type == FourCC("pclr") && !info.palette.present()) JpxLib_ReadPclr(in, info.palette);
     if (box.type == FourCC("cmap") && info.mapping.empty()) JpxLib_ReadCmap(in, box, info.mapping);
-    if (box.type == FourCC("cdef") && info.definitions.empty()) JpxLib_ReadCdef(in, info.definitions);
+    if (box.type == FourCC("cdef") && info.definitions.empty())
+      JpxLib_ReadCdef(in, info.definitions);
     if (box.type == FourCC("res ")) JpxLib_ReadRes(in, box, info);
     position = box.end();
   }

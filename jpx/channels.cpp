@@ -65,7 +65,8 @@ class Mapper {
       const size_t channel = definition ? definition->channel : colour - 1;
       if (channel >= info_.mapping.size() || !info_.mapping[channel].through_palette)
         return kJpxBadMapping;
-      if (const int32_t error = AddColumn(info_.mapping[channel].column, {JpxLib_Channel::kColour, colour}))
+      if (const int32_t error =
+              AddColumn(info_.mapping[channel].column, {JpxLib_Channel::kColour, colour}))
         return error;
     }
     for (int association = 0; association <= colours_ && !Full(); ++association) {
@@ -108,15 +109,19 @@ class Mapper {
 
   template <typename Matches>
   const JpxLib_ChannelDefinition* Find(Matches matches) const {
-    const auto* found = std::find_if(info_.definitions.begin(), info_.definitions.end(),
-                                     [&](const auto& definition) { return matches(definition.role); });
+    const auto* found =
+        std::find_if(info_.definitions.begin(), info_.definitions.end(),
+                     [&](const auto& definition) { return matches(definition.role); });
     return found == info_.definitions.end() ? nullptr : found;
   }
   const JpxLib_ChannelDefinition* FindColour(int colour) const {
-    return Find([=](JpxLib_Channel role) { return role == JpxLib_Channel{JpxLib_Channel::kColour, colour}; });
+    return Find([=](JpxLib_Channel role) {
+      return role == JpxLib_Channel{JpxLib_Channel::kColour, colour};
+    });
   }
   const JpxLib_ChannelDefinition* FindOpacity(int association) const {
-    return Find([=](JpxLib_Channel role) { return role.IsOpacity() && role.association == association; });
+    return Find(
+        [=](JpxLib_Channel role) { return role.IsOpacity() && role.association == association; });
   }
 
   int32_t AddColumn(size_t column, JpxLib_Channel role) {
@@ -168,7 +173,8 @@ int32_t JpxLib_MapChannels(JpxLib_Allocator& allocator, JpxLib_ImageInfo& info, 
   if (columns == 0 && !info.mapping.empty()) return kJpxMappingWithoutPalette;
   const size_t channels = columns > 0 ? components + columns - 1 : components;
   if ((info.mapping.empty() && JpxLib_DefaultComponentMapping(allocator, info)) ||
-      (info.definitions.size() > channels && MergeRepeatedDefinitions(allocator, info.definitions)) ||
+      (info.definitions.size() > channels &&
+       MergeRepeatedDefinitions(allocator, info.definitions)) ||
       map.order.Resize(allocator, components) || map.channels.Resize(allocator, channels) ||
       map.depths.Resize(allocator, columns) || map.signs.Resize(allocator, columns) ||
       map.columns.Resize(allocator, columns)) {

@@ -1,4 +1,5 @@
-// How the coding passes of a code-block, counted from 0, fall into codeword segments (T.800 D.4, D.6).
+// How the coding passes of a code-block, counted from 0, fall into codeword segments (T.800 D.4,
+// D.6).
 #pragma once
 
 #include <algorithm>

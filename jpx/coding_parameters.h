@@ -19,7 +19,13 @@ inline constexpr int kMaxBitPlanes = 30;
 inline constexpr int kTransformedComponents = 3;
 
 // Which segment set a value. A segment overrides those of its own rank and below (T.800 A.6).
-enum class Precedence : uint8_t { kNone, kMainDefault, kMainComponent, kTileDefault, kTileComponent };
+enum class Precedence : uint8_t {
+  kNone,
+  kMainDefault,
+  kMainComponent,
+  kTileDefault,
+  kTileComponent
+};
 
 enum class Progression : uint8_t { kLRCP, kRLCP, kRPCL, kPCRL, kCPRL };
 

@@ -35,8 +35,8 @@ constexpr auto kLaterNeighbours = [] {
   return table;
 }();
 
-// What a sample that becomes significant tells its neighbours: flags for the columns to the west, its
-// own and to the east, in its own stripe and in the one that it borders on, if any.
+// What a sample that becomes significant tells its neighbours: flags for the columns to the west,
+// its own and to the east, in its own stripe and in the one that it borders on, if any.
 struct Announcement {
   std::array<uint64_t, 3> own{};
   std::array<uint64_t, 3> adjacent{};
@@ -53,7 +53,8 @@ constexpr Announcement MakeAnnouncement(int row, bool negative, bool vertically_
   for (int dy = 0; dy < 3; ++dy) {
     const int target = row + dy - 1;
     if (target < 0 && vertically_causal) continue;
-    auto& columns = target >= 0 && target < kStripeHeight ? announcement.own : announcement.adjacent;
+    auto& columns =
+        target >= 0 && target < kStripeHeight ? announcement.own : announcement.adjacent;
     for (int dx = 0; dx < 3; ++dx) columns[dx] |= flags[dy][dx] << (target & 3) * kFlagBits;
   }
   return announcement;
@@ -132,7 +133,8 @@ class Pass {
     const uint32_t plane_bit = context_.plane_bit;
     while (todo != 0) {
       const unsigned bit = std::countr_zero(todo);
-      const uint32_t decision = Decide(kFirstRefinementContext + (near >> bit & 1) + (refined >> bit & 1));
+      const uint32_t decision =
+          Decide(kFirstRefinementContext + (near >> bit & 1) + (refined >> bit & 1));
       // The plane's bit is set as the old midpoint; the new midpoint lies one bit lower.
       Value(bit) ^= (plane_bit & (decision - 1)) | plane_bit >> 1;
       todo = UntilDataEnds(todo & (todo - 1), bit);
@@ -178,7 +180,8 @@ class Pass {
   bool RanOut() const { return context_.truncated && decoder_.bytes->RanOut(decoder_.c.reserve); }
 
   uint64_t UntilDataEnds(uint64_t todo, unsigned bit) const {
-    if (RanOut()) [[unlikely]] return todo & kFirstColumn << (bit & ~3u);
+    if (RanOut()) [[unlikely]]
+      return todo & kFirstColumn << (bit & ~3u);
     return todo;
   }
 
@@ -210,7 +213,9 @@ class Pass {
     return LoadLE<uint16_t>(reinterpret_cast<const uint8_t*>(neighbours_) + bit * sizeof(uint16_t));
   }
 
-  bool DecodeSignificance(unsigned bit) { return Decide(context_.zero_contexts[Flags(bit) & 0xFF]); }
+  bool DecodeSignificance(unsigned bit) {
+    return Decide(context_.zero_contexts[Flags(bit) & 0xFF]);
+  }
 
   unsigned DecodeRunLength() {
     const unsigned high = Decide(kUniformContext);
@@ -297,7 +302,8 @@ int32_t JpxLib_Tier1ClearFlags(JpxLib_PassContext& context, JpxLib_Allocator& al
   decoder = MqPass(context, decoder).Run<&MqPass::RefineMagnitudes>();
 }
 
-[[gnu::flatten]] void JpxLib_MagRefPassRaw(JpxLib_PassContext& context, JpxLib_RawDecoder& decoder) {
+[[gnu::flatten]] void JpxLib_MagRefPassRaw(JpxLib_PassContext& context,
+                                           JpxLib_RawDecoder& decoder) {
   decoder = RawPass(context, decoder).Run<&RawPass::RefineMagnitudes>();
 }
 

@@ -1,8 +1,8 @@
 // The three coding passes of T.800 Annex D over one code-block.
 //
-// What a pass must visit is kept in bit sets, a word for 16 columns of a stripe with the bits in scan
-// order. A pass forms its candidates with a few word operations and then jumps from one to the next,
-// so samples that it does not code cost nothing.
+// What a pass must visit is kept in bit sets, a word for 16 columns of a stripe with the bits in
+// scan order. A pass forms its candidates with a few word operations and then jumps from one to the
+// next, so samples that it does not code cost nothing.
 #pragma once
 
 #include <array>
@@ -26,8 +26,8 @@ struct SampleGroup {
   uint64_t refined = 0;
 };
 
-// A value word has the sign in this bit and twice the magnitude below it. The magnitude includes the
-// midpoint of the interval that the bit planes decoded so far leave open.
+// A value word has the sign in this bit and twice the magnitude below it. The magnitude includes
+// the midpoint of the interval that the bit planes decoded so far leave open.
 inline constexpr uint32_t kValueSign = 0x80000000;
 
 }  // namespace jpx

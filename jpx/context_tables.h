@@ -1,5 +1,5 @@
-// The flags in which a sample keeps what it knows of its neighbours, and the contexts that follow from
-// them (T.800 D.3).
+// The flags in which a sample keeps what it knows of its neighbours, and the contexts that follow
+// from them (T.800 D.3).
 #pragma once
 
 #include <algorithm>

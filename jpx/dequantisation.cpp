@@ -55,7 +55,8 @@ void JpxLib_ConvertReversible(std::span<const uint32_t> values, Sample* __restri
 
 void JpxLib_ConvertFixed(std::span<const uint32_t> values, int32_t step, int16_t* __restrict out) {
   for (const uint32_t value : values)
-    *out++ = static_cast<int16_t>(jpx::WrapMultiply(WithSignOf(value, value & ~kValueSign), step) >> 16);
+    *out++ =
+        static_cast<int16_t>(jpx::WrapMultiply(WithSignOf(value, value & ~kValueSign), step) >> 16);
 }
 
 void JpxLib_ConvertFloat(std::span<const uint32_t> values, float step, float* __restrict out) {
@@ -66,7 +67,8 @@ void JpxLib_ConvertFloat(std::span<const uint32_t> values, float step, float* __
 }  // namespace
 
 jpx::Dequantiser jpx::MakeDequantiser(SampleFormat format, int roi_shift, float step, float gain) {
-  const auto fixed_step = static_cast<float>(SaturatingCast<int32_t>(std::ldexp(step, kFixedStepBits)));
+  const auto fixed_step =
+      static_cast<float>(SaturatingCast<int32_t>(std::ldexp(step, kFixedStepBits)));
   return {format, roi_shift, std::ldexp(step * gain, kFloatStepBits),
           SaturatingCast<int32_t>(static_cast<double>(fixed_step * gain) + 0.5)};
 }
@@ -101,7 +103,8 @@ void JpxLib_ConvertCodeBlock(const jpx::Dequantiser& dequantiser, std::span<uint
     case SampleFormat::kInt32:
       return JpxLib_ConvertReversible(values, static_cast<int32_t*>(coefficients));
     case SampleFormat::kFixed16:
-      return JpxLib_ConvertFixed(values, dequantiser.fixed_step, static_cast<int16_t*>(coefficients));
+      return JpxLib_ConvertFixed(values, dequantiser.fixed_step,
+                                 static_cast<int16_t*>(coefficients));
     case SampleFormat::kFloat:
       return JpxLib_ConvertFloat(values, dequantiser.float_step, static_cast<float*>(coefficients));
   }

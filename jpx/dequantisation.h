@@ -1,4 +1,5 @@
-// Quantisation steps, and the conversion of tier-1 value words into coefficients (T.800 Annexes E, H).
+// Quantisation steps, and the conversion of tier-1 value words into coefficients (T.800 Annexes E,
+// H).
 #pragma once
 
 #include <cstdint>

@@ -32,7 +32,8 @@ int32_t ReadHeaders(JpxLib_Handle& handle) {
     return error;
   }
   if (transformed) {
-    if (const int32_t error = jpx::CheckComponentTransform(codestream.components, codestream.styles))
+    if (const int32_t error =
+            jpx::CheckComponentTransform(codestream.components, codestream.styles))
       return error;
   }
   for (JpxLib_Tile& tile : codestream.tiles) tile.style = codestream.style;

@@ -57,7 +57,8 @@ int32_t JpxLib_CheckHandle(const JpxLib_Handle* handle);
 
 namespace jpx {
 
-// How an entry point that may have freed memory ends: with its own failure, else the free callback's.
+// How an entry point that may have freed memory ends: with its own failure, else the free
+// callback's.
 int32_t FinishCall(JpxLib_Handle& handle, int32_t result);
 
 }  // namespace jpx

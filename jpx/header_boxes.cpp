@@ -92,7 +92,8 @@ void JpxLib_ReadPclr(FieldReader& in, jpx::PaletteTable& palette) {
   }
 }
 
-void JpxLib_ReadCmap(FieldReader& in, const Box& box, jpx::Array<JpxLib_ComponentMapping>& mapping) {
+void JpxLib_ReadCmap(FieldReader& in, const Box& box,
+                     jpx::Array<JpxLib_ComponentMapping>& mapping) {
   constexpr uint32_t kMaxEntries = 268435454;
   constexpr uint8_t kPaletteMapping = 1;
   const uint32_t count = box.body_length() / 4;

@@ -26,8 +26,9 @@ bool IsOneOf(uint32_t signature, std::initializer_list<uint32_t> signatures) {
 uint32_t ChannelsOf(uint32_t space) {
   if (space == FourCC("GRAY")) return 1;
   if (space == FourCC("CMYK")) return 4;
-  if (IsOneOf(space, {FourCC("RGB "), FourCC("Lab "), FourCC("XYZ "), FourCC("YCbr"), FourCC("Luv "),
-                      FourCC("Yxy "), FourCC("HSV "), FourCC("HLS "), FourCC("CMY ")})) {
+  if (IsOneOf(space,
+              {FourCC("RGB "), FourCC("Lab "), FourCC("XYZ "), FourCC("YCbr"), FourCC("Luv "),
+               FourCC("Yxy "), FourCC("HSV "), FourCC("HLS "), FourCC("CMY ")})) {
     return 3;
   }
   // "2CLR" to "FCLR" begin with the count as a hexadecimal digit.
@@ -54,7 +55,8 @@ int32_t JpxLib_ParseIccHeader(std::span<const uint8_t> profile, jpx::IccHeader& 
   if (!in.Skip(kHeaderSize)) return kJpxBadIccProfile;
   const auto field = [profile](size_t offset) { return LoadBE<uint32_t>(&profile[offset]); };
   const uint32_t channels = ChannelsOf(field(kColourSpaceField));
-  if (field(kSizeField) > profile.size() || channels == 0 || field(kSignatureField) != FourCC("acsp") ||
+  if (field(kSizeField) > profile.size() || channels == 0 ||
+      field(kSignatureField) != FourCC("acsp") ||
       !IsOneOf(field(kConnectionSpaceField), {FourCC("XYZ "), FourCC("Lab ")})) {
     return kJpxBadIccProfile;
   }

@@ -11,7 +11,6 @@
 namespace jpx {
 
 struct Box {
-
   uint64_t position = 0;
   uint32_t length = 0;  // with the header; 0 means up to the end of the file
   uint32_t type = 0;

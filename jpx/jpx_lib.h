@@ -1,5 +1,6 @@
-// The JPEG 2000 decoder (ITU-T T.800) for raw codestreams and JP2 and JPX files: plain functions over
-// a handle, which gets its memory and its input from callbacks and delivers samples row by row.
+// The JPEG 2000 decoder (ITU-T T.800) for raw codestreams and JP2 and JPX files: plain functions
+// over a handle, which gets its memory and its input from callbacks and delivers samples row by
+// row.
 //
 // Every function answers 0, a JpxLib_Error, or the non-zero result of the free or output callback.
 // A handle is used by one thread at a time; handles share nothing.
@@ -136,7 +137,12 @@ struct JpxLib_Palette {
 };
 
 struct JpxLib_Channel {
-  enum Type : int32_t { kColour = 0, kOpacity = 1, kPremultipliedOpacity = 2, kUnspecified = 65535 };
+  enum Type : int32_t {
+    kColour = 0,
+    kOpacity = 1,
+    kPremultipliedOpacity = 2,
+    kUnspecified = 65535
+  };
 
   int32_t type = kUnspecified;
   int32_t association = 0;  // the colour's number from 1, or 0 for the whole image
@@ -166,8 +172,9 @@ int32_t JpxLib_StartDecompress(JpxLib_Handle** out, JpxLib_AllocFn alloc, void* 
                                void* read_user);
 int32_t JpxLib_EndDecompress(JpxLib_Handle* handle);
 
-// Tiles are delivered in the order of their indices, each from top to bottom. A region without width
-// and height stands for the whole image and is overwritten with it. The handle survives a failure.
+// Tiles are delivered in the order of their indices, each from top to bottom. A region without
+// width and height stands for the whole image and is overwritten with it. The handle survives a
+// failure.
 int32_t JpxLib_DecompressRegion(JpxLib_Handle* handle, JpxLib_Rect* region);
 int32_t JpxLib_Decompress(JpxLib_Handle* handle);
 

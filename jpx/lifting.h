@@ -43,7 +43,8 @@ template <SampleFormat kFormat, typename Body>
 void ForEachLiftingStep(Body body) {
   [&]<int... kSteps>(std::integer_sequence<int, kSteps...>) {
     (body.template operator()<kSteps>(), ...);
-  }(std::make_integer_sequence<int, LiftingSteps(kFormat)>());
+  }
+  (std::make_integer_sequence<int, LiftingSteps(kFormat)>());
 }
 
 // A signal of one sample at an odd position (T.800 F.3.6).

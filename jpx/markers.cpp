@@ -15,9 +15,11 @@ bool IsOneOf(uint16_t marker, std::initializer_list<Marker> markers) {
   return std::find(markers.begin(), markers.end(), marker) != markers.end();
 }
 
-// Calls `read(marker, length)` for each segment up to the marker `last`, and leaves `in` behind that.
+// Calls `read(marker, length)` for each segment up to the marker `last`, and leaves `in` behind
+// that.
 template <typename Read>
-void WalkSegments(FieldReader& in, Marker last, std::initializer_list<Marker> forbidden, Read read) {
+void WalkSegments(FieldReader& in, Marker last, std::initializer_list<Marker> forbidden,
+                  Read read) {
   constexpr uint16_t kFirstBareMarker = 0xFF30;
   constexpr uint16_t kLastBareMarker = 0xFF3F;
   while (true) {
@@ -67,8 +69,8 @@ void JpxLib_ReadSIZ(FieldReader& in, int max_components, JpxLib_Codestream& code
   in.U16();  // Rsiz: the capabilities
   Area& image = codestream.image;
   Area tile;
-  for (int64_t* field : {&image.x.end, &image.y.end, &image.x.begin, &image.y.begin, &tile.x.end,
-                         &tile.y.end}) {
+  for (int64_t* field :
+       {&image.x.end, &image.y.end, &image.x.begin, &image.y.begin, &tile.x.end, &tile.y.end}) {
     *field = in.U32();
   }
   codestream.first_tile = {tile.x.Move(in.U32()), tile.y.Move(in.U32())};

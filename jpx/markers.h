@@ -56,8 +56,8 @@ using JpxLib_MarkerList = jpx::Array<jpx::Extent>;
 int32_t JpxLib_ReadMainHeader(JpxLib_Stream& stream, uint64_t position, int max_components,
                               JpxLib_Codestream& codestream, JpxLib_MarkerList& comments);
 
-// Reads from SOT at `position` up to SOD. `part.end` is set as soon as the SOT segment is read, even
-// when the rest fails. `ppm` is the unread rest of the codestream's PPM data.
+// Reads from SOT at `position` up to SOD. `part.end` is set as soon as the SOT segment is read,
+// even when the rest fails. `ppm` is the unread rest of the codestream's PPM data.
 int32_t JpxLib_ReadTilePartHeader(JpxLib_Stream& stream, uint64_t position,
                                   JpxLib_Codestream& codestream, ByteReader& ppm,
                                   jpx::TilePart& part);

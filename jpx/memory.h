@@ -21,7 +21,8 @@ struct JpxLib_Allocator {
   int32_t free_result = kJpxOk;
 };
 
-// Without an allocation callback nothing can be allocated; without a free callback nothing is freed.
+// Without an allocation callback nothing can be allocated; without a free callback nothing is
+// freed.
 int32_t JpxLib_AllocatorCreate(JpxLib_Allocator** out, JpxLib_AllocFn alloc, void* alloc_user,
                                JpxLib_FreeFn free, void* free_user);
 // Answers the first complaint of the free callback that nobody has collected.

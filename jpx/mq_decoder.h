@@ -1,5 +1,6 @@
-// The two sources of tier-1 decisions: the MQ arithmetic decoder (T.800 Annex C) and the raw bits of
-// the bypass (D.6). Both are a few words that a pass copies into locals, to keep them in registers.
+// The two sources of tier-1 decisions: the MQ arithmetic decoder (T.800 Annex C) and the raw bits
+// of the bypass (D.6). Both are a few words that a pass copies into locals, to keep them in
+// registers.
 #pragma once
 
 #include <array>
@@ -32,7 +33,8 @@ constexpr std::array<JpxLib_MqState, 2 * kMqStates.size()> JpxLib_MqBuildStates(
     const KV_MqState& state = kMqStates[i / 2];
     const uint64_t mps = i % 2;
     table[i].word = uint64_t{state.qe} << JpxLib_MqState::kQeShift |
-                    (2 * state.next_lps + (mps ^ state.switch_mps)) << JpxLib_MqState::kNextLpsShift |
+                    (2 * state.next_lps + (mps ^ state.switch_mps))
+                        << JpxLib_MqState::kNextLpsShift |
                     (2 * state.next_mps + mps) << JpxLib_MqState::kNextMpsShift | mps;
   }
   return table;

@@ -27,7 +27,8 @@ struct Packet {
 void JpxLib_ReadCodeBlockLengths(Packet& packet, CodeBlock& block, int new_passes) {
   jpx::FieldReader& in = packet.reader.in;
   constexpr int kMaxLengthBits = 31;
-  while (JpxLib_ReadBit(packet.reader)) in.Require(++block.lblock <= kMaxLengthBits, kJpxUnreadable);
+  while (JpxLib_ReadBit(packet.reader))
+    in.Require(++block.lblock <= kMaxLengthBits, kJpxUnreadable);
 
   const uint8_t block_style = packet.style.coding.block_style;
   const int end = block.passes + new_passes;
@@ -39,9 +40,9 @@ void JpxLib_ReadCodeBlockLengths(Packet& packet, CodeBlock& block, int new_passe
     const uint64_t length = JpxLib_ReadBits(packet.reader, bits);
     in.Require(length >> kMaxLengthBits == 0, kJpxUnreadable);
     in.Require(segment < jpx::kMaxPasses, kJpxIndexOutOfRange);
-    in.Check(packet.pieces.Append(in.allocator(),
-                                  {&block, static_cast<uint32_t>(length),
-                                   static_cast<uint8_t>(segment), static_cast<uint8_t>(passes)}));
+    in.Check(packet.pieces.Append(
+        in.allocator(), {&block, static_cast<uint32_t>(length), static_cast<uint8_t>(segment),
+                         static_cast<uint8_t>(passes)}));
     pass += passes;
   }
 }
@@ -52,7 +53,8 @@ void ReadCodeBlockHeader(Packet& packet, JpxLib_PrecinctBand& band, int magnitud
   JpxLib_BitReader& reader = packet.reader;
   CodeBlock& block = band.blocks[y * band.inclusion.width + x];
   if (block.passes == 0) {
-    block.bit_planes = magnitude_bits - JpxLib_TagTreeDecodeValue(band.zero_bit_planes, x, y, reader);
+    block.bit_planes =
+        magnitude_bits - JpxLib_TagTreeDecodeValue(band.zero_bit_planes, x, y, reader);
   } else if (!JpxLib_ReadBit(reader)) {
     return;
   }

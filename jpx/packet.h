@@ -1,5 +1,5 @@
-// One packet (T.800 B.9, B.10): its header is decoded, and each code-block learns where in the input
-// its new bytes lie. The body itself is not read.
+// One packet (T.800 B.9, B.10): its header is decoded, and each code-block learns where in the
+// input its new bytes lie. The body itself is not read.
 #pragma once
 
 #include <cstdint>

@@ -54,7 +54,8 @@ std::span<ComponentStyle> StylesToChange(const Segment& segment) {
 }
 
 // SPcod or SPcoc and the precinct sizes, which take up the last `size` bytes of the segment.
-JpxLib_CodingStyle ReadCodingStyle(FieldReader& in, int size, uint8_t flags, Precedence precedence) {
+JpxLib_CodingStyle ReadCodingStyle(FieldReader& in, int size, uint8_t flags,
+                                   Precedence precedence) {
   constexpr int kFixedSize = 5;
   JpxLib_CodingStyle style;
   style.precedence = precedence;

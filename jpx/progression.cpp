@@ -99,14 +99,16 @@ int32_t WalkInOrder(Walk& walk, SortKey key, SameGroup same_group) {
         const PrecinctRef& at = state.order[state.next];
         if (LayersRead(walk.tile, at) > state.layer) continue;
         if (AtEndOfData(walk)) return kJpxOk;
-        if (const int32_t error = JpxLib_ReadPacket(walk.reader, walk.tile, at, styles[at.component]))
+        if (const int32_t error =
+                JpxLib_ReadPacket(walk.reader, walk.tile, at, styles[at.component]))
           return error;
       }
     }
     if (state.group_end == state.order.size()) break;
     StartNextGroup(walk.tile, same_group);
   }
-  ForEachResolution(walk, [&](int, int, auto& level) { level.layers_walked = walk.bounds.end_layer; });
+  ForEachResolution(walk,
+                    [&](int, int, auto& level) { level.layers_walked = walk.bounds.end_layer; });
   walk.finished = true;
   return kJpxOk;
 }

@@ -9,8 +9,9 @@
 
 namespace jpx {
 
-// Reads the packets of a tile-part of a built and planned tile, going on where its last one stopped.
-// In LRCP and RLCP a damaged or short packet ends the tile quietly; in the others it is a failure.
+// Reads the packets of a tile-part of a built and planned tile, going on where its last one
+// stopped. In LRCP and RLCP a damaged or short packet ends the tile quietly; in the others it is a
+// failure.
 int32_t WalkPackets(JpxLib_Stream& stream, JpxLib_Codestream& codestream, TilePart& part);
 
 }  // namespace jpx

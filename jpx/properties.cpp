@@ -114,8 +114,9 @@ int32_t SetScale(JpxLib_Handle& handle, JpxLib_ScaleState scale) {
 int32_t SetCaching(JpxLib_Handle& handle, bool caching) {
   const auto mode = caching ? JpxLib_StreamMode::kMemoryBlocks : JpxLib_StreamMode::kDirect;
   if (mode == handle.stream.mode) return kJpxOk;
-  return jpx::FinishCall(handle, JpxLib_StreamCreate(handle.stream, *handle.allocator,
-                                                     handle.stream.source, mode, kJpxInputBlockSize));
+  return jpx::FinishCall(
+      handle, JpxLib_StreamCreate(handle.stream, *handle.allocator, handle.stream.source, mode,
+                                  kJpxInputBlockSize));
 }
 
 // Rounded; 0 when a term leaves 32 bits.
@@ -153,7 +154,8 @@ int32_t JpxLib_GetProperty(JpxLib_Handle* handle, Id id, uint64_t* value, int32_
   if (!answer) {
     if (tile < 0 || std::cmp_greater_equal(tile, handle->codestream.tiles.size()))
       return kJpxBadTileIndex;
-    answer = TileProperty(*handle, id, handle->codestream.tiles[tile], handle->channels.order[channel]);
+    answer =
+        TileProperty(*handle, id, handle->codestream.tiles[tile], handle->channels.order[channel]);
   }
   if (!answer) return IsUnsupportedQuery(id) ? kJpxUnsupportedProperty : kJpxUnknownProperty;
   *value = *answer;
@@ -165,19 +167,16 @@ int32_t JpxLib_SetProperty(JpxLib_Handle* handle, Id id, uint64_t value) {
   jpx::Options& options = handle->options;
   const auto number = static_cast<uint32_t>(value);
   switch (id) {
-    case Id::kWideSamples:
-      options.wide_samples = number != 0;
-      return kJpxOk;
-    case Id::kExpandOneBit:
-      options.expand_one_bit = number != 0;
-      return kJpxOk;
+    case Id::kWideSamples: options.wide_samples = number != 0; return kJpxOk;
+    case Id::kExpandOneBit: options.expand_one_bit = number != 0; return kJpxOk;
     case Id::kBigEndianOutput:
       if (number > 1) return kJpxBadValue;
       options.big_endian = number == 1;
       return kJpxOk;
     case Id::kColorSpace: return ConfirmColorSpace(*handle, number);
     case Id::kDownScale: return SetScale(*handle, {.down = number});
-    case Id::kUpScale: return number > kMaxUpScale ? kJpxBadScale : SetScale(*handle, {.up = number});
+    case Id::kUpScale:
+      return number > kMaxUpScale ? kJpxBadScale : SetScale(*handle, {.up = number});
     case Id::kCacheInput: return SetCaching(*handle, number != 0);
     case Id::kOutputFn: return StorePointer(options.output, value);
     case Id::kOutputUser: return StorePointer(options.output_user, value);

@@ -34,9 +34,10 @@ int32_t JpxLib_MapRegion(const JpxLib_Handle& handle, const JpxLib_Rect& rect,
   const Area first = handle.ScaledArea(0);
   for (size_t c = 0; c < components.size(); ++c) {
     const Area own = handle.ScaledArea(c);
-    regions[c] = {
-        MapRange({rect.x0, rect.x1}, {first.x, components[0].step_x}, {own.x, components[c].step_x}),
-        MapRange({rect.y0, rect.y1}, {first.y, components[0].step_y}, {own.y, components[c].step_y})};
+    regions[c] = {MapRange({rect.x0, rect.x1}, {first.x, components[0].step_x},
+                           {own.x, components[c].step_x}),
+                  MapRange({rect.y0, rect.y1}, {first.y, components[0].step_y},
+                           {own.y, components[c].step_y})};
     if (regions[c].empty()) return kJpxEmptyRegion;
   }
   return kJpxOk;
@@ -87,7 +88,8 @@ int32_t ReadTiles(JpxLib_Handle& handle, const Area& window) {
 int32_t DecodeRegion(JpxLib_Handle& handle, const JpxLib_Rect& rect) {
   jpx::Array<Area> regions;
   if (const int32_t error = JpxLib_MapRegion(handle, rect, regions)) return error;
-  // A copy, so that a callback which sets a property cannot change the sizes under a running decode.
+  // A copy, so that a callback which sets a property cannot change the sizes under a running
+  // decode.
   const jpx::Options options = handle.options;
   int32_t result = ReadTiles(handle, JpxLib_SetDecodeWindow(handle, regions));
   for (int index = 0; std::cmp_less(index, handle.codestream.tiles.size()); ++index) {

@@ -37,8 +37,8 @@ void JpxLib_DenormaliseShort(const int16_t* row, int fraction_bits, const Sample
   }
 }
 
-// Works on values counted from the lowest sample, where truncation rounds down. `Real` and `Integer`
-// must hold all of them exactly.
+// Works on values counted from the lowest sample, where truncation rounds down. `Real` and
+// `Integer` must hold all of them exactly.
 template <typename Real, typename Integer>
 void JpxLib_DenormaliseFloat(const float* row, int fraction_bits, const SampleRange range,
                              std::span<int32_t> samples) {
@@ -92,7 +92,8 @@ void ToSamples(SampleFormat format, int scale_guard_bits, const Component& compo
       const auto denormalise = component.depth <= kMaxSinglePrecisionDepth
                                    ? JpxLib_DenormaliseFloat<float, int32_t>
                                    : JpxLib_DenormaliseFloat<double, int64_t>;
-      return denormalise(static_cast<const float*>(row), kFloatScaleBits - integer_bits, range, samples);
+      return denormalise(static_cast<const float*>(row), kFloatScaleBits - integer_bits, range,
+                         samples);
   }
 }
 
@@ -104,7 +105,8 @@ void JpxLib_InverseRct(jpx::SampleFormat format, const jpx::RowTriple& rows, siz
     const int32_t green = jpx::WrapSubtract(y0, jpx::WrapAdd(y1, y2) >> 2);
     return std::array{jpx::WrapAdd(y2, green), green, jpx::WrapAdd(y1, green)};
   };
-  if (format == jpx::SampleFormat::kInt16) return jpx::TransformRows<int16_t>(rows, count, out, transform);
+  if (format == jpx::SampleFormat::kInt16)
+    return jpx::TransformRows<int16_t>(rows, count, out, transform);
   jpx::TransformRows<int32_t>(rows, count, out, transform);
 }
 

@@ -13,8 +13,8 @@ namespace jpx {
 
 using RowTriple = std::array<const void*, kTransformedComponents>;
 
-// Undoes the scale of the format, rounds, clamps to the depth and adds the level shift of an unsigned
-// component. Unsigned samples of 32 bits come out as their bit patterns.
+// Undoes the scale of the format, rounds, clamps to the depth and adds the level shift of an
+// unsigned component. Unsigned samples of 32 bits come out as their bit patterns.
 void ToSamples(SampleFormat format, int scale_guard_bits, const Component& component,
                const void* row, std::span<int32_t> samples);
 

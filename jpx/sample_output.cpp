@@ -27,7 +27,9 @@ Area JpxLib_OutputSpan(const ChannelOutput& output) {
   if (target.empty()) return {};
   if (const int64_t up = output.options->scale.up; up > 1) {
     // An output sample lies between a decoded one and the next.
-    const auto span = [up](Range range) { return Range{range.begin / up, (range.end - 1) / up + 2}; };
+    const auto span = [up](Range range) {
+      return Range{range.begin / up, (range.end - 1) / up + 2};
+    };
     return Area{span(target.x), span(target.y)}.Clip(decoded);
   }
   const int64_t reduction = output.samples->remaining_reduction;
@@ -61,8 +63,8 @@ int32_t JpxLib_OutputRowUnscaled(ChannelOutput& output, int64_t y) {
   return JpxLib_DeliverRow(output, output.row, y);
 }
 
-// Folds the row, number `phase` of its group, into the running means. Of W samples, number j belongs
-// to output sample j * A / W of the tile-component's A.
+// Folds the row, number `phase` of its group, into the running means. Of W samples, number j
+// belongs to output sample j * A / W of the tile-component's A.
 void JpxLib_DownscaleRows(ChannelOutput& output, int64_t phase) {
   const bool pick = output.samples->reduce_by_picking;
   if (pick && phase > 0) return;
@@ -77,7 +79,8 @@ void JpxLib_DownscaleRows(ChannelOutput& output, int64_t phase) {
     } else {
       int64_t sum = 0;
       for (int64_t j = first; j < end; ++j) sum += Widen(output, output.row[j]);
-      mean = static_cast<int32_t>((phase * Widen(output, mean) + sum / (end - first)) / (phase + 1));
+      mean =
+          static_cast<int32_t>((phase * Widen(output, mean) + sum / (end - first)) / (phase + 1));
     }
     first = end;
   }
@@ -95,7 +98,9 @@ int32_t JpxLib_OutputRowDownscaled(ChannelOutput& output, int64_t y) {
 void JpxLib_UpscaleRows(ChannelOutput& output, std::span<const int32_t> above,
                         std::span<const int32_t> below, int64_t phase) {
   const int64_t up = output.options->scale.up;
-  const auto between = [up](int64_t a, int64_t b, int64_t steps) { return a + (b - a) * steps / up; };
+  const auto between = [up](int64_t a, int64_t b, int64_t steps) {
+    return a + (b - a) * steps / up;
+  };
   const auto column = [&](size_t k) {
     k = std::min(k, above.size() - 1);
     return between(Widen(output, above[k]), Widen(output, below[k]), phase);
@@ -164,7 +169,8 @@ int32_t JpxLib_AllocRegionBuffers(ChannelOutput& output, JpxLib_Allocator& alloc
 int32_t JpxLib_OutputRow(ChannelOutput& output, const void* row, int64_t y) {
   const JpxLib_TileComponent& samples = *output.samples;
   jpx::ToSamples(samples.format, samples.scale_guard_bits, output.component, row, output.row);
-  if (output.options->expand_one_bit && output.component.depth == 1 && !output.component.is_signed) {
+  if (output.options->expand_one_bit && output.component.depth == 1 &&
+      !output.component.is_signed) {
     for (int32_t& sample : output.row) sample *= UINT8_MAX;
   }
   if (output.options->scale.up > 1) return JpxLib_OutputRowUpscaled(output, y);

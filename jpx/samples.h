@@ -35,7 +35,8 @@ decltype(auto) WithFormat(SampleFormat format, Body body) {
   return body.template operator()<SampleFormat::kFloat>();
 }
 
-// Damaged data may drive any integer out of range. These wrap, which gives wrong samples and no more.
+// Damaged data may drive any integer out of range. These wrap, which gives wrong samples and no
+// more.
 constexpr int32_t WrapAdd(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }

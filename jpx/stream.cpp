@@ -73,14 +73,18 @@ size_t CopyFromBlock(const JpxLib_Stream& stream, uint64_t index, size_t start,
 
 }  // namespace
 
-uint32_t JpxLib_SourceRead(const JpxLib_Source& source, uint64_t offset, std::span<uint8_t> buffer) {
+uint32_t JpxLib_SourceRead(const JpxLib_Source& source, uint64_t offset,
+                           std::span<uint8_t> buffer) {
   if (!source.read || buffer.empty() || offset >= kMaxInputSize) return 0;
-  const auto size = static_cast<uint32_t>(std::min<uint64_t>(buffer.size(), kMaxInputSize - offset));
-  return std::min(size, source.read(buffer.data(), static_cast<uint32_t>(offset), size, source.user));
+  const auto size =
+      static_cast<uint32_t>(std::min<uint64_t>(buffer.size(), kMaxInputSize - offset));
+  return std::min(size,
+                  source.read(buffer.data(), static_cast<uint32_t>(offset), size, source.user));
 }
 
-int32_t JpxLib_StreamCreate(JpxLib_Stream& stream, JpxLib_Allocator& allocator, JpxLib_Source source,
-                            JpxLib_StreamMode mode, uint32_t block_size, JpxLib_BlockStore* store) {
+int32_t JpxLib_StreamCreate(JpxLib_Stream& stream, JpxLib_Allocator& allocator,
+                            JpxLib_Source source, JpxLib_StreamMode mode, uint32_t block_size,
+                            JpxLib_BlockStore* store) {
   const bool stored = mode == JpxLib_StreamMode::kBlockStore;
   if (stored && (!store || store->slot_size == 0 || !store->write)) return kJpxInconsistent;
   stream = {};

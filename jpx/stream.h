@@ -1,5 +1,5 @@
-// The input: ranges from the caller's read callback, cached in blocks, and the checked cursor through
-// which boxes and marker segments are read.
+// The input: ranges from the caller's read callback, cached in blocks, and the checked cursor
+// through which boxes and marker segments are read.
 #pragma once
 
 #include <concepts>
@@ -53,8 +53,8 @@ struct JpxLib_Stream {
 inline constexpr uint32_t kJpxInputBlockSize = 10240;
 
 // Replaces `stream` and drops what it cached. With a store, the blocks are the size of its slots.
-int32_t JpxLib_StreamCreate(JpxLib_Stream& stream, JpxLib_Allocator& allocator, JpxLib_Source source,
-                            JpxLib_StreamMode mode, uint32_t block_size,
+int32_t JpxLib_StreamCreate(JpxLib_Stream& stream, JpxLib_Allocator& allocator,
+                            JpxLib_Source source, JpxLib_StreamMode mode, uint32_t block_size,
                             JpxLib_BlockStore* store = nullptr);
 
 // The end of the data is no error: `got` tells it.
@@ -69,7 +69,8 @@ int32_t AppendFromStream(JpxLib_Stream& stream, uint64_t offset, uint64_t size,
                          Array<uint8_t>& bytes);
 
 // Reads big-endian fields one after the other. The first failure sticks and later fields read as 0,
-// so a parser states its fields and conditions in order and looks at error() before it acts on them.
+// so a parser states its fields and conditions in order and looks at error() before it acts on
+// them.
 class FieldReader {
  public:
   FieldReader(JpxLib_Stream& stream, uint64_t position) : stream_(&stream), position_(position) {}

@@ -16,7 +16,8 @@ int32_t JpxLib_PrecinctsCreate(JpxLib_Allocator& allocator, JpxLib_Resolution& r
 
 int32_t JpxLib_ResolutionsCreate(JpxLib_Allocator& allocator, const JpxLib_CodingStyle& coding,
                                  JpxLib_TileComponent& component) {
-  if (const int32_t error = component.resolutions.Resize(allocator, coding.levels + 1)) return error;
+  if (const int32_t error = component.resolutions.Resize(allocator, coding.levels + 1))
+    return error;
   for (int r = 0; r <= coding.levels; ++r) {
     JpxLib_Resolution& resolution = component.resolutions[r];
     resolution.area = component.area.Subsample(int64_t{1} << (coding.levels - r));
@@ -40,13 +41,15 @@ int32_t JpxLib_CodeBlockTableCreate(JpxLib_Allocator& allocator, JpxLib_Precinct
   if (const int32_t error = band.blocks.Resize(allocator, band.cells.size())) return error;
   const auto across = static_cast<uint32_t>(band.cells.x.size());
   const auto down = static_cast<uint32_t>(band.cells.y.size());
-  if (const int32_t error = JpxLib_TagTreeInit(band.inclusion, allocator, across, down)) return error;
+  if (const int32_t error = JpxLib_TagTreeInit(band.inclusion, allocator, across, down))
+    return error;
   return JpxLib_TagTreeInit(band.zero_bit_planes, allocator, across, down);
 }
 
 }  // namespace
 
-int32_t JpxLib_TileBuild(JpxLib_Allocator& allocator, JpxLib_Codestream& codestream, int tile_index) {
+int32_t JpxLib_TileBuild(JpxLib_Allocator& allocator, JpxLib_Codestream& codestream,
+                         int tile_index) {
   JpxLib_Tile& tile = codestream.tiles[tile_index];
   JpxLib_TileRelease(tile);
   if (tile.style.layers == 0) return kJpxInconsistent;

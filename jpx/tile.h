@@ -141,7 +141,8 @@ struct JpxLib_Tile {
 };
 
 // Makes the components, resolutions and precincts. A failure leaves the tile unbuilt.
-int32_t JpxLib_TileBuild(JpxLib_Allocator& allocator, JpxLib_Codestream& codestream, int tile_index);
+int32_t JpxLib_TileBuild(JpxLib_Allocator& allocator, JpxLib_Codestream& codestream,
+                         int tile_index);
 // Drops what was built and read. The values from the tile-part headers stay.
 void JpxLib_TileRelease(JpxLib_Tile& tile);
 

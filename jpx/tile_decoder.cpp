@@ -21,7 +21,9 @@ struct Channel {
   JpxLib_IdwtContext wavelet;
   jpx::ChannelOutput output;
 
-  int64_t NextGridRow() const { return rows_left.empty() ? kNoMoreRows : rows_left.begin * grid_step; }
+  int64_t NextGridRow() const {
+    return rows_left.empty() ? kNoMoreRows : rows_left.begin * grid_step;
+  }
 };
 
 struct TileDecode {
@@ -42,8 +44,9 @@ int32_t CreateChannel(TileDecode& decode, std::span<const jpx::Area> regions, ui
   const int c = channel.component = handle.channels.order[position];
   const JpxLib_TileComponent& samples = decode.tile.components[c];
   const jpx::Component& component = handle.codestream.components[c];
-  if (const int32_t error = JpxLib_AllocRegionBuffers(channel.output, *handle.allocator, decode.options,
-                                                      position, component, samples, regions[c])) {
+  if (const int32_t error =
+          JpxLib_AllocRegionBuffers(channel.output, *handle.allocator, decode.options, position,
+                                    component, samples, regions[c])) {
     return error;
   }
   if (channel.output.source.empty()) return kJpxOk;
@@ -56,7 +59,8 @@ int32_t CreateChannel(TileDecode& decode, std::span<const jpx::Area> regions, ui
 // The first three channels must be the three transformed components, in any order.
 int32_t PrepareComponentTransform(TileDecode& decode) {
   constexpr std::array<uint16_t, kTransformedComponents> kComponents = {0, 1, 2};
-  if (!std::is_permutation(kComponents.begin(), kComponents.end(), decode.handle.channels.order.begin()))
+  if (!std::is_permutation(kComponents.begin(), kComponents.end(),
+                           decode.handle.channels.order.begin()))
     return kJpxBadComponentIndex;
   return decode.transformed.Allocate(*decode.handle.allocator, decode.tile.components[0].format,
                                      decode.channels[0].output.source.x.size(),
@@ -69,7 +73,8 @@ int32_t JpxLib_OutputComponentTriple(TileDecode& decode, int64_t y) {
   const auto transform = IsReversible(format) ? JpxLib_InverseRct : JpxLib_InverseIct;
   transform(format, decode.gathered, count, decode.transformed);
   for (Channel& channel : std::span(decode.channels).first(kTransformedComponents)) {
-    if (const int32_t error = JpxLib_OutputRow(channel.output, decode.transformed.Row(channel.component), y))
+    if (const int32_t error =
+            JpxLib_OutputRow(channel.output, decode.transformed.Row(channel.component), y))
       return error;
   }
   return kJpxOk;
@@ -78,7 +83,8 @@ int32_t JpxLib_OutputComponentTriple(TileDecode& decode, int64_t y) {
 int32_t JpxLib_DecodeComponentRow(TileDecode& decode, size_t position) {
   Channel& channel = decode.channels[position];
   const jpx::Options& options = decode.options;
-  if (options.pause && options.pause(options.pause_user, &decode.handle, decode.index, channel.component))
+  if (options.pause &&
+      options.pause(options.pause_user, &decode.handle, decode.index, channel.component))
     return kJpxPaused;
   const void* row = nullptr;
   if (const int32_t error = JpxLib_IdwtNextRow(channel.wavelet, decode.tier1, row)) return error;
@@ -92,7 +98,8 @@ int32_t JpxLib_DecodeComponentRow(TileDecode& decode, size_t position) {
 int32_t DecodeRows(TileDecode& decode) {
   while (true) {
     int64_t grid_row = kNoMoreRows;
-    for (const Channel& channel : decode.channels) grid_row = std::min(grid_row, channel.NextGridRow());
+    for (const Channel& channel : decode.channels)
+      grid_row = std::min(grid_row, channel.NextGridRow());
     if (grid_row == kNoMoreRows) return kJpxOk;
     for (size_t position = 0; position < decode.channels.size(); ++position) {
       if (decode.channels[position].NextGridRow() != grid_row) continue;

@@ -1,4 +1,5 @@
-// Finds and reads the tile-parts of the tiles in the decode window, building those tiles on the way.
+// Finds and reads the tile-parts of the tiles in the decode window, building those tiles on the
+// way.
 #pragma once
 
 #include <cstdint>

@@ -21,16 +21,19 @@ int LevelsToDrop(const JpxLib_Handle& handle, int levels) {
   if (handle.info.palette.present()) return 0;
   const int halvings = std::countr_zero(static_cast<uint64_t>(handle.options.scale.down));
   const auto& components = handle.codestream.components;
-  const bool bilevel = components.size() == 1 && components[0].depth == 1 && !components[0].is_signed;
+  const bool bilevel =
+      components.size() == 1 && components[0].depth == 1 && !components[0].is_signed;
   // The low band of a bilevel image is bilevel too; averaging at the output gives it shades.
-  if (bilevel && handle.options.expand_one_bit) return std::max(0, std::min(halvings - 2, levels - 1));
+  if (bilevel && handle.options.expand_one_bit)
+    return std::max(0, std::min(halvings - 2, levels - 1));
   return std::min(halvings, levels);
 }
 
 int JpxLib_MaxBandBitPlanes(const JpxLib_TileComponent& component) {
   int planes = 0;
   for (const JpxLib_Resolution& resolution : component.resolutions) {
-    for (const jpx::Subband& band : resolution.bands) planes = std::max(planes, band.magnitude_bits);
+    for (const jpx::Subband& band : resolution.bands)
+      planes = std::max(planes, band.magnitude_bits);
   }
   return planes;
 }

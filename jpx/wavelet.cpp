@@ -33,7 +33,8 @@ int32_t JpxLib_IdwtSetupLevels(JpxLib_IdwtContext& context, JpxLib_Allocator& al
     JpxLib_IdwtLevel& level = context.levels[r];
     const JpxLib_Resolution& resolution = component.resolutions[r];
     for (int b = 0; b < resolution.band_count; ++b) {
-      const Area window = r == 0 ? level.window : level.window.Band(resolution.bands[b].orientation);
+      const Area window =
+          r == 0 ? level.window : level.window.Band(resolution.bands[b].orientation);
       if (const int32_t error =
               JpxLib_BandCreate(level.bands[b], allocator, component, style, r, b, window, gain)) {
         return error;
@@ -112,9 +113,9 @@ class Synthesis {
       return error;
     }
     if (const int32_t error = JpxLib_BandNextRow(even ? hl : hh, tier1_, high)) return error;
-    JpxLib_HorizontalSynthesis<kFormat>(level.window.x, static_cast<const Sample*>(low),
-                                        static_cast<const Sample*>(high),
-                                        level.rows.Row<Sample>(RingRows(kFormat)), RingRow(level, y));
+    JpxLib_HorizontalSynthesis<kFormat>(
+        level.window.x, static_cast<const Sample*>(low), static_cast<const Sample*>(high),
+        level.rows.Row<Sample>(RingRows(kFormat)), RingRow(level, y));
     return kJpxOk;
   }
 

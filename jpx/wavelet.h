@@ -1,8 +1,8 @@
-// The inverse wavelet transform of one tile-component (T.800 Annex F), pulled row by row. Each level
-// holds a few rows and pulls its own from the level below and from its three bands.
+// The inverse wavelet transform of one tile-component (T.800 Annex F), pulled row by row. Each
+// level holds a few rows and pulls its own from the level below and from its three bands.
 //
-// To make only a part, each level treats that part, widened by the reach of the filter, as its whole
-// signal: the symmetric extension at such a false edge spoils nothing but the margin.
+// To make only a part, each level treats that part, widened by the reach of the filter, as its
+// whole signal: the symmetric extension at such a false edge spoils nothing but the margin.
 #pragma once
 
 #include <array>

@@ -23,21 +23,24 @@ void DecodeRegion(const jpx_test::JpxFile& file, std::span<const uint8_t, 4> cho
 
   // Rows that a reduction swallows never reach the output callback, so they are counted here.
   int rows_left = 4096;
-  const JpxLib_PauseFn pause = [](void* rows, auto...) -> int32_t { return --*static_cast<int*>(rows) < 0; };
+  const JpxLib_PauseFn pause = [](void* rows, auto...) -> int32_t {
+    return --*static_cast<int*>(rows) < 0;
+  };
   file.Set(Id::kPauseFn, reinterpret_cast<uintptr_t>(pause));
   file.Set(Id::kPauseUser, reinterpret_cast<uintptr_t>(&rows_left));
 
   uint64_t samples = 0;
-  file.Decode({x, x + 150, y, y + 100},
-              [&](const uint8_t* bytes, int channel, uint64_t row, uint64_t column, uint64_t count) {
-                if (count == 0 || row >= file.Get(Id::kHeight, channel) ||
-                    column + count > file.Get(Id::kWidth, channel)) {
-                  std::abort();
-                }
-                const volatile uint8_t* last = bytes + count * jpx_test::SampleBytes(file.Get(Id::kDepth, channel)) - 1;
-                static_cast<void>(*last);
-                return (samples += count) > kSampleBudget;
-              });
+  file.Decode({x, x + 150, y, y + 100}, [&](const uint8_t* bytes, int channel, uint64_t row,
+                                            uint64_t column, uint64_t count) {
+    if (count == 0 || row >= file.Get(Id::kHeight, channel) ||
+        column + count > file.Get(Id::kWidth, channel)) {
+      std::abort();
+    }
+    const volatile uint8_t* last =
+        bytes + count * jpx_test::SampleBytes(file.Get(Id::kDepth, channel)) - 1;
+    static_cast<void>(*last);
+    return (samples += count) > kSampleBudget;
+  });
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ Bytes File(int components, const Bytes& header, const Bytes& others = {}) {
 }
 
 // Two entries in columns of 8 bits, 12 bits with a sign, and 24 bits.
-const Bytes kPalette = Box("pclr", Join({U16(2), U8(3, 7, 0x8B, 23), U8(1, 0, 2, 0, 0, 3), U8(4, 15, 5, 1, 0, 6)}));
+const Bytes kPalette =
+    Box("pclr", Join({U16(2), U8(3, 7, 0x8B, 23), U8(1, 0, 2, 0, 0, 3), U8(4, 15, 5, 1, 0, 6)}));
 
 std::vector<JpxLib_Channel> Channels(const JpxFile& file) {
   const JpxLib_Channel* channels = nullptr;
@@ -39,15 +40,19 @@ TEST(JpxBoxes, TheFirstUsableColourSpecificationOfHighestPrecedenceWins) {
       {File(3, EnumeratedColour(kUnknown)), 10},
       {File(3, Join({EnumeratedColour(kSycc), IccColour(profile)})), 30},
       {File(3, Join({EnumeratedColour(kSycc), IccColour(profile, 1)})), 40},
-      {File(3, Join({EnumeratedColour(kUnknown, 9), Box("colr", U8(4, 9, 0)), EnumeratedColour(kSrgb, -5)})), 20},
+      {File(3, Join({EnumeratedColour(kUnknown, 9), Box("colr", U8(4, 9, 0)),
+                     EnumeratedColour(kSrgb, -5)})),
+       20},
       {File(1, Join({EnumeratedColour(kSrgb), kPalette})), 21},
   };
-  for (const auto& [data, expected] : cases) EXPECT_EQ(JpxFile(data).Get(Id::kColorSpace), expected);
+  for (const auto& [data, expected] : cases)
+    EXPECT_EQ(JpxFile(data).Get(Id::kColorSpace), expected);
 }
 
 TEST(JpxBoxes, TheProfileIsHandedOutAsAFreshCopy) {
   const Bytes profile = IccProfile("GRAY", "scnr", {"kTRC"});
-  const Bytes data = File(1, Join({U32(1), Text("colr"), U32(0, 16 + 3 + profile.size()), U8(2, 0, 0), profile}));
+  const Bytes data =
+      File(1, Join({U32(1), Text("colr"), U32(0, 16 + 3 + profile.size()), U8(2, 0, 0), profile}));
   const JpxFile file(data);
   uint8_t* copy = nullptr;
   uint32_t size = 0;
@@ -56,12 +61,14 @@ TEST(JpxBoxes, TheProfileIsHandedOutAsAFreshCopy) {
     EXPECT_EQ(Bytes(copy, copy + size), profile);
     copy[0] = 1;
   }
-  EXPECT_EQ(JpxLib_GetIccProfile(JpxFile(Encode(Tiny(1))).handle(), &copy, &size), kJpxBadColorSpace);
+  EXPECT_EQ(JpxLib_GetIccProfile(JpxFile(Encode(Tiny(1))).handle(), &copy, &size),
+            kJpxBadColorSpace);
   EXPECT_EQ(copy, nullptr);
 }
 
 TEST(JpxBoxes, ProfileHeadersAreClassified) {
-  using Answer = std::tuple<int32_t, int32_t, int32_t, uint32_t>;  // result, usable, restricted, channels
+  using Answer =
+      std::tuple<int32_t, int32_t, int32_t, uint32_t>;  // result, usable, restricted, channels
   const Answer refused = {kJpxBadIccProfile, 0, 0, 0};
   const std::pair<Bytes, Answer> cases[] = {
       {IccProfile("GRAY", "scnr", {"kTRC"}), {0, 1, 1, 1}},
@@ -77,15 +84,17 @@ TEST(JpxBoxes, ProfileHeadersAreClassified) {
   for (const auto& [profile, expected] : cases) {
     Answer answer;
     auto& [result, usable, restricted, channels] = answer;
-    result = JpxLib_IsUsableIccProfile(profile.data(), static_cast<int32_t>(profile.size()), &usable, &restricted, &channels);
+    result = JpxLib_IsUsableIccProfile(profile.data(), static_cast<int32_t>(profile.size()),
+                                       &usable, &restricted, &channels);
     EXPECT_EQ(answer, expected);
   }
 }
 
 TEST(JpxBoxes, ChannelDefinitionsPutColoursFirst) {
   // Opacity for each of the colours, then blue, green, red, and one channel without a definition.
-  const Bytes data = File(5, Join({EnumeratedColour(kSrgb),
-                                   Box("cdef", U16(6, 0, 1, 1, 0, 1, 2, 0, 1, 3, 1, 0, 3, 2, 0, 2, 3, 0, 1))}));
+  const Bytes data =
+      File(5, Join({EnumeratedColour(kSrgb),
+                    Box("cdef", U16(6, 0, 1, 1, 0, 1, 2, 0, 1, 3, 1, 0, 3, 2, 0, 2, 3, 0, 1))}));
   const JpxFile file(data);
   EXPECT_EQ(Channels(file), (std::vector<JpxLib_Channel>{{0, 1}, {0, 2}, {0, 3}, {1, 0}, {}}));
   const Planes picture = MakePicture(Tiny(5));
@@ -94,16 +103,20 @@ TEST(JpxBoxes, ChannelDefinitionsPutColoursFirst) {
 
 TEST(JpxBoxes, PaletteColumnsFollowTheirChannels) {
   // Component 1 indexes the palette: grey from column 2, opacity from component 0.
-  const Bytes data = File(2, Join({EnumeratedColour(kGrey), kPalette, Box("cmap", U8(0, 0, 0, 0, 0, 1, 1, 2)),
-                                   Box("cdef", U16(2, 0, 1, 0, 1, 0, 1))}));
+  const Bytes data =
+      File(2, Join({EnumeratedColour(kGrey), kPalette, Box("cmap", U8(0, 0, 0, 0, 0, 1, 1, 2)),
+                    Box("cdef", U16(2, 0, 1, 0, 1, 0, 1))}));
   const JpxFile file(data);
   EXPECT_EQ(Channels(file), (std::vector<JpxLib_Channel>{{0, 1}, {}, {}, {1, 0}}));
   const JpxLib_Palette* palette = nullptr;
   ASSERT_EQ(JpxLib_GetPalette(file.handle(), &palette), kJpxOk);
   ASSERT_EQ(palette->columns, 3);
-  const auto column = [&](int i) { return std::tuple(palette->depths[i], palette->is_signed[i], palette->values[i][1]); };
-  EXPECT_THAT((std::array{column(0), column(1), column(2)}),
-              ElementsAre(std::tuple(24, 0, 0x10006), std::tuple(8, 0, 4), std::tuple(12, 1, 0xF05)));
+  const auto column = [&](int i) {
+    return std::tuple(palette->depths[i], palette->is_signed[i], palette->values[i][1]);
+  };
+  EXPECT_THAT(
+      (std::array{column(0), column(1), column(2)}),
+      ElementsAre(std::tuple(24, 0, 0x10006), std::tuple(8, 0, 4), std::tuple(12, 1, 0xF05)));
   const Planes picture = MakePicture(Tiny(2));
   EXPECT_TRUE(Matches(Decode(file), {picture[1], picture[0]}));
 }
@@ -111,13 +124,15 @@ TEST(JpxBoxes, PaletteColumnsFollowTheirChannels) {
 TEST(JpxBoxes, ResolutionsAreRoundedAndVerticalComesFirst) {
   using enum JpxLib_ResolutionUnit;
   using enum JpxLib_ResolutionKind;
-  const Bytes data = File(1, Box("res ", Join({Box("resc", Join({U16(3780, 1, 11811, 10), U8(0, 1)})),
-                                               Box("resd", Join({U16(5, 2, 1, 1), U8(0, 10)}))})));
+  const Bytes data =
+      File(1, Box("res ", Join({Box("resc", Join({U16(3780, 1, 11811, 10), U8(0, 1)})),
+                                Box("resd", Join({U16(5, 2, 1, 1), U8(0, 10)}))})));
   const JpxFile file(data);
   const auto get = [&](JpxLib_ResolutionUnit unit, JpxLib_ResolutionKind kind) {
     uint32_t vertical = 0;
     uint32_t horizontal = 0;
-    const int32_t result = JpxLib_GetResolution(file.handle(), &vertical, &horizontal, nullptr, unit, kind);
+    const int32_t result =
+        JpxLib_GetResolution(file.handle(), &vertical, &horizontal, nullptr, unit, kind);
     return std::array<int64_t, 3>{result, vertical, horizontal};
   };
   EXPECT_THAT(get(kPerInch, kCapture), ElementsAre(0, 96, 300));
@@ -130,7 +145,8 @@ TEST(JpxBoxes, ResolutionsAreRoundedAndVerticalComesFirst) {
 TEST(JpxBoxes, MetadataKeepsItsAssociationAndNestingIsBounded) {
   Bytes deep = Box("xml ", {});
   for (int i = 0; i < 33; ++i) deep = Box("asoc", deep);
-  const Bytes data = File(1, {}, Join({deep, Box("asoc", Join({Box("lbl ", Text("a")), Box("uuid", Bytes(16, 7))}))}));
+  const Bytes data = File(
+      1, {}, Join({deep, Box("asoc", Join({Box("lbl ", Text("a")), Box("uuid", Bytes(16, 7))}))}));
   const JpxFile file(data);
   ASSERT_EQ(file.open_result(), kJpxOk);
   const auto& [xml, rights, labels, uuids, infos] = file.handle()->info.metadata;
@@ -143,7 +159,9 @@ TEST(JpxBoxes, MetadataKeepsItsAssociationAndNestingIsBounded) {
 TEST(JpxBoxes, BrandsAndBadBoxes) {
   const Bytes srgb = EnumeratedColour(kSrgb);
   const Bytes good = File(3, srgb);
-  const auto kind = [&](const char* brand) { return JpxFile(Overwrite(good, 20, Text(brand))).Get(Id::kFileKind); };
+  const auto kind = [&](const char* brand) {
+    return JpxFile(Overwrite(good, 20, Text(brand))).Get(Id::kFileKind);
+  };
   EXPECT_THAT((std::array{kind("jp2 "), kind("jpx "), kind("else")}), ElementsAre(1, 2, 1));
 
   const auto indexed = [&](const Bytes& boxes) { return File(1, Join({srgb, kPalette, boxes})); };
@@ -153,8 +171,10 @@ TEST(JpxBoxes, BrandsAndBadBoxes) {
       {"brand", Overwrite(good, 20, Text("else....else")), kJpxUnknownBrand},
       {"more components than announced", Overwrite(good, 56, U16(2)), kJpxBadComponentCount},
       {"box of no length", File(3, srgb, Join({U32(0), Text("free")})), kJpxInconsistent},
-      {"box that wraps", File(3, srgb, Join({U32(UINT32_MAX - 40), Text("free")})), kJpxInconsistent},
-      {"box beyond 4 GiB", File(3, srgb, Join({U32(1), Text("free"), U32(1, 0)})), kJpxUnsupportedFeature},
+      {"box that wraps", File(3, srgb, Join({U32(UINT32_MAX - 40), Text("free")})),
+       kJpxInconsistent},
+      {"box beyond 4 GiB", File(3, srgb, Join({U32(1), Text("free"), U32(1, 0)})),
+       kJpxUnsupportedFeature},
       {"child of no length", File(3, srgb, Box("asoc", Join({U32(0), Text("lbl ")}))), kJpxOk},
       {"child longer than its parent", File(3, Join({U32(999), Text("free")})), kJpxBadBox},
       {"unusable profile", File(3, IccColour(Bytes(128))), kJpxBadIccProfile},
@@ -169,9 +189,11 @@ TEST(JpxBoxes, BrandsAndBadBoxes) {
       {"undefined colour", indexed(Box("cdef", U16(1, 0, 0, 1))), kJpxUndefinedColour},
       {"no such column", indexed(Box("cmap", U32(0x100, 0x101, 0x103))), kJpxBadMapping},
       {"no such component", indexed(Box("cmap", U32(0x10100, 0x10101, 0x10102))), kJpxBadMapping},
-      {"definition of no component", File(3, Join({srgb, Box("cdef", U16(1, 3, 0, 1))})), kJpxBadMapping},
+      {"definition of no component", File(3, Join({srgb, Box("cdef", U16(1, 3, 0, 1))})),
+       kJpxBadMapping},
   };
-  for (const auto& [name, data, expected] : cases) EXPECT_EQ(JpxFile(data).open_result(), expected) << name;
+  for (const auto& [name, data, expected] : cases)
+    EXPECT_EQ(JpxFile(data).open_result(), expected) << name;
 }
 
 }  // namespace

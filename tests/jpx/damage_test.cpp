@@ -11,12 +11,20 @@ using enum jpx::Progression;
 
 // A small file that takes most paths through the decoder.
 Bytes RichFile(Headers headers) {
-  const Spec spec = {.image = {{1, 10}, {1, 7}}, .first_tile = {{{0, 6}, {0, 8}}},
+  const Spec spec = {.image = {{1, 10}, {1, 7}},
+                     .first_tile = {{{0, 6}, {0, 8}}},
                      .components = kThreeComponents,
-                     .coding = {.reversible = headers != Headers::kPpm, .levels = 1, .block_style = jpx::kBypass,
-                                .layers = 2, .component_transform = true, .packet_markers = true},
-                     .changes = {{.end_layer = 1}, {.order = kRPCL}}, .changes_in_tile = 1,
-                     .tile_parts = 2, .headers = headers, .tlm_tile_bytes = 1};
+                     .coding = {.reversible = headers != Headers::kPpm,
+                                .levels = 1,
+                                .block_style = jpx::kBypass,
+                                .layers = 2,
+                                .component_transform = true,
+                                .packet_markers = true},
+                     .changes = {{.end_layer = 1}, {.order = kRPCL}},
+                     .changes_in_tile = 1,
+                     .tile_parts = 2,
+                     .headers = headers,
+                     .tlm_tile_bytes = 1};
   return Jp2File(Encode(spec), IccColour(IccProfile("RGB ")), Box("asoc", Box("lbl ", Text("a"))));
 }
 
@@ -64,41 +72,53 @@ TEST(JpxDamage, AShortCodeBlockKeepsTheBitPlanesItHas) {
 
 TEST(JpxDamage, ABrokenPacketHeaderUndoesOnlyItsOwnPacket) {
   for (const jpx::Progression order : {kLRCP, kRPCL}) {
-    const Bytes data = Encode({.coding = {.levels = 1, .order = order, .layers = 3, .packet_markers = true}, .tile_parts = 3});
-    // The fourth packet: the last of the second tile-part. Its header's last two bytes become a marker.
+    const Bytes data =
+        Encode({.coding = {.levels = 1, .order = order, .layers = 3, .packet_markers = true},
+                .tile_parts = 3});
+    // The fourth packet: the last of the second tile-part. Its header's last two bytes become a
+    // marker.
     const Decoded decoded = Decode(Overwrite(data, Find(data, kEPH, 3) - 2, U16(0xFFFF)));
     if (order == kRPCL) {
       EXPECT_EQ(decoded.result, kJpxUnreadable);
     } else {
-      EXPECT_TRUE(Matches(decoded, Decode(Bytes(data.begin(), data.begin() + Find(data, kSOP, 3))).planes));
+      EXPECT_TRUE(
+          Matches(decoded, Decode(Bytes(data.begin(), data.begin() + Find(data, kSOP, 3))).planes));
     }
   }
 }
 
 TEST(JpxDamage, ImpossiblePacketHeadersAreRefused) {
   const auto decode = [](std::initializer_list<std::pair<uint64_t, int>> fields, int style = 0) {
-    const Bytes data = Encode({.image = {{0, 4}, {0, 4}}, .coding = {.levels = 0, .block_style = style, .order = kRPCL, .layers = 2}});
+    const Bytes data =
+        Encode({.image = {{0, 4}, {0, 4}},
+                .coding = {.levels = 0, .block_style = style, .order = kRPCL, .layers = 2}});
     StuffedBits bits;
     for (const auto& [value, count] : fields) bits.Put(value, count);
     const Bytes headers(data.begin(), data.begin() + Find(data, kSOD) + 2);
-    return Decode(Join({Overwrite(headers, Find(data, kSOT) + 6, U32(0)), bits.Finish(), Bytes(64), U16(kEOC)})).result;
+    return Decode(Join({Overwrite(headers, Find(data, kSOT) + 6, U32(0)), bits.Finish(), Bytes(64),
+                        U16(kEOC)}))
+        .result;
   };
   // Each starts: not empty, included, no zero bit planes.
   EXPECT_EQ(decode({{0b111, 3}, {0, 1}, {0b10, 2}}), kJpxOk);
   EXPECT_EQ(decode({{0b111, 3}, {0, 1}, {UINT64_MAX, 64}}), kJpxUnreadable) << "Lblock";
   EXPECT_EQ(decode({{0b111, 3}, {0b10, 2}, {0xFFFFFFF, 28}, {1, 2}}), kJpxUnreadable) << "length";
-  EXPECT_EQ(decode({{0b111, 3}, {0xFFFF, 16}, {0, 12}, {0b11, 2}, {0xFFFF, 16}}), kJpxUnreadable) << "passes";
-  EXPECT_EQ(decode({{0b111, 3}, {0xFFFF, 16}}, jpx::kTerminateEachPass), kJpxIndexOutOfRange) << "segments";
+  EXPECT_EQ(decode({{0b111, 3}, {0xFFFF, 16}, {0, 12}, {0b11, 2}, {0xFFFF, 16}}), kJpxUnreadable)
+      << "passes";
+  EXPECT_EQ(decode({{0b111, 3}, {0xFFFF, 16}}, jpx::kTerminateEachPass), kJpxIndexOutOfRange)
+      << "segments";
 }
 
 TEST(JpxDamage, BadMainHeadersAreRefused) {
-  const Bytes good = Encode({.components = kThreeComponents, .coding = {.precinct_size = {{4, 4}}, .component_transform = true}});
+  const Bytes good = Encode({.components = kThreeComponents,
+                             .coding = {.precinct_size = {{4, 4}}, .component_transform = true}});
   const size_t cod = Find(good, kCOD);
   const size_t qcd = Find(good, kQCD);
   const auto with = [&](const Bytes& segments) { return Insert(good, Find(good, kSOT), segments); };
   const Bytes tlm = Segment(kTLM, Join({U8(0, 0), U16(0)}));
   const std::tuple<const char*, Bytes, int32_t> cases[] = {
-      {"unknown markers", with(Join({U16(0xFF30), Segment(0xFF70, U8(1)), Segment(kPLM, U8(0))})), kJpxOk},
+      {"unknown markers", with(Join({U16(0xFF30), Segment(0xFF70, U8(1)), Segment(kPLM, U8(0))})),
+       kJpxOk},
       {"too short to count components", Bytes(good.begin(), good.begin() + 41), kJpxShortField},
       {"COD second", Overwrite(good, 2, U16(kCOD)), kJpxBadMarker},
       {"no QCD", Overwrite(good, qcd, U16(0xFF70)), kJpxBadMarker},
@@ -138,18 +158,23 @@ TEST(JpxDamage, BadMainHeadersAreRefused) {
 TEST(JpxDamage, TilePartHeadersFailOnlyForWhatCannotBeDecoded) {
   const Spec spec = {.image = {{0, 16}, {0, 8}}, .first_tile = {{{0, 8}, {0, 8}}}, .tile_parts = 2};
   const Bytes good = Encode(spec);
-  const auto cod = [](int transform, int style) { return Segment(kCOD, U8(0, 0, 0, 1, transform, 5, 1, 1, style, 1)); };
+  const auto cod = [](int transform, int style) {
+    return Segment(kCOD, U8(0, 0, 0, 1, transform, 5, 1, 1, style, 1));
+  };
   EXPECT_EQ(Decode(InsertInTilePart(good, 0, cod(0, 0x80))).result, kJpxUnsupportedFeature);
   EXPECT_EQ(Decode(InsertInTilePart(good, 0, cod(1, 0))).result, kJpxBadComponentCount);
-  EXPECT_EQ(Decode(InsertInTilePart(good, 0, Segment(kRGN, U8(0, 0, 30)))).result, kJpxUnsupportedFeature);
-  EXPECT_TRUE(Matches(Decode(InsertInTilePart(good, 2, cod(0, 0))), MakePicture(spec))) << "too late";
+  EXPECT_EQ(Decode(InsertInTilePart(good, 0, Segment(kRGN, U8(0, 0, 30)))).result,
+            kJpxUnsupportedFeature);
+  EXPECT_TRUE(Matches(Decode(InsertInTilePart(good, 2, cod(0, 0))), MakePicture(spec)))
+      << "too late";
 
   // Without its tile-parts the second tile delivers nothing.
   const Bytes misplaced = Segment(kPLM, U8(0));
   EXPECT_TRUE(Matches(Decode(InsertInTilePart(InsertInTilePart(good, 1, misplaced), 3, misplaced)),
                       {MakePicture(spec)[0].Crop(*spec.first_tile)}));
   for (const uint32_t last_length : {0u, UINT32_MAX - 60})
-    EXPECT_TRUE(Matches(Decode(Overwrite(good, Find(good, kSOT, 3) + 6, U32(last_length))), MakePicture(spec)));
+    EXPECT_TRUE(Matches(Decode(Overwrite(good, Find(good, kSOT, 3) + 6, U32(last_length))),
+                        MakePicture(spec)));
 }
 
 }  // namespace

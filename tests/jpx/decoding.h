@@ -30,38 +30,45 @@ inline Decoded Decode(const JpxFile& file, JpxLib_Rect region = {}) {
     const auto size = [&](Id id) { return jpx::Range{0, static_cast<int64_t>(file.Get(id, c))}; };
     decoded.planes.emplace_back(jpx::Area{size(Id::kWidth), size(Id::kHeight)}, kNotDelivered);
   }
-  decoded.result = file.Decode(region, [&](const uint8_t* bytes, int c, int64_t y, int64_t x, int64_t count) {
-    const size_t size = SampleBytes(file.Get(Id::kDepth, c));
-    const int64_t sign = static_cast<int64_t>(file.Get(Id::kSigned, c)) << (8 * size - 1);
-    extents[c] = {{0, std::max(extents[c].x.end, x + count)}, {0, std::max(extents[c].y.end, y + 1)}};
-    if (extents[c].Clip(decoded.planes[c].area).size() != extents[c].size()) return 1;
-    for (int64_t& sample : std::span(&decoded.planes[c](x, y), count)) {
-      if (sample != kNotDelivered) return 2;
-      sample = 0;
-      std::memcpy(&sample, std::exchange(bytes, bytes + size), size);
-      sample = (sample ^ sign) - sign;
-    }
-    return 0;
-  });
-  for (size_t c = 0; c < extents.size(); ++c) decoded.planes[c] = decoded.planes[c].Crop(extents[c]);
+  decoded.result =
+      file.Decode(region, [&](const uint8_t* bytes, int c, int64_t y, int64_t x, int64_t count) {
+        const size_t size = SampleBytes(file.Get(Id::kDepth, c));
+        const int64_t sign = static_cast<int64_t>(file.Get(Id::kSigned, c)) << (8 * size - 1);
+        extents[c] = {{0, std::max(extents[c].x.end, x + count)},
+                      {0, std::max(extents[c].y.end, y + 1)}};
+        if (extents[c].Clip(decoded.planes[c].area).size() != extents[c].size()) return 1;
+        for (int64_t& sample : std::span(&decoded.planes[c](x, y), count)) {
+          if (sample != kNotDelivered) return 2;
+          sample = 0;
+          std::memcpy(&sample, std::exchange(bytes, bytes + size), size);
+          sample = (sample ^ sign) - sign;
+        }
+        return 0;
+      });
+  for (size_t c = 0; c < extents.size(); ++c)
+    decoded.planes[c] = decoded.planes[c].Crop(extents[c]);
   return decoded;
 }
 
 inline Decoded Decode(const Bytes& data) { return Decode(JpxFile(data)); }
 
 // Compares sizes and samples, wherever the planes lie.
-inline testing::AssertionResult Matches(const Decoded& decoded, const Planes& expected, int64_t tolerance = 0) {
+inline testing::AssertionResult Matches(const Decoded& decoded, const Planes& expected,
+                                        int64_t tolerance = 0) {
   if (decoded.result != kJpxOk) return testing::AssertionFailure() << "result " << decoded.result;
-  if (decoded.planes.size() != expected.size()) return testing::AssertionFailure() << "channel count";
+  if (decoded.planes.size() != expected.size())
+    return testing::AssertionFailure() << "channel count";
   for (size_t c = 0; c < expected.size(); ++c) {
     const Plane& got = decoded.planes[c];
     const int64_t width = got.area.x.size();
     if (width != expected[c].area.x.size() || got.values.size() != expected[c].values.size())
-      return testing::AssertionFailure() << "channel " << c << " is " << width << " x " << got.area.y.size();
+      return testing::AssertionFailure()
+             << "channel " << c << " is " << width << " x " << got.area.y.size();
     for (int64_t i = 0; i < std::ssize(got.values); ++i) {
       if (std::abs(got.values[i] - expected[c].values[i]) <= tolerance) continue;
-      return testing::AssertionFailure() << "channel " << c << " at (" << i % width << ", " << i / width
-                                         << ") is " << got.values[i] << ", not " << expected[c].values[i];
+      return testing::AssertionFailure()
+             << "channel " << c << " at (" << i % width << ", " << i / width << ") is "
+             << got.values[i] << ", not " << expected[c].values[i];
     }
   }
   return testing::AssertionSuccess();

@@ -23,7 +23,8 @@ Decoded DecodeScaled(const Bytes& data, Id scale, int factor) {
 }
 
 Plane Clamped(const Plane& plane) {
-  return Plane::Of(plane.area, [&](int64_t x, int64_t y) { return std::clamp<int64_t>(plane(x, y), 0, 255); });
+  return Plane::Of(plane.area,
+                   [&](int64_t x, int64_t y) { return std::clamp<int64_t>(plane(x, y), 0, 255); });
 }
 
 TEST(JpxRegion, EqualsTheCropOfTheWholeAtEveryScale) {
@@ -32,10 +33,15 @@ TEST(JpxRegion, EqualsTheCropOfTheWholeAtEveryScale) {
     const Bytes data = Encode({.image = {{7, 120}, {5, 95}},
                                .first_tile = {{{2, 73}, {3, 60}}},
                                .components = {{}, {}, {}, {.levels = 0}},
-                               .coding = {.reversible = reversible, .block_size = {2, 2},
-                                          .precinct_size = {{4, 4}}, .component_transform = true}});
+                               .coding = {.reversible = reversible,
+                                          .block_size = {2, 2},
+                                          .precinct_size = {{4, 4}},
+                                          .component_transform = true}});
     const JpxFile file(data);
-    for (const auto& [id, factor] : {std::pair(Id::kDownScale, 1), {Id::kDownScale, 8}, {Id::kUpScale, 2}, {Id::kDownScale, 2}}) {
+    for (const auto& [id, factor] : {std::pair(Id::kDownScale, 1),
+                                     {Id::kDownScale, 8},
+                                     {Id::kUpScale, 2},
+                                     {Id::kDownScale, 2}}) {
       ASSERT_EQ(file.Set(id, factor), kJpxOk);
       const Planes whole = Decode(file).planes;
       const auto pick = [&](Range all) {
@@ -47,14 +53,16 @@ TEST(JpxRegion, EqualsTheCropOfTheWholeAtEveryScale) {
         const auto [y0, y1] = pick(whole[0].area.y);
         Planes expected;
         for (const Plane& plane : whole) expected.push_back(plane.Crop({{x0, x1}, {y0, y1}}));
-        EXPECT_TRUE(Matches(Decode(file, {x0, x1, y0, y1}), expected)) << factor << " " << x0 << " " << y0;
+        EXPECT_TRUE(Matches(Decode(file, {x0, x1, y0, y1}), expected))
+            << factor << " " << x0 << " " << y0;
       }
     }
   }
 }
 
 TEST(JpxRegion, IsMappedOntoSubsampledComponents) {
-  const Spec spec = {.image = {{3, 30}, {1, 20}}, .first_tile = {{{0, 8}, {0, 8}}},
+  const Spec spec = {.image = {{3, 30}, {1, 20}},
+                     .first_tile = {{{0, 8}, {0, 8}}},
                      .components = {{.step_x = 2, .step_y = 2}, {}, {.step_x = 4}}};
   const Planes picture = MakePicture(spec);
   const Bytes data = Encode(spec, picture);
@@ -63,7 +71,8 @@ TEST(JpxRegion, IsMappedOntoSubsampledComponents) {
   EXPECT_TRUE(Matches(Decode(file, {0, 4, 2, UINT32_MAX}),
                       {picture[0].Crop({{2, 6}, {3, 10}}), picture[1].Crop({{3, 12}, {6, 20}}),
                        picture[2].Crop({{1, 3}, {6, 20}})}));
-  for (const JpxLib_Rect empty : {JpxLib_Rect{10, 10, 0, 5}, {13, 20, 0, 5}, {4, 2, 0, 5}, {1, 2, 0, 5}})
+  for (const JpxLib_Rect empty :
+       {JpxLib_Rect{10, 10, 0, 5}, {13, 20, 0, 5}, {4, 2, 0, 5}, {1, 2, 0, 5}})
     EXPECT_EQ(Decode(file, empty).result, kJpxEmptyRegion);
 
   JpxLib_Rect point = {5, 5, 7, 7};
@@ -96,7 +105,8 @@ TEST(JpxRegion, TheTilePartIndexSparesReadingOtherTiles) {
   }
   // The last entry is the tile's own. One more that names no tile makes the decoder start afresh.
   const Bytes data = Encode(spec);
-  bytes_read(Insert(data, Find(data, jpx::kSOT), Segment(jpx::kTLM, Join({U8(64, 0x20), U16(64, 1)}))));
+  bytes_read(
+      Insert(data, Find(data, jpx::kSOT), Segment(jpx::kTLM, Join({U8(64, 0x20), U16(64, 1)}))));
 }
 
 TEST(JpxScale, DroppingLevelsGivesTheLowBand) {
@@ -104,10 +114,14 @@ TEST(JpxScale, DroppingLevelsGivesTheLowBand) {
   const Area image = {{3, 50}, {5, 42}};
   const std::pair<const char*, Spec> cases[] = {
       {"layers", {.image = image, .coding = {.levels = 3, .layers = 2}}},
-      {"resolutions first", {.image = image, .coding = {.order = kRPCL, .layers = 2}, .tile_parts = 3}},
-      {"levels from the tile", {.image = image, .coding = {.levels = 1}, .tile_coding = {{.levels = 4}}}},
-      {"changes", {.image = image, .coding = {.order = kRLCP, .layers = 2},
-                   .changes = {{.order = kRLCP, .end_layer = 1}, {.order = kRLCP}}}},
+      {"resolutions first",
+       {.image = image, .coding = {.order = kRPCL, .layers = 2}, .tile_parts = 3}},
+      {"levels from the tile",
+       {.image = image, .coding = {.levels = 1}, .tile_coding = {{.levels = 4}}}},
+      {"changes",
+       {.image = image,
+        .coding = {.order = kRLCP, .layers = 2},
+        .changes = {{.order = kRLCP, .end_layer = 1}, {.order = kRLCP}}}},
   };
   for (const auto& [name, spec] : cases) {
     const Bytes data = Encode(spec);
@@ -120,7 +134,8 @@ TEST(JpxScale, DroppingLevelsGivesTheLowBand) {
 }
 
 TEST(JpxScale, TransformedComponentsDropTheSameLevels) {
-  Spec spec = {.components = kThreeComponents, .coding = {.levels = 1, .component_transform = true}};
+  Spec spec = {.components = kThreeComponents,
+               .coding = {.levels = 1, .component_transform = true}};
   const Decoded expected = DecodeScaled(Encode(spec), Id::kDownScale, 4);
   spec.components[1].levels = 3;
   EXPECT_TRUE(Matches(DecodeScaled(Encode(spec), Id::kDownScale, 4), expected.planes));

@@ -9,7 +9,8 @@ using enum jpx::Progression;
 
 const jpx::Area kOddImage = {{3, 40}, {5, 32}};
 const jpx::Area kOddTiles = {{1, 18}, {2, 16}};
-const std::vector<ComponentSpec> kSubsampled = {{.step_x = 2}, {.step_y = 3}, {.step_x = 3, .step_y = 2}};
+const std::vector<ComponentSpec> kSubsampled = {
+    {.step_x = 2}, {.step_y = 3}, {.step_x = 3, .step_y = 2}};
 
 // Lossless streams must come back exactly, the others within `tolerance` in wide samples.
 void ExpectRoundTrip(const Spec& spec, int64_t tolerance = 0) {
@@ -26,19 +27,23 @@ void ExpectRoundTrip(const Spec& spec, int64_t tolerance = 0) {
 TEST(JpxRoundTrip, EveryCodeBlockStyle) {
   for (int style = 0; style <= jpx::kKnownBlockStyles; ++style) {
     SCOPED_TRACE(style);
-    ExpectRoundTrip({.image = {{0, 75}, {0, 21}},
-                     .coding = {.levels = 1, .block_size = {6, 3}, .block_style = style, .layers = 3}});
+    ExpectRoundTrip(
+        {.image = {{0, 75}, {0, 21}},
+         .coding = {.levels = 1, .block_size = {6, 3}, .block_style = style, .layers = 3}});
   }
 }
 
 TEST(JpxRoundTrip, EveryProgressionWithEveryPlaceForPacketHeaders) {
   for (const jpx::Progression order : {kLRCP, kRLCP, kRPCL, kPCRL, kCPRL}) {
     for (const Headers headers : {Headers::kInline, Headers::kPpm, Headers::kPpt}) {
-      SCOPED_TRACE(testing::Message() << static_cast<int>(order) << " " << static_cast<int>(headers));
+      SCOPED_TRACE(testing::Message()
+                   << static_cast<int>(order) << " " << static_cast<int>(headers));
       ExpectRoundTrip({.image = kOddImage,
                        .first_tile = kOddTiles,
                        .components = kSubsampled,
-                       .coding = {.precinct_size = {{2, 3}}, .order = order, .layers = 2,
+                       .coding = {.precinct_size = {{2, 3}},
+                                  .order = order,
+                                  .layers = 2,
                                   .packet_markers = order == kRLCP || order == kPCRL},
                        .tile_parts = 3,
                        .headers = headers,
@@ -50,9 +55,13 @@ TEST(JpxRoundTrip, EveryProgressionWithEveryPlaceForPacketHeaders) {
 TEST(JpxRoundTrip, EverySmallSizeAtEveryParity) {
   for (int i = 0; i < 4 * 4 * 5 * 5; i += 3) {
     SCOPED_TRACE(i);
-    const jpx::Area image = {jpx::Range{0, 1 + i % 5}.Move(i / 25 % 4), jpx::Range{0, 1 + i / 5 % 5}.Move(i / 100)};
+    const jpx::Area image = {jpx::Range{0, 1 + i % 5}.Move(i / 25 % 4),
+                             jpx::Range{0, 1 + i / 5 % 5}.Move(i / 100)};
     ExpectRoundTrip({.image = image, .coding = {.levels = 3}});
-    ExpectRoundTrip({.image = image, .components = {{.guard_bits = 7}}, .coding = {.reversible = false, .levels = 3}}, 1);
+    ExpectRoundTrip({.image = image,
+                     .components = {{.guard_bits = 7}},
+                     .coding = {.reversible = false, .levels = 3}},
+                    1);
   }
 }
 
@@ -67,32 +76,47 @@ TEST(JpxRoundTrip, LosslessFeatures) {
   const std::pair<const char*, Spec> cases[] = {
       {"no levels", {.coding = {.levels = 0}}},
       {"depths", {.components = {{.depth = 1}, {4, true}, {12, true}, {.depth = 16}, {24, true}}}},
-      {"widest code-block", {.image = {{0, 1030}, {0, 5}}, .coding = {.levels = 0, .block_size = {10, 2}}}},
-      {"many code-blocks", {.image = {{0, 70}, {0, 50}}, .coding = {.levels = 1, .block_size = {2, 2}, .layers = 9}}},
-      {"RCT and a fourth", {.components = std::vector<ComponentSpec>(4), .coding = {.component_transform = true}}},
+      {"widest code-block",
+       {.image = {{0, 1030}, {0, 5}}, .coding = {.levels = 0, .block_size = {10, 2}}}},
+      {"many code-blocks",
+       {.image = {{0, 70}, {0, 50}}, .coding = {.levels = 1, .block_size = {2, 2}, .layers = 9}}},
+      {"RCT and a fourth",
+       {.components = std::vector<ComponentSpec>(4), .coding = {.component_transform = true}}},
       {"one of three needs wide samples",
        {.components = {{}, {.guard_bits = 7}, {}}, .coding = {.component_transform = true}}},
       {"region of interest", {.components = {{.roi_shift = 7}}, .coding = {.levels = 0}}},
       {"most segments",
        {.components = {{.depth = 26}}, .coding = {.block_style = jpx::kTerminateEachPass}}},
-      {"most bypass segments", {.components = {{.depth = 26}}, .coding = {.block_style = jpx::kBypass}}},
-      {"changes", {.components = kSubsampled, .coding = {.precinct_size = {{3, 3}}, .layers = 3},
-                   .changes = changes, .changes_in_tile = 3, .tile_parts = 4}},
+      {"most bypass segments",
+       {.components = {{.depth = 26}}, .coding = {.block_style = jpx::kBypass}}},
+      {"changes",
+       {.components = kSubsampled,
+        .coding = {.precinct_size = {{3, 3}}, .layers = 3},
+        .changes = changes,
+        .changes_in_tile = 3,
+        .tile_parts = 4}},
       {"two-byte component indices",
-       {.image = {{0, 2}, {0, 2}}, .components = std::vector<ComponentSpec>(257, {.levels = 1}), .changes = {{}}}},
+       {.image = {{0, 2}, {0, 2}},
+        .components = std::vector<ComponentSpec>(257, {.levels = 1}),
+        .changes = {{}}}},
       {"tiles turn the transform on",
-       {.components = kThreeComponents, .tile_coding = {{.levels = 4, .layers = 2, .component_transform = true}}}},
+       {.components = kThreeComponents,
+        .tile_coding = {{.levels = 4, .layers = 2, .component_transform = true}}}},
       {"tiles turn the transform off",
-       {.components = kThreeComponents, .coding = {.component_transform = true}, .tile_coding = {{.levels = 1}}}},
+       {.components = kThreeComponents,
+        .coding = {.component_transform = true},
+        .tile_coding = {{.levels = 1}}}},
       {"far end of the grid",
-       {.image = {{kFar - 20, kFar}, {kFar - 9, kFar}}, .components = {{.guard_bits = 7}},
+       {.image = {{kFar - 20, kFar}, {kFar - 9, kFar}},
+        .components = {{.guard_bits = 7}},
         .coding = {.levels = 32, .order = kPCRL}}},
   };
   for (const auto& [name, spec] : cases) {
     SCOPED_TRACE(name);
     // The region of interest may only be shifted above the background's magnitudes.
     if (spec.components[0].roi_shift) {
-      const Planes picture = {Plane::Of(spec.image, [](int64_t x, int64_t y) { return 1 + (x * 9 + y) % 255; })};
+      const Planes picture = {
+          Plane::Of(spec.image, [](int64_t x, int64_t y) { return 1 + (x * 9 + y) % 255; })};
       EXPECT_TRUE(Matches(Decode(Encode(spec, picture)), picture));
     } else {
       ExpectRoundTrip(spec);
@@ -103,10 +127,16 @@ TEST(JpxRoundTrip, LosslessFeatures) {
 TEST(JpxRoundTrip, LossyFeatures) {
   const Coding ict = {.reversible = false, .component_transform = true};
   const std::pair<const char*, Spec> cases[] = {
-      {"ICT in odd tiles", {.image = kOddImage, .first_tile = kOddTiles, .components = kThreeComponents, .coding = ict}},
-      {"unequal guard bits", {.components = {{.guard_bits = 1}, {.guard_bits = 4}, {}}, .coding = ict}},
+      {"ICT in odd tiles",
+       {.image = kOddImage,
+        .first_tile = kOddTiles,
+        .components = kThreeComponents,
+        .coding = ict}},
+      {"unequal guard bits",
+       {.components = {{.guard_bits = 1}, {.guard_bits = 4}, {}}, .coding = ict}},
       {"derived steps", {.coding = {.reversible = false}, .derived_steps = true}},
-      {"depths", {.components = {{5, true}, {.depth = 16}, {20, true}}, .coding = {.reversible = false}}},
+      {"depths",
+       {.components = {{5, true}, {.depth = 16}, {20, true}}, .coding = {.reversible = false}}},
       {"region of interest", {.components = {{.roi_shift = 13}}, .coding = {.reversible = false}}},
   };
   for (const auto& [name, spec] : cases) {
@@ -116,7 +146,8 @@ TEST(JpxRoundTrip, LossyFeatures) {
 }
 
 TEST(JpxRoundTrip, SignedLossySamplesRoundToNearest) {
-  const Spec spec = {.components = {{.is_signed = true}}, .coding = {.reversible = false, .levels = 0}};
+  const Spec spec = {.components = {{.is_signed = true}},
+                     .coding = {.reversible = false, .levels = 0}};
   const Planes picture = MakePicture(spec);
   const Bytes data = Encode(spec, picture);
   const JpxFile file(data);
@@ -125,7 +156,8 @@ TEST(JpxRoundTrip, SignedLossySamplesRoundToNearest) {
 }
 
 TEST(JpxRoundTrip, FixedPointStaysCloseToFloat) {
-  const Spec ict = {.image = kOddImage, .components = kThreeComponents,
+  const Spec ict = {.image = kOddImage,
+                    .components = kThreeComponents,
                     .coding = {.reversible = false, .levels = 3, .component_transform = true}};
   Spec unequal_guard_bits = ict;
   unequal_guard_bits.components[1].guard_bits = 1;

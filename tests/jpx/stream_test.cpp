@@ -39,7 +39,8 @@ TEST(JpxStream, EveryModeFollowsAGrowingSourceAndCachesAskForNoByteTwice) {
     Storage slots;
     JpxLib_BlockStore store = {4, {Storage::Read, &slots}, Storage::Write, &slots};
     JpxLib_Stream stream;
-    ASSERT_EQ(JpxLib_StreamCreate(stream, allocator, {Storage::Read, &source}, mode, 4, &store), kJpxOk);
+    ASSERT_EQ(JpxLib_StreamCreate(stream, allocator, {Storage::Read, &source}, mode, 4, &store),
+              kJpxOk);
     const auto read = [&](uint64_t offset, size_t size) {
       Bytes bytes(size);
       EXPECT_EQ(JpxLib_StreamRead(stream, offset, bytes, size), kJpxOk);

@@ -51,10 +51,12 @@ void Run(const Arguments& arguments) {
   Check(file.open_result(), "opening");
   for (const Id id : {Id::kWideSamples, Id::kBigEndianOutput}) Check(file.Set(id, 1), "an option");
   if (!arguments.options.empty())
-    Check(file.Set(Id::kDownScale, std::strtoul(arguments.options[0].c_str(), nullptr, 10)), "scaling");
+    Check(file.Set(Id::kDownScale, std::strtoul(arguments.options[0].c_str(), nullptr, 10)),
+          "scaling");
 
   std::vector<Plane> planes = MakePlanes(file);
-  const auto store = [&](const uint8_t* samples, int channel, size_t row, size_t column, size_t count) {
+  const auto store = [&](const uint8_t* samples, int channel, size_t row, size_t column,
+                         size_t count) {
     Plane& plane = planes[channel];
     std::copy_n(samples, count * plane.sample_size,
                 &plane.bytes[(row * plane.width + column) * plane.sample_size]);

@@ -88,9 +88,9 @@ class BlockEncoder {
       plane_ = block.bit_planes - 1 - (pass + 2) / 3;
       RunPass(pass % 3);
       if (pass + 1 == passes || (style_ & jpx::kTerminateEachPass) || raw_ != is_raw(pass + 1)) {
-        block.segments.push_back({pass + 1 - std::exchange(segment_start, pass + 1),
-                                  raw_ ? std::exchange(bits_, {}).Finish()
-                                       : std::exchange(mq_, {}).Finish()});
+        block.segments.push_back(
+            {pass + 1 - std::exchange(segment_start, pass + 1),
+             raw_ ? std::exchange(bits_, {}).Finish() : std::exchange(mq_, {}).Finish()});
       }
     }
     return block;

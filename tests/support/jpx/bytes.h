@@ -63,9 +63,10 @@ inline Bytes IccProfile(std::string_view space, std::string_view device_class = 
 // `header` goes into the header box behind the image header, `others` behind that box.
 inline Bytes Jp2File(const Bytes& codestream, const Bytes& header, const Bytes& others = {}) {
   const Bytes components(codestream.begin() + 40, codestream.begin() + 42);
-  return Join({Box("jP  ", U32(0x0D0A870A)), Box("ftyp", Join({Text("jp2 "), U32(0), Text("jp2 ")})),
-               Box("jp2h", Join({Box("ihdr", Join({U32(0, 0), components, U32(0)})), header})), others,
-               Box("jp2c", codestream)});
+  return Join({Box("jP  ", U32(0x0D0A870A)),
+               Box("ftyp", Join({Text("jp2 "), U32(0), Text("jp2 ")})),
+               Box("jp2h", Join({Box("ihdr", Join({U32(0, 0), components, U32(0)})), header})),
+               others, Box("jp2c", codestream)});
 }
 
 }  // namespace jpx_test

@@ -71,7 +71,8 @@ int GainBits(int band) { return band % 2 + band / 2; }
 
 class Encoder {
  public:
-  explicit Encoder(const Spec& spec) : spec_(spec), coding_(spec.tile_coding.value_or(spec.coding)) {}
+  explicit Encoder(const Spec& spec)
+      : spec_(spec), coding_(spec.tile_coding.value_or(spec.coding)) {}
 
   Bytes Encode(const Planes& planes) {
     const Area cell = spec_.first_tile.value_or(spec_.image);
@@ -82,7 +83,8 @@ class Encoder {
     }
     Bytes tile_parts;
     for (int part = 0; part < spec_.tile_parts; ++part) {
-      for (size_t tile = 0; tile < tiles.size(); ++tile) Append(tile_parts, TilePart(tile, part, tiles[tile]));
+      for (size_t tile = 0; tile < tiles.size(); ++tile)
+        Append(tile_parts, TilePart(tile, part, tiles[tile]));
     }
     return Join({U16(jpx::kSOC), Siz(cell), Parameters(spec_.coding),
                  Poc(spec_.changes_in_tile, spec_.changes.size()), tlm_,
@@ -107,15 +109,18 @@ class Encoder {
     }
   };
 
-  int Exponent(const Coding& coding, const ComponentSpec& component, int resolution, int band) const {
+  int Exponent(const Coding& coding, const ComponentSpec& component, int resolution,
+               int band) const {
     if (spec_.derived_steps) return component.depth + 5 - std::max(0, resolution - 1);
     return component.depth + GainBits(band) + (coding.reversible ? 1 : 2);
   }
 
-  Plane Quantise(const Reals& values, const ComponentSpec& component, int exponent, int band) const {
-    const double step = coding_.reversible ? 1
-                                           : std::ldexp(1 + kMantissa / 2048.0,
-                                                        component.depth + GainBits(band) - exponent);
+  Plane Quantise(const Reals& values, const ComponentSpec& component, int exponent,
+                 int band) const {
+    const double step =
+        coding_.reversible
+            ? 1
+            : std::ldexp(1 + kMantissa / 2048.0, component.depth + GainBits(band) - exponent);
     return Plane::Of(values.area, [&](int64_t x, int64_t y) {
       return static_cast<int64_t>(values(x, y) / step) << ((x + y) % 2 ? component.roi_shift : 0);
     });
@@ -136,7 +141,8 @@ class Encoder {
     const jpx::Exponents size = coding_.precinct_size.value_or(jpx::Exponents{15, 15});
     for (int r = levels; r >= 0; --r) {
       const Area cells = low.area.Cells(size);
-      const std::vector<Reals> bands = r > 0 ? Decompose(low, coding_.reversible) : std::vector{low};
+      const std::vector<Reals> bands =
+          r > 0 ? Decompose(low, coding_.reversible) : std::vector{low};
       const jpx::Exponents band_size = {size.x - (r > 0), size.y - (r > 0)};
       for (int64_t y = cells.y.begin; y < cells.y.end; ++y) {
         for (int64_t x = cells.x.begin; x < cells.x.end; ++x) {
@@ -149,10 +155,11 @@ class Encoder {
           }
           int layer = 0;
           for (Packet& packet : EncodePrecinct(coded, coding_.layers)) {
-            entries.push_back({layer++, r, c,
-                               std::max(tile.y.begin, y * component.step_y << (size.y + levels - r)),
-                               std::max(tile.x.begin, x * component.step_x << (size.x + levels - r)),
-                               std::move(packet)});
+            entries.push_back(
+                {layer++, r, c,
+                 std::max(tile.y.begin, y * component.step_y << (size.y + levels - r)),
+                 std::max(tile.x.begin, x * component.step_x << (size.x + levels - r)),
+                 std::move(packet)});
           }
         }
       }
@@ -165,8 +172,9 @@ class Encoder {
     for (const ComponentSpec& component : spec_.components) {
       const Plane& plane = planes[samples.size()];
       const int64_t shift = component.is_signed ? 0 : int64_t{1} << (component.depth - 1);
-      samples.push_back(Reals::Of({tile.x.Subsample(component.step_x), tile.y.Subsample(component.step_y)},
-                                  [&](int64_t x, int64_t y) { return plane(x, y) - shift; }));
+      samples.push_back(
+          Reals::Of({tile.x.Subsample(component.step_x), tile.y.Subsample(component.step_y)},
+                    [&](int64_t x, int64_t y) { return plane(x, y) - shift; }));
     }
     if (coding_.component_transform) TransformComponents(samples, coding_.reversible);
     std::vector<Entry> entries;
@@ -202,8 +210,10 @@ class Encoder {
 
   static Bytes CodingStyle(const Coding& coding, int levels) {
     const auto& precinct = coding.precinct_size;
-    return Join({U8(levels, coding.block_size.x - 2, coding.block_size.y - 2, coding.block_style, coding.reversible),
-                 precinct ? Bytes(levels + 1, static_cast<uint8_t>(precinct->y << 4 | precinct->x)) : Bytes()});
+    return Join({U8(levels, coding.block_size.x - 2, coding.block_size.y - 2, coding.block_style,
+                    coding.reversible),
+                 precinct ? Bytes(levels + 1, static_cast<uint8_t>(precinct->y << 4 | precinct->x))
+                          : Bytes()});
   }
 
   Bytes Quantization(const Coding& coding, const ComponentSpec& component) const {
@@ -219,22 +229,27 @@ class Encoder {
   Bytes Parameters(const Coding& coding) const {
     const int precincts = coding.precinct_size.has_value();
     const Bytes common = Quantization(coding, spec_.components[0]);
-    Bytes bytes = Join({Segment(jpx::kCOD, Join({U8(precincts | coding.packet_markers * 6, coding.order),
-                                                 U16(coding.layers), U8(coding.component_transform),
-                                                 CodingStyle(coding, coding.levels)})),
-                        Segment(jpx::kQCD, common)});
+    Bytes bytes =
+        Join({Segment(jpx::kCOD, Join({U8(precincts | coding.packet_markers * 6, coding.order),
+                                       U16(coding.layers), U8(coding.component_transform),
+                                       CodingStyle(coding, coding.levels)})),
+              Segment(jpx::kQCD, common)});
     for (size_t c = 0; c < spec_.components.size(); ++c) {
       const ComponentSpec& component = spec_.components[c];
       if (component.levels)
-        Append(bytes, Segment(jpx::kCOC, Join({Index(c), U8(precincts), CodingStyle(coding, *component.levels)})));
+        Append(bytes, Segment(jpx::kCOC, Join({Index(c), U8(precincts),
+                                               CodingStyle(coding, *component.levels)})));
       if (const Bytes own = Quantization(coding, component); own != common)
         Append(bytes, Segment(jpx::kQCC, Join({Index(c), own})));
-      if (component.roi_shift) Append(bytes, Segment(jpx::kRGN, Join({Index(c), U8(0, component.roi_shift)})));
+      if (component.roi_shift)
+        Append(bytes, Segment(jpx::kRGN, Join({Index(c), U8(0, component.roi_shift)})));
     }
     return bytes;
   }
 
-  Bytes Index(size_t component) const { return BigEndian(spec_.components.size() > 256 ? 2 : 1, component); }
+  Bytes Index(size_t component) const {
+    return BigEndian(spec_.components.size() > 256 ? 2 : 1, component);
+  }
 
   Bytes Poc(size_t first, size_t end) const {
     Bytes body;
@@ -260,7 +275,8 @@ class Encoder {
   Bytes TilePart(size_t tile, int part, const std::vector<Packet>& packets) {
     Bytes packed;
     Bytes body;
-    for (size_t i = packets.size() * part / spec_.tile_parts; i < packets.size() * (part + 1) / spec_.tile_parts; ++i) {
+    for (size_t i = packets.size() * part / spec_.tile_parts;
+         i < packets.size() * (part + 1) / spec_.tile_parts; ++i) {
       Bytes& headers = spec_.headers == Headers::kInline ? body : packed;
       if (coding_.packet_markers) Append(body, Segment(jpx::kSOP, U16(i)));
       Append(headers, packets[i].header);
@@ -268,14 +284,17 @@ class Encoder {
       Append(body, packets[i].body);
     }
     Bytes header;
-    if (part == 0) header = Join({spec_.tile_coding ? Parameters(coding_) : Bytes(), Poc(0, spec_.changes_in_tile)});
+    if (part == 0)
+      header =
+          Join({spec_.tile_coding ? Parameters(coding_) : Bytes(), Poc(0, spec_.changes_in_tile)});
     if (spec_.headers == Headers::kPpt) Append(header, PackedSegments(jpx::kPPT, packed));
     if (spec_.headers == Headers::kPpm) Append(ppm_, Join({U32(packed.size()), packed}));
     const size_t length = 14 + header.size() + body.size();
     if (const auto& size = spec_.tlm_tile_bytes)
-      Append(tlm_, Segment(jpx::kTLM, Join({U8(tlm_count_++, 0x40 | *size << 4), BigEndian(*size, tile), U32(length)})));
-    return Join({Segment(jpx::kSOT, Join({U16(tile), U32(length), U8(part, spec_.tile_parts)})), header,
-                 U16(jpx::kSOD), body});
+      Append(tlm_, Segment(jpx::kTLM, Join({U8(tlm_count_++, 0x40 | *size << 4),
+                                            BigEndian(*size, tile), U32(length)})));
+    return Join({Segment(jpx::kSOT, Join({U16(tile), U32(length), U8(part, spec_.tile_parts)})),
+                 header, U16(jpx::kSOD), body});
   }
 
   const Spec& spec_;

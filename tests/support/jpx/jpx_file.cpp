@@ -9,7 +9,8 @@ namespace jpx_test {
 // Each block begins with its size.
 void* Heap::Alloc(uint64_t size, void* user) {
   Heap& heap = *static_cast<Heap*>(user);
-  if (heap.requests++ == heap.failing_request || size > heap.limit - heap.bytes_in_use) return nullptr;
+  if (heap.requests++ == heap.failing_request || size > heap.limit - heap.bytes_in_use)
+    return nullptr;
   auto* block = static_cast<uint64_t*>(std::malloc(sizeof size + size));
   if (!block) return nullptr;
   *block = size;

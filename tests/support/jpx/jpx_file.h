@@ -1,4 +1,5 @@
-// An image in memory, opened through the JpxLib functions with a heap that can be watched and starved.
+// An image in memory, opened through the JpxLib functions with a heap that can be watched and
+// starved.
 #pragma once
 
 #include <cstddef>

@@ -73,9 +73,11 @@ class BandEncoder {
   BandEncoder(const CodedBand& band, int layers)
       : band_(band),
         layers_(layers),
-        first_layers_(Grid<int>::Of(band.blocks.area, [&](int64_t x, int64_t y) {
-          return band.blocks(x, y).bit_planes > 0 ? (x + y) / 2 % layers : layers;
-        })),
+        first_layers_(Grid<int>::Of(band.blocks.area,
+                                    [&](int64_t x, int64_t y) {
+                                      return band.blocks(x, y).bit_planes > 0 ? (x + y) / 2 % layers
+                                                                              : layers;
+                                    })),
         lblocks_(band.blocks.area, 3),
         inclusion_(first_layers_),
         zero_planes_(Grid<int>::Of(band.blocks.area, [&](int64_t x, int64_t y) {
@@ -86,7 +88,8 @@ class BandEncoder {
   bool PutLayer(int layer, StuffedBits& header, Bytes& body) {
     bool contributes = false;
     for (int64_t y = 0; y < lblocks_.area.y.end; ++y) {
-      for (int64_t x = 0; x < lblocks_.area.x.end; ++x) contributes |= PutBlock(x, y, layer, header, body);
+      for (int64_t x = 0; x < lblocks_.area.x.end; ++x)
+        contributes |= PutBlock(x, y, layer, header, body);
     }
     return contributes;
   }
@@ -137,7 +140,8 @@ std::vector<Packet> EncodePrecinct(const std::vector<CodedBand>& bands, int laye
     StuffedBits header;
     header.Put(1);
     bool contributes = false;
-    for (BandEncoder& band : encoders) contributes |= band.PutLayer(layer, header, packets[layer].body);
+    for (BandEncoder& band : encoders)
+      contributes |= band.PutLayer(layer, header, packets[layer].body);
     // An empty packet would leave the decoder's tag trees behind, which only the last can afford.
     packets[layer].header = contributes || layer + 1 < layers ? header.Finish() : U8(0);
   }
