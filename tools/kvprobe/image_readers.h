@@ -1,0 +1,25 @@
+// The readers behind `kvprobe image`, one for each format. Each gives the first frame of a file
+// through the format's codec module, or throws a Refusal.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "codec/module_manager.h"
+
+namespace kvprobe {
+
+// R, G, B and alpha, not premultiplied, top row first.
+struct RgbaImage {
+  // All bytes start as 255. Refuses a size that is empty or beyond reason.
+  RgbaImage(uint64_t width, uint64_t height);
+
+  size_t width;
+  size_t height;
+  std::vector<uint8_t> pixels;
+};
+
+RgbaImage ReadJp2(CCodec_ModuleManager& codecs, std::span<const uint8_t> file);
+
+}  // namespace kvprobe
