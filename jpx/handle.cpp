@@ -5,11 +5,11 @@
 
 namespace {
 
-// A tile row of 32-bit samples, or the four of the component transform, must fit one block.
-int32_t CheckRowBufferSize(const JpxLib_Codestream& codestream) {
-  const int64_t row = 8 * CeilDiv<int64_t>(4 * (codestream.first_tile.x.size() + 3), 8);
-  const int64_t rows = codestream.style.component_transform ? 1 + jpx::kTransformedComponents : 1;
-  return std::cmp_less_equal(row * rows, kJpxMaxBlockSize) ? kJpxOk : kJpxBadTileGeometry;
+// A tile row of 32-bit samples, and three more for the component transform. The rows actually made
+// are only as wide as the region.
+uint64_t JpxLib_ComputeRowBufferSize(const JpxLib_Codestream& codestream) {
+  const uint64_t row = 8 * CeilDiv<uint64_t>(4 * (codestream.first_tile.x.size() + 3), 8);
+  return codestream.style.component_transform ? row * (1 + jpx::kTransformedComponents) : row;
 }
 
 int32_t ReadHeaders(JpxLib_Handle& handle) {
@@ -37,7 +37,7 @@ int32_t ReadHeaders(JpxLib_Handle& handle) {
       return error;
   }
   for (JpxLib_Tile& tile : codestream.tiles) tile.style = codestream.style;
-  return CheckRowBufferSize(codestream);
+  return JpxLib_ComputeRowBufferSize(codestream) <= kJpxMaxBlockSize ? kJpxOk : kJpxBadTileGeometry;
 }
 
 JpxLib_Handle* JpxLib_CreateHandle(JpxLib_Allocator& allocator) {

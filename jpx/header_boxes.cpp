@@ -112,12 +112,11 @@ void JpxLib_ReadCdef(FieldReader& in, jpx::Array<JpxLib_ChannelDefinition>& defi
 
 void JpxLib_ReadRes(FieldReader& in, const Box& box, JpxLib_ImageInfo& info) {
   constexpr uint32_t kSubBoxLength = 18;
-  while (in.position() < box.end() && !in.error()) {
-    const bool fits = in.position() + kSubBoxLength <= box.end();
+  while (in.position() + kSubBoxLength <= box.end() && !in.error()) {
     const uint32_t length = in.U32();
     const uint32_t type = in.U32();
     const bool capture = type == FourCC("resc");
-    in.Require(fits && length == kSubBoxLength && (capture || type == FourCC("resd")),
+    in.Require(length == kSubBoxLength && (capture || type == FourCC("resd")),
                kJpxBadResolutionBox);
     JpxLib_ResolutionRecord& record = capture ? info.capture_resolution : info.display_resolution;
     record.vertical = {in.U16(), in.U16()};

@@ -58,10 +58,10 @@ using MqContexts = std::array<JpxLib_MqState, kUniformContext + 1>;
 // marker or at the end it goes on with 1-bits for ever.
 class SegmentBytes {
  public:
-  // The bits below `top_bits` at the top of the register are the reserve.
+  // The next bits wait in the reserve, the low part of `value`, and leave it at the top.
   struct Register {
     uint64_t value = 0;
-    int reserve = 0;  // how many of them are filled
+    int reserve = 0;  // how many are waiting
   };
 
   SegmentBytes() = default;
@@ -70,7 +70,6 @@ class SegmentBytes {
 
   // Whether any of the endless 1-bits has left a reserve of that size.
   bool RanOut(int reserve) const { return filler_bits_ > reserve; }
-  bool AtEnd() const { return filler_bits_ > 0; }
 
   // Adds bytes while they fit into a reserve of `capacity` bits. With `carries`, the stuffed bit
   // of a byte is added to the byte before it, as the MQ encoder meant it.

@@ -180,6 +180,8 @@ TEST(JpxBoxes, BrandsAndBadBoxes) {
       {"unusable profile", File(3, IccColour(Bytes(128))), kJpxBadIccProfile},
       {"Lab of one component", File(1, EnumeratedColour(kLab)), kJpxInconsistent},
       {"long resolution", File(3, Box("res ", Box("resc", Bytes(12)))), kJpxBadResolutionBox},
+      {"resolution with a tail", File(3, Box("res ", Join({Box("resc", Bytes(10)), U8(0)}))),
+       kJpxOk},
       {"requirements", File(3, srgb, Box("rreq", requirements)), kJpxOk},
       {"long requirements", File(3, srgb, Box("rreq", Join({requirements, U8(0)}))), kJpxBadBox},
       {"mask length 3", File(3, srgb, Box("rreq", U8(3))), kJpxBadValue},

@@ -84,7 +84,6 @@ TEST(JpxRoundTrip, LosslessFeatures) {
        {.components = std::vector<ComponentSpec>(4), .coding = {.component_transform = true}}},
       {"one of three needs wide samples",
        {.components = {{}, {.guard_bits = 7}, {}}, .coding = {.component_transform = true}}},
-      {"region of interest", {.components = {{.roi_shift = 7}}, .coding = {.levels = 0}}},
       {"most segments",
        {.components = {{.depth = 26}}, .coding = {.block_style = jpx::kTerminateEachPass}}},
       {"most bypass segments",
@@ -113,15 +112,16 @@ TEST(JpxRoundTrip, LosslessFeatures) {
   };
   for (const auto& [name, spec] : cases) {
     SCOPED_TRACE(name);
-    // The region of interest may only be shifted above the background's magnitudes.
-    if (spec.components[0].roi_shift) {
-      const Planes picture = {
-          Plane::Of(spec.image, [](int64_t x, int64_t y) { return 1 + (x * 9 + y) % 255; })};
-      EXPECT_TRUE(Matches(Decode(Encode(spec, picture)), picture));
-    } else {
-      ExpectRoundTrip(spec);
-    }
+    ExpectRoundTrip(spec);
   }
+}
+
+TEST(JpxRoundTrip, TheBackgroundMayReachUpToTheRegionOfInterest) {
+  const Spec spec = {.components = {{.roi_shift = 7}}, .coding = {.levels = 0}};
+  // Magnitudes up to 127.
+  const Planes picture = {
+      Plane::Of(spec.image, [](int64_t x, int64_t y) { return 1 + (x * 9 + y) % 255; })};
+  EXPECT_TRUE(Matches(Decode(Encode(spec, picture)), picture));
 }
 
 TEST(JpxRoundTrip, LossyFeatures) {

@@ -142,7 +142,7 @@ std::vector<Packet> EncodePrecinct(const std::vector<CodedBand>& bands, int laye
     bool contributes = false;
     for (BandEncoder& band : encoders)
       contributes |= band.PutLayer(layer, header, packets[layer].body);
-    // An empty packet would leave the decoder's tag trees behind, which only the last can afford.
+    // The tag trees have moved on, so only the last packet can be replaced by an empty one.
     packets[layer].header = contributes || layer + 1 < layers ? header.Finish() : U8(0);
   }
   return packets;
