@@ -1,0 +1,57 @@
+// libjpeg-turbo's records, with errors that become results and messages that go nowhere.
+
+#pragma once
+
+// jpeglib.h takes FILE and size_t for granted.
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+#include "codec/recovery_point.h"
+
+namespace jpeg {
+
+struct ErrorManager : jpeg_error_mgr {
+  ErrorManager();
+
+  codec::RecoveryPoint recovery;
+};
+
+// Makes the library's own error `code` out of a failure in one of our callbacks.
+template <typename Record>
+[[noreturn]] void Raise(Record* record, J_MESSAGE_CODE code) {
+  record->err->msg_code = code;
+  static_cast<ErrorManager*>(record->err)->recovery.Abandon();
+}
+
+class Decompressor : public jpeg_decompress_struct {
+ public:
+  Decompressor() : jpeg_decompress_struct() { err = &errors_; }
+  Decompressor(const Decompressor&) = delete;
+  Decompressor& operator=(const Decompressor&) = delete;
+  ~Decompressor() { jpeg_destroy_decompress(this); }
+
+  // Starts afresh, whatever went before.
+  bool Open(jpeg_source_mgr* source);
+  bool SaveMarkers(int marker);
+
+  enum class Header { kRead, kSuspended, kFailed };
+  Header ReadHeader();
+
+  // These are false both after an error and for want of data.
+  bool Start();
+  bool ReadRow(JSAMPROW row);
+
+  int last_error() const { return errors_.msg_code; }
+
+ private:
+  template <typename Call>
+  bool Run(Call call);
+
+  ErrorManager errors_;
+  bool usable_ = false;
+};
+
+}  // namespace jpeg
