@@ -4,11 +4,11 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string_view>
 
 #include "core/containers/ptr_map.h"
 #include "core/memory/heap_array.h"
@@ -55,7 +55,12 @@ struct CCodec_ImageAttributes {
 
   bool HasResolution() const { return x_resolution >= 0 && y_resolution >= 0; }
 
-  std::string_view TimeText() const { return {time, std::find(time, time + kTimeLength, '\0')}; }
+  // Terminated, whatever the field holds.
+  std::array<char, kTimeLength + 1> TimeText() const {
+    std::array<char, kTimeLength + 1> text = {};
+    std::copy_n(time, kTimeLength, text.begin());
+    return text;
+  }
   void SetTime(std::span<const uint8_t> text) {
     std::ranges::fill(time, '\0');
     std::copy_n(text.begin(), std::min(text.size(), kTimeLength), time);

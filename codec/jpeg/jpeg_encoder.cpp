@@ -121,12 +121,8 @@ class Compressor : jpeg_compress_struct {
 
   void SetMode() {
     switch (options_.mode) {
-      case JpegMode::kOptimized:
-        optimize_coding = TRUE;
-        break;
-      case JpegMode::kProgressive:
-        jpeg_simple_progression(this);
-        break;
+      case JpegMode::kOptimized: optimize_coding = TRUE; break;
+      case JpegMode::kProgressive: jpeg_simple_progression(this); break;
       case JpegMode::kThreePasses:
         AddDcScan(0, 0);
         AddAcScans({15, 63});
@@ -140,8 +136,7 @@ class Compressor : jpeg_compress_struct {
         AddAcScans({5, 10, 15, 63});
         AddDcScan(1, 0);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 

@@ -77,7 +77,8 @@ void ReadExif(const Decompressor& decompressor, CCodec_ImageAttributes& attribut
     attributes.y_resolution = SaturatingCast<int32_t>(*y);
 }
 
-void WriteMarker(j_compress_ptr record, const MarkerKind& kind, std::initializer_list<Bytes> parts) {
+void WriteMarker(j_compress_ptr record, const MarkerKind& kind,
+                 std::initializer_list<Bytes> parts) {
   size_t size = kind.signature.size();
   for (const Bytes part : parts) size += part.size();
   jpeg_write_m_header(record, kind.code, static_cast<unsigned>(size));

@@ -11,8 +11,9 @@ constexpr std::array<uint8_t, 2> kStartOfImage = {0xFF, 0xD8};
 constexpr std::array<uint8_t, 2> kEndOfImage = {0xFF, JPEG_EOI};
 
 std::span<const uint8_t> FromStartOfImage(std::span<const uint8_t> data) {
-  const auto marker = std::ranges::search(data, kStartOfImage);
-  return marker.empty() ? data : std::span(marker.begin(), data.end());
+  const auto marker =
+      std::search(data.begin(), data.end(), kStartOfImage.begin(), kStartOfImage.end());
+  return marker == data.end() ? data : data.subspan(marker - data.begin());
 }
 
 void DoNothing(j_decompress_ptr) {}

@@ -1,0 +1,150 @@
+// libtiff's RGBA reader serves most frames. But it premultiplies unassociated alpha and has only a
+// crude formula for inks, so those frames are put together here from their strips or tiles.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "codec/pixel_packing.h"
+#include "codec/tiff/tiff_reader.h"
+#include "core/memory/heap_array.h"
+#include "core/numeric.h"
+
+namespace tiff_io {
+namespace {
+
+constexpr size_t kPixelSize = 4;
+
+// Which sample goes into each byte of a pixel.
+struct SampleMap {
+  bool inks = false;
+  std::array<uint16_t, kPixelSize> samples = {};
+};
+
+// Nothing for a frame that is left to libtiff.
+std::optional<SampleMap> FindSampleMap(TIFF* file) {
+  const uint16_t bits = TagOrDefault<uint16_t>(file, TIFFTAG_BITSPERSAMPLE);
+  const uint16_t samples = TagOrDefault<uint16_t>(file, TIFFTAG_SAMPLESPERPIXEL);
+  const std::optional<uint16_t> photometric = FindTag<uint16_t>(file, TIFFTAG_PHOTOMETRIC);
+  if ((bits != 8 && bits != 16) ||
+      TagOrDefault<uint16_t>(file, TIFFTAG_SAMPLEFORMAT) == SAMPLEFORMAT_IEEEFP)
+    return std::nullopt;
+  if (photometric == PHOTOMETRIC_SEPARATED && samples >= 4 &&
+      TagOrDefault<uint16_t>(file, TIFFTAG_INKSET) == INKSET_CMYK)
+    return SampleMap{.inks = true, .samples = {0, 1, 2, 3}};
+
+  const std::span<const uint16_t> extras = ExtraSamples(file);
+  if (extras.empty() || extras[0] != EXTRASAMPLE_UNASSALPHA) return std::nullopt;
+  if (photometric == PHOTOMETRIC_RGB && samples >= 4) return SampleMap{.samples = {2, 1, 0, 3}};
+  if (photometric == PHOTOMETRIC_MINISBLACK && samples >= 2)
+    return SampleMap{.samples = {0, 0, 0, 1}};
+  return std::nullopt;
+}
+
+// A block is a tile, or a strip taken as a tile of the frame's width.
+class BlockReader {
+ public:
+  BlockReader(TIFF* file, const SampleMap& map, CKV_DIBitmap& bitmap)
+      : file_(file), map_(map), bitmap_(bitmap) {}
+
+  bool Read() {
+    if (!AllocateBlock()) return false;
+    for (uint64_t top = 0; top < height_; top += block_height_) {
+      for (uint64_t left = 0; left < width_; left += block_width_) {
+        if (!ReadBlock(static_cast<uint32_t>(left), static_cast<uint32_t>(top))) return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  bool AllocateBlock() {
+    if (tiled_) {
+      block_width_ = TagOrDefault<uint32_t>(file_, TIFFTAG_TILEWIDTH);
+      block_height_ = TagOrDefault<uint32_t>(file_, TIFFTAG_TILELENGTH);
+    } else {
+      block_width_ = width_;
+      block_height_ = std::min(TagOrDefault<uint32_t>(file_, TIFFTAG_ROWSPERSTRIP), height_);
+    }
+    const uint64_t size = SaturatingMultiply<uint64_t>(block_width_ * step_, block_height_);
+    return size > 0 && size <= CKV_DIBitmap::kMaxBufferSize && block_.Allocate(size);
+  }
+
+  bool ReadBlock(uint32_t left, uint32_t top) {
+    for (size_t byte = 0; byte < kPixelSize; ++byte) {
+      const uint16_t sample = map_.samples[byte];
+      if ((planar_ || byte == 0) && !Load(left, top, planar_ ? sample : 0)) return false;
+      // Samples arrive in the machine's byte order, so the high byte is the last.
+      CopySample(left, top, (planar_ ? 0 : sample * sample_size_) + sample_size_ - 1, byte);
+    }
+    return true;
+  }
+
+  bool Load(uint32_t left, uint32_t top, uint16_t plane) {
+    const auto size = static_cast<tmsize_t>(block_.size());
+    if (tiled_)
+      return TIFFReadEncodedTile(file_, TIFFComputeTile(file_, left, top, 0, plane), block_.data(),
+                                 size) > 0;
+    return TIFFReadEncodedStrip(file_, TIFFComputeStrip(file_, top, plane), block_.data(), size) >
+           0;
+  }
+
+  void CopySample(uint32_t left, uint32_t top, size_t offset, size_t byte) {
+    const size_t columns = std::min(block_width_, width_ - left), step = step_;
+    const uint32_t rows = std::min(block_height_, height_ - top);
+    for (uint32_t y = 0; y < rows; ++y) {
+      const uint8_t* in = &block_[step * block_width_ * y + offset];
+      uint8_t* out = bitmap_.GetWritableScanline(static_cast<int>(top + y)) + kPixelSize * left;
+      for (size_t x = 0; x < columns; ++x) out[kPixelSize * x + byte] = in[step * x];
+    }
+  }
+
+  TIFF* const file_;
+  const SampleMap& map_;
+  CKV_DIBitmap& bitmap_;
+  const uint32_t width_ = bitmap_.width();
+  const uint32_t height_ = bitmap_.height();
+  const bool tiled_ = TIFFIsTiled(file_);
+  const bool planar_ = TagOrDefault<uint16_t>(file_, TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE;
+  const size_t sample_size_ = TagOrDefault<uint16_t>(file_, TIFFTAG_BITSPERSAMPLE) / 8;
+  // From one pixel of a block to the next.
+  const size_t step_ =
+      sample_size_ * (planar_ ? 1 : TagOrDefault<uint16_t>(file_, TIFFTAG_SAMPLESPERPIXEL));
+  uint32_t block_width_ = 0;
+  uint32_t block_height_ = 0;
+  HeapArray<uint8_t> block_;
+};
+
+bool ReadWithLibrary(TIFF* file, CKV_DIBitmap& bitmap) {
+  // The library wants aligned pixels, with no gaps between the rows.
+  const size_t width = bitmap.width();
+  const bool in_place = bitmap.pitch() == kPixelSize * width &&
+                        reinterpret_cast<uintptr_t>(bitmap.GetBuffer()) % alignof(uint32_t) == 0;
+  HeapArray<uint32_t> scratch;
+  if (!in_place && !scratch.Allocate(width * bitmap.height())) return false;
+  uint32_t* raster = in_place ? reinterpret_cast<uint32_t*>(bitmap.GetBuffer()) : scratch.data();
+
+  // Asking for the frame's own orientation gives the rows as stored.
+  if (!TIFFReadRGBAImageOriented(file, bitmap.width(), bitmap.height(), raster,
+                                 TagOrDefault<uint16_t>(file, TIFFTAG_ORIENTATION),
+                                 /*stop_on_error=*/1))
+    return false;
+  for (int y = 0; y < bitmap.height(); ++y) {
+    codec::SwapRedAndBlue<4, 4>(reinterpret_cast<uint8_t*>(raster + width * y), width,
+                                bitmap.GetWritableScanline(y));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadArgb(TIFF* file, const InkConverter& inks, CKV_DIBitmap& bitmap) {
+  const std::optional<SampleMap> map = FindSampleMap(file);
+  if (!map) return ReadWithLibrary(file, bitmap);
+  if (!BlockReader(file, *map, bitmap).Read()) return false;
+  for (int y = 0; map->inks && y < bitmap.height(); ++y)
+    inks.Codec_TiffCmykToRgb({bitmap.GetWritableScanline(y), kPixelSize * bitmap.width()});
+  return true;
+}
+
+}  // namespace tiff_io

@@ -1,0 +1,85 @@
+// An open TIFF file: libtiff's handle over one of the core's streams.
+
+#pragma once
+
+#include <tiffio.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "core/memory/memory.h"
+#include "core/streams/stream.h"
+
+class ICodec_IccModule;
+
+namespace tiff_io {
+
+// T is the type in which libtiff hands out the tag's one value.
+template <typename T>
+std::optional<T> FindTag(TIFF* file, uint32_t tag) {
+  T value{};
+  return TIFFGetField(file, tag, &value) ? std::optional<T>(value) : std::nullopt;
+}
+
+template <typename T>
+T TagOrDefault(TIFF* file, uint32_t tag) {
+  T value{};
+  TIFFGetFieldDefaulted(file, tag, &value);
+  return value;
+}
+
+// An EXTRASAMPLE_* value for each.
+std::span<const uint16_t> ExtraSamples(TIFF* file);
+
+// Turns a frame's inks into colours, through its profile if it has one.
+class InkConverter {
+ public:
+  InkConverter() = default;
+  InkConverter(const InkConverter&) = delete;
+  InkConverter& operator=(const InkConverter&) = delete;
+  ~InkConverter() { UseProfile(nullptr, {}); }
+
+  // Either may be missing, which brings back the built-in conversion.
+  void UseProfile(ICodec_IccModule* icc, std::span<const uint8_t> profile);
+
+  // In place, from C, M, Y, K to opaque B, G, R, A.
+  void Codec_TiffCmykToRgb(std::span<uint8_t> pixels) const;
+
+ private:
+  ICodec_IccModule* icc_ = nullptr;
+  void* transform_ = nullptr;
+};
+
+}  // namespace tiff_io
+
+class CCodec_TiffContext : public CKV_Object {
+ public:
+  // `output` is null, or the write side of `input`. Null when the file cannot be opened.
+  static std::unique_ptr<CCodec_TiffContext> Open(IKV_FileRead& input, IKV_FileWrite* output);
+
+  CCodec_TiffContext(const CCodec_TiffContext&) = delete;
+  CCodec_TiffContext& operator=(const CCodec_TiffContext&) = delete;
+  ~CCodec_TiffContext();
+
+  TIFF* file() const { return file_; }
+  bool Select(uint16_t frame) { return TIFFSetDirectory(file_, frame); }
+
+  tiff_io::InkConverter inks;
+  int32_t frames_announced = 0;
+  int32_t frames_written = 0;
+
+ private:
+  CCodec_TiffContext(IKV_FileRead& input, IKV_FileWrite* output) : input_(input), output_(output) {}
+
+  static tmsize_t Read(thandle_t handle, void* buffer, tmsize_t size);
+  static tmsize_t Write(thandle_t handle, void* data, tmsize_t size);
+  static toff_t Seek(thandle_t handle, toff_t offset, int whence);
+  static toff_t Size(thandle_t handle);
+
+  IKV_FileRead& input_;
+  IKV_FileWrite* const output_;
+  int64_t position_ = 0;
+  TIFF* file_ = nullptr;
+};

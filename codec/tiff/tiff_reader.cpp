@@ -1,0 +1,121 @@
+#include "codec/tiff/tiff_reader.h"
+
+#include <algorithm>
+
+#include "codec/pixel_packing.h"
+#include "core/memory/heap_array.h"
+
+namespace tiff_io {
+namespace {
+
+// Reads an untiled frame into a bitmap of its own depth.
+class ScanlineReader {
+ public:
+  ScanlineReader(TIFF* file, uint16_t photometric, CKV_DIBitmap& bitmap)
+      : file_(file), photometric_(photometric), bitmap_(bitmap), width_(bitmap.width()) {}
+
+  bool Read() {
+    if (bitmap_.bpp() == 1) return samples_ == 1 && bits_ == 1 && ReadBilevel();
+    if (TagOrDefault<uint16_t>(file_, TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE) return false;
+    if (bitmap_.bpp() == 24)
+      return photometric_ == PHOTOMETRIC_RGB && samples_ == 3 && bits_ == 8 && ReadRgb();
+    if (photometric_ != PHOTOMETRIC_MINISWHITE && photometric_ != PHOTOMETRIC_MINISBLACK &&
+        photometric_ != PHOTOMETRIC_PALETTE)
+      return false;
+    if (samples_ == 1) return (bits_ == 4 || bits_ == 8) && ReadIndices();
+    const std::span<const uint16_t> extras = ExtraSamples(file_);
+    return samples_ == 2 && bits_ == 8 && extras.size() == 1 &&
+           extras[0] == EXTRASAMPLE_UNSPECIFIED && ReadFirstOfPairs();
+  }
+
+ private:
+  // Answers the number of rows before the first that fails.
+  template <typename Convert>
+  int ReadRows(Convert convert) {
+    HeapArray<uint8_t> scanline;
+    const uint64_t size = TIFFScanlineSize64(file_);
+    if (size < KV_RowBytes(width_, samples_ * bits_) || !scanline.Allocate(size)) return 0;
+    int y = 0;
+    for (; y < bitmap_.height() && TIFFReadScanline(file_, scanline.data(), y, 0) > 0; ++y)
+      convert(scanline.data(), bitmap_.GetWritableScanline(y));
+    return y;
+  }
+
+  template <typename Convert>
+  bool ReadAllRows(Convert convert) {
+    return ReadRows(convert) == bitmap_.height();
+  }
+
+  // A fax that breaks off near its end is still worth showing.
+  bool ReadBilevel() {
+    const auto copy = [&](const uint8_t* in, uint8_t* out) {
+      std::copy_n(in, KV_RowBytes(width_, 1), out);
+    };
+    return SetPalette() && ReadRows(copy) > int64_t{2} * bitmap_.height() / 3;
+  }
+
+  bool ReadIndices() {
+    return SetPalette() && ReadAllRows([&](const uint8_t* in, uint8_t* out) {
+             if (bits_ == 4) return codec::UnpackNibbles(in, width_, out);
+             std::copy_n(in, width_, out);
+           });
+  }
+
+  bool ReadFirstOfPairs() {
+    if (photometric_ == PHOTOMETRIC_PALETTE && !SetPalette()) return false;
+    const uint8_t inversion = photometric_ == PHOTOMETRIC_MINISWHITE ? 0xFF : 0;
+    return ReadAllRows([&](const uint8_t* in, uint8_t* out) {
+      for (size_t x = 0; x < static_cast<size_t>(width_); ++x) out[x] = in[2 * x] ^ inversion;
+    });
+  }
+
+  bool ReadRgb() {
+    return ReadAllRows(
+        [&](const uint8_t* in, uint8_t* out) { codec::SwapRedAndBlue<3, 3>(in, width_, out); });
+  }
+
+  bool SetPalette() {
+    bitmap_.BuildDefaultPalette();
+    if (!bitmap_.palette()) return false;
+    const uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+    const bool mapped = TIFFGetField(file_, TIFFTAG_COLORMAP, &red, &green, &blue);
+    const int last = (1 << bits_) - 1;
+    for (int i = 0; i <= last; ++i) {
+      const auto gray = static_cast<uint8_t>(
+          (photometric_ == PHOTOMETRIC_MINISWHITE ? last - i : i) * (0xFF / last));
+      bitmap_.SetPaletteArgb(i, mapped ? KV_MakeArgb(0xFF, red[i] >> 8, green[i] >> 8, blue[i] >> 8)
+                                       : KV_MakeArgb(0xFF, gray, gray, gray));
+    }
+    return true;
+  }
+
+  TIFF* const file_;
+  const uint16_t photometric_;
+  CKV_DIBitmap& bitmap_;
+  const int width_;
+  const int samples_ = TagOrDefault<uint16_t>(file_, TIFFTAG_SAMPLESPERPIXEL);
+  const int bits_ = TagOrDefault<uint16_t>(file_, TIFFTAG_BITSPERSAMPLE);
+};
+
+// As opposed to a thumbnail or a mask.
+bool IsPage(TIFF* file) {
+  const uint32_t type = TagOrDefault<uint32_t>(file, TIFFTAG_SUBFILETYPE);
+  return type == 0 || (type & FILETYPE_PAGE);
+}
+
+}  // namespace
+
+bool ReadFrame(TIFF* file, const InkConverter& inks, CKV_DIBitmap& bitmap) {
+  constexpr int kMaxColorSamples = 4;
+  if (!IsPage(file) || !bitmap.GetBuffer() ||
+      FindTag<uint32_t>(file, TIFFTAG_IMAGEWIDTH) != static_cast<uint32_t>(bitmap.width()) ||
+      FindTag<uint32_t>(file, TIFFTAG_IMAGELENGTH) != static_cast<uint32_t>(bitmap.height()) ||
+      (TagOrDefault<uint16_t>(file, TIFFTAG_SAMPLESPERPIXEL) > kMaxColorSamples &&
+       ExtraSamples(file).empty()))
+    return false;
+  if (bitmap.bpp() == 32) return ReadArgb(file, inks, bitmap);
+  const std::optional<uint16_t> photometric = FindTag<uint16_t>(file, TIFFTAG_PHOTOMETRIC);
+  return photometric && !TIFFIsTiled(file) && ScanlineReader(file, *photometric, bitmap).Read();
+}
+
+}  // namespace tiff_io
