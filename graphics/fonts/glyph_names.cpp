@@ -5,10 +5,7 @@
 
 namespace {
 
-struct GlyphName {
-  std::string_view name;
-  char16_t unicode;
-};
+using fonts::GlyphName;
 
 constexpr GlyphName kGlyphList[] = {
 #include "graphics/fonts/glyph_list.inc"
@@ -30,19 +27,23 @@ std::optional<uint32_t> SpelledValue(std::string_view name, std::string_view pre
   return value;
 }
 
-uint32_t BaseNameToUnicode(std::string_view name) {
+uint32_t BaseNameToUnicode(std::string_view name, std::span<const GlyphName> list) {
   if (const auto value = SpelledValue(name, "uni", 4)) return *value;
   if (const auto value = SpelledValue(name, "u", 6)) return *value;
-  const GlyphName* entry = std::lower_bound(
-      std::begin(kGlyphList), std::end(kGlyphList), name,
+  const auto entry = std::lower_bound(
+      list.begin(), list.end(), name,
       [](const GlyphName& candidate, std::string_view wanted) { return candidate.name < wanted; });
-  return entry != std::end(kGlyphList) && entry->name == name ? entry->unicode : 0;
+  return entry != list.end() && entry->name == name ? entry->unicode : 0;
 }
 
 }  // namespace
 
-uint32_t KV_GlyphNameToUnicode(CKV_ByteStringView glyph_name) {
+uint32_t KV_GlyphNameToUnicode(CKV_ByteStringView name) {
+  return fonts::GlyphNameToUnicode(name, kGlyphList);
+}
+
+uint32_t fonts::GlyphNameToUnicode(CKV_ByteStringView glyph_name, std::span<const GlyphName> list) {
   const std::string_view name = glyph_name.AsStd();
   const size_t dot = name.find('.', 1);
-  return BaseNameToUnicode(name.substr(0, dot)) | (dot == name.npos ? 0 : kGlyphNameVariant);
+  return BaseNameToUnicode(name.substr(0, dot), list) | (dot == name.npos ? 0 : kGlyphNameVariant);
 }
