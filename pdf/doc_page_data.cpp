@@ -4,6 +4,7 @@
 
 #include "core/checked_int.h"
 #include "pdf/document.h"
+#include "pdf/font/font.h"
 #include "pdf/objects/stream.h"
 #include "pdf/objects/stream_accessor.h"
 
@@ -27,7 +28,10 @@ CPDF_DocPageData::~CPDF_DocPageData() {
 }
 
 // Users go before what they use: patterns, fonts, images, colour spaces, ICC profiles, font files.
-void CPDF_DocPageData::Clear(bool force) { font_files_.Clear(force); }
+void CPDF_DocPageData::Clear(bool force) {
+  fonts_.Clear(force);
+  font_files_.Clear(force);
+}
 
 CPDF_StreamAccessor* CPDF_DocPageData::GetFontFileStreamAcc(const CPDF_Stream* stream) {
   if (!stream) return nullptr;

@@ -12,6 +12,7 @@
 #include "pdf/objects/object.h"
 
 class CPDF_Document;
+class CPDF_Font;
 class CPDF_StreamAccessor;
 
 class CPDF_DocPageData : public CKV_Object {
@@ -23,6 +24,11 @@ class CPDF_DocPageData : public CKV_Object {
 
   // Destroys what nobody uses or, with `force`, everything. Skips what another thread has locked.
   void Clear(bool force);
+
+  // Fonts. With `find_only`, nothing is loaded. Finding an entry takes no use.
+  CPDF_Font* GetFont(const CPDF_Dictionary* dictionary, bool find_only = false);
+  PDF_CacheEntry<CPDF_Font>* FindFontEntry(const CPDF_Dictionary* dictionary);
+  void ReleaseFont(const CPDF_Dictionary* dictionary, bool force = false);
 
   // Font files. The accessor is cached even when the stream fails to load.
   CPDF_StreamAccessor* GetFontFileStreamAcc(const CPDF_Stream* stream);
@@ -37,6 +43,7 @@ class CPDF_DocPageData : public CKV_Object {
   CPDF_Document* const document_;
 
   PDF_CountedCache<const CPDF_Stream*, CPDF_StreamAccessor> font_files_;
+  PDF_CountedCache<const CPDF_Dictionary*, CPDF_Font> fonts_;
 
   KV_Mutex object_locks_mutex_;
   CKV_MapPtrTemplate<const CPDF_Object*, std::unique_ptr<ObjectLock>> object_locks_;
@@ -44,4 +51,5 @@ class CPDF_DocPageData : public CKV_Object {
 
 // The same through a document. They answer null, or do nothing, without a document or page data.
 
+CPDF_Font* PDF_GetFont(CPDF_Document* document, const CPDF_Dictionary* dictionary);
 CPDF_StreamAccessor* PDF_GetFontFileStreamAcc(CPDF_Document* document, const CPDF_Stream* stream);

@@ -69,18 +69,25 @@ class CPDF_CIDFont final : public CPDF_Font {
     CKV_Rect extent;
   };
 
+  struct CachedBoxes {
+    uint32_t code;
+    Boxes boxes;
+  };
+
   bool LoadFont() override;
   bool WantsBareCff(const CPDF_Dictionary& descriptor) const override;
   bool LoadTrueTypeAsCID();
   bool LoadCMap();
   void LoadCollection(const CPDF_Dictionary& descendant);
+  void SelectEmbeddedCharmap();
   void LoadSubstituteFace();
   void LoadCIDToGIDMap(const CPDF_Dictionary& dictionary);
   void LoadVerticalMetrics(const CPDF_Dictionary& descendant);
 
   int32_t WidthOfCID(uint16_t cid) const;
+  Boxes CachedCharBoxes(uint32_t code);
   Boxes ComputeCharBoxes(uint32_t code);
-  Boxes MeasureGlyph(uint32_t code, uint32_t glyph, bool from_fallback);
+  Boxes MeasureGlyph(uint32_t code, int32_t glyph, bool from_fallback);
 
   bool HasUnicodeTable() const;
   int32_t EmbeddedGlyph(uint32_t code, bool* vertical_substitute);
@@ -109,7 +116,7 @@ class CPDF_CIDFont final : public CPDF_Font {
   PDF_CIDWidths widths_;
   PDF_CIDWidths vertical_widths_;
 
-  std::array<std::optional<Boxes>, 256> boxes_;  // by char code
+  std::array<std::optional<CachedBoxes>, 256> boxes_;
   std::unique_ptr<CPDF_CJKFallbackFace> fallback_;
   std::unique_ptr<CKV_CTTGSUBTable> gsub_;
   HeapArray<std::optional<uint32_t>> glyph_unicodes_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "core/memory/heap_array.h"
@@ -45,6 +46,7 @@ class CPDF_SimpleFont : public CPDF_Font {
   static constexpr uint16_t kUnmappedGlyph = 0xFFFF;
   static constexpr int16_t kUnknownWidth = -1;
   static constexpr uint8_t kSpaceCode = ' ';
+  static constexpr CKV_ByteStringView kNotdef = ".notdef";
 
   explicit CPDF_SimpleFont(PDF_FontType type);
 
@@ -57,13 +59,15 @@ class CPDF_SimpleFont : public CPDF_Font {
   // Reads the Encoding entry, which may be null, into the base encoding and the differences.
   void LoadEncoding(const CPDF_Object* encoding, bool embedded, bool sfnt);
 
-  static int32_t GlyphInTable(const CodeTable<uint16_t>& table, uint32_t code);
   const char* NameOf(uint32_t code) const {
     return PDF_GlyphNameOfCode(base_encoding_, differences_, code);
   }
   const char* DifferenceOf(uint32_t code) const {
     return PDF_GlyphNameOfCode(PDF_FontEncoding::kBuiltin, differences_, code);
   }
+
+  // Sets the code's Unicode value to that of a glyph name.
+  void SetUnicodeByName(uint32_t code, const char* name);
 
   // Lookups in the face, in its current charmap where they need one. 0 is no glyph.
   uint16_t GlyphInCharmap(uint32_t value) const;
@@ -92,6 +96,7 @@ class CPDF_SimpleFont : public CPDF_Font {
   void FitWidthAndBox(uint8_t code, int32_t advance);
   CKV_Rect MeasuredBox(const CodeTable<PDF_GlyphBox>& boxes, uint32_t code);
 
+  std::bitset<kSimpleCodeCount> measured_;
   CodeTable<PDF_GlyphBox> glyph_boxes_;
   CodeTable<PDF_GlyphBox> extent_boxes_;
   bool has_widths_ = false;

@@ -1,0 +1,176 @@
+#include "pdf/font/truetype_font.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+#include "pdf/font/faces.h"
+#include "pdf/objects/dictionary.h"
+
+namespace {
+
+using enum PDF_FontEncoding;
+
+bool IsPlatformEncoding(PDF_FontEncoding encoding) {
+  return encoding == kWinAnsi || encoding == kMacRoman;
+}
+
+}  // namespace
+
+uint32_t CPDF_TrueTypeFont::GlyphIndexFromName(CKV_ByteStringView name) {
+  if (!name.AsStd().starts_with('g')) return 0;
+  uint32_t glyph = 0;
+  for (const uint8_t byte : name.Mid(1)) {
+    if (!IsAsciiDigit(byte)) return 0;
+    glyph = glyph * 10 + (byte - '0');
+  }
+  return glyph;
+}
+
+void CPDF_TrueTypeFont::LoadGlyphMap() {
+  const PDF_FontEncoding encoding = EncodingThatFitsFace();
+  if (HasFlag(font_flag::kNonsymbolic) || (IsPlatformEncoding(encoding) && differences_.empty())) {
+    MapTextFont(encoding);
+  } else if (!MapSymbolsByName(encoding) && !MapSymbolsByCode(encoding) && !MapSymbolsByMacCode() &&
+             !MapSymbolsByUnicode(encoding)) {
+    std::iota(glyphs_.begin(), glyphs_.end(), uint16_t{0});
+  }
+}
+
+// A symbolic font may name the encoding of a platform that its program has no charmap for.
+PDF_FontEncoding CPDF_TrueTypeFont::EncodingThatFitsFace() const {
+  const auto charmaps = fonts::Charmaps(font_.face());
+  if (!IsEmbedded() || charmaps.empty() || !IsPlatformEncoding(base_encoding_) ||
+      !HasFlag(font_flag::kSymbolic)) {
+    return base_encoding_;
+  }
+  const auto has_platform = [charmaps](uint16_t platform) {
+    return std::any_of(charmaps.begin(), charmaps.end(),
+                       [platform](FT_CharMap charmap) { return charmap->platform_id == platform; });
+  };
+  constexpr uint16_t kUnicodePlatform = 0;
+  const bool windows =
+      has_platform(kUnicodePlatform) || has_platform(kWindowsUnicodeCharmap.platform);
+  const bool mac = has_platform(kMacRomanCharmap.platform);
+  if (windows == mac) return windows ? base_encoding_ : kBuiltin;
+  return windows ? kWinAnsi : kMacRoman;
+}
+
+void CPDF_TrueTypeFont::MapTextFont(PDF_FontEncoding encoding) {
+  if (!FT_HAS_GLYPH_NAMES(font_.face()) && font_.face()->num_charmaps == 0)
+    return MapInOrderFromFirstChar();
+
+  const Charmap charmap = SelectTextCharmap();
+  for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
+    if (const char* name = PDF_GlyphNameOfCode(encoding, differences_, code)) {
+      MapNamedCode(code, name == CKV_ByteStringView("nobreakspace") ? "space" : name, charmap);
+    } else if (IsEmbedded()) {
+      glyphs_[code] =
+          charmap == Charmap::kWindowsSymbol ? GlyphInSymbolCharmap(code) : GlyphInCharmap(code);
+    }
+  }
+}
+
+void CPDF_TrueTypeFont::MapInOrderFromFirstChar() {
+  constexpr uint16_t kFirstOrdinaryGlyph = 3;  // after .notdef, .null and the carriage return
+  const int32_t first = dictionary()->GetInteger("FirstChar");
+  if (!std::in_range<uint8_t>(first)) return;
+  glyphs_.fill(0);
+  std::iota(glyphs_.begin() + first, glyphs_.end(), kFirstOrdinaryGlyph);
+}
+
+CPDF_TrueTypeFont::Charmap CPDF_TrueTypeFont::SelectTextCharmap() const {
+  const FT_Face face = font_.face();
+  if (PDF_SelectCharmap(face, kWindowsUnicodeCharmap)) return Charmap::kWindowsUnicode;
+  if (HasFlag(font_flag::kNonsymbolic) && PDF_SelectCharmap(face, kMacRomanCharmap))
+    return Charmap::kMacRoman;
+  if (PDF_SelectCharmap(face, kWindowsSymbolCharmap)) return Charmap::kWindowsSymbol;
+  return PDF_SelectCharmap(face, kMacRomanCharmap) ? Charmap::kMacRoman : Charmap::kOther;
+}
+
+void CPDF_TrueTypeFont::MapNamedCode(uint32_t code, const char* name, Charmap charmap) {
+  SetUnicodeByName(code, name);
+  const char16_t unicode = unicodes_[code];
+  uint16_t& glyph = glyphs_[code];
+  if (charmap == Charmap::kWindowsSymbol) {
+    glyph = GlyphInSymbolCharmap(code);
+  } else if (charmap == Charmap::kWindowsUnicode && unicode != 0) {
+    glyph = GlyphInCharmap(unicode);
+  } else if (charmap == Charmap::kMacRoman && unicode != 0) {
+    glyph = static_cast<uint16_t>(pdf::MacRomanGlyph(font_.face(), unicode, name));
+  }
+  if (glyph == 0 || glyph == kUnmappedGlyph) MapCodeThatCharmapLacks(code, name);
+}
+
+void CPDF_TrueTypeFont::MapCodeThatCharmapLacks(uint32_t code, const char* name) {
+  uint16_t& glyph = glyphs_[code];
+  if (name == kNotdef) {
+    glyph = GlyphInCharmap(u' ');
+    return;
+  }
+  glyph = static_cast<uint16_t>(GlyphIndexFromName(name));
+  if (glyph == 0) glyph = GlyphNamed(name);
+  if (dictionary()->KeyExist("ToUnicode")) {
+    if (const CKV_WideString text = GetCharText(code); !text.IsEmpty()) {
+      if (glyph == 0) glyph = GlyphInCharmap(text[0]);
+      unicodes_[code] = text[0];
+    }
+  }
+  if (glyph == 0 && (unicodes_[code] == 0 || differences_.empty())) glyph = GlyphInCharmap(code);
+}
+
+bool CPDF_TrueTypeFont::MapSymbolsByName(PDF_FontEncoding encoding) {
+  if (!PDF_SelectCharmap(font_.face(), kWindowsUnicodeCharmap)) return false;
+  if (IsEmbedded() && encoding != kSymbol) return false;
+  for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
+    const char* name = PDF_GlyphNameOfCode(encoding, differences_, code);
+    SetUnicodeByNameOrTable(code, name, encoding);
+    uint16_t& glyph = glyphs_[code];
+    glyph = GlyphInCharmap(unicodes_[code]);
+    if (name && (glyph == 0 || glyph == kUnmappedGlyph))
+      glyph = name == kNotdef ? GlyphInCharmap(u' ') : GlyphNamed(name);
+  }
+  return HasAnyGlyph();
+}
+
+bool CPDF_TrueTypeFont::MapSymbolsByCode(PDF_FontEncoding encoding) {
+  if (!MapThroughSymbolCharmap()) return false;
+  if (encoding == kBuiltin) {
+    unicodes_ = *PDF_GetEncodingUnicodeTable(kWinAnsi);
+    return true;
+  }
+  for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
+    if (const char* name = PDF_GlyphNameOfCode(encoding, differences_, code))
+      SetUnicodeByName(code, name);
+  }
+  return true;
+}
+
+bool CPDF_TrueTypeFont::MapSymbolsByMacCode() {
+  if (!PDF_SelectCharmap(font_.face(), kMacRomanCharmap)) return false;
+  for (uint32_t code = 0; code < kSimpleCodeCount; ++code) glyphs_[code] = GlyphInCharmap(code);
+  unicodes_ = *PDF_GetEncodingUnicodeTable(kMacRoman);
+  return IsEmbedded() || HasAnyGlyph();
+}
+
+bool CPDF_TrueTypeFont::MapSymbolsByUnicode(PDF_FontEncoding encoding) {
+  if (!pdf::SelectUnicodeCharmap(font_.face())) return false;
+  for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
+    if (IsEmbedded()) {
+      unicodes_[code] = static_cast<char16_t>(code);
+    } else {
+      SetUnicodeByNameOrTable(code, DifferenceOf(code), encoding);
+    }
+    glyphs_[code] = GlyphInCharmap(unicodes_[code]);
+  }
+  return HasAnyGlyph();
+}
+
+void CPDF_TrueTypeFont::SetUnicodeByNameOrTable(uint32_t code, const char* name,
+                                                PDF_FontEncoding encoding) {
+  if (name) {
+    SetUnicodeByName(code, name);
+  } else if (const PDF_UnicodeTable* table = PDF_GetEncodingUnicodeTable(encoding)) {
+    unicodes_[code] = (*table)[code];
+  }
+}
