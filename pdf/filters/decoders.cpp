@@ -6,11 +6,13 @@
 
 #include "codec/fax/fax_module.h"
 #include "codec/flate/flate_module.h"
+#include "codec/jpeg/jpeg_module.h"
 #include "codec/row_size.h"
 #include "pdf/filters/ascii85_group.h"
 #include "pdf/filters/filter_parameters.h"
 #include "pdf/filters/run_length_code.h"
 #include "pdf/module_manager.h"
+#include "pdf/objects/dictionary.h"
 #include "pdf/objects/syntax.h"
 
 namespace {
@@ -141,6 +143,24 @@ std::unique_ptr<ICodec_ScanlineDecoder> PDF_CreateFaxDecoder(std::span<const uin
   return module->CreateDecoder(source.data(), static_cast<uint32_t>(source.size()), width, height,
                                fax.k, fax.end_of_line, fax.encoded_byte_align, fax.black_is_1,
                                fax.columns, fax.rows, bits_per_component);
+}
+
+std::unique_ptr<ICodec_ScanlineDecoder> PDF_CreateJpegDecoder(std::span<const uint8_t> source,
+                                                              int32_t width, int32_t height,
+                                                              const CPDF_Dictionary* parameters) {
+  const CPDF_ModuleManager* manager = PDF_GetModuleManager();
+  ICodec_JpegModule* module = manager ? manager->GetJpegModule() : nullptr;
+  if (!module || !std::in_range<uint32_t>(source.size())) return nullptr;
+  const auto create = [&](bool color_transform) {
+    return module->CreateDecoder(source.data(), static_cast<uint32_t>(source.size()), width, height,
+                                 /*components=*/0, color_transform);
+  };
+  if (parameters && parameters->KeyExist("ColorTransform"))
+    return create(parameters->GetInteger("ColorTransform") != 0);
+
+  // ISO 32000-1, Table 13: by default, of three and four components only three are transformed.
+  auto decoder = create(true);
+  return decoder && decoder->GetComponentCount() == 4 ? create(false) : std::move(decoder);
 }
 
 int64_t PDF_ReadAllScanlines(std::unique_ptr<ICodec_ScanlineDecoder> decoder,

@@ -34,6 +34,11 @@ std::unique_ptr<ICodec_ScanlineDecoder> PDF_CreateFaxDecoder(std::span<const uin
                                                              int32_t bits_per_component,
                                                              const CPDF_Dictionary* parameters);
 
+// Borrows `source`. Null for data that is no JPEG image of that width, and without a JPEG module.
+std::unique_ptr<ICodec_ScanlineDecoder> PDF_CreateJpegDecoder(std::span<const uint8_t> source,
+                                                              int32_t width, int32_t height,
+                                                              const CPDF_Dictionary* parameters);
+
 // All rows of a decoder, which may be null, without padding. From a missing row on they are zeros.
 int64_t PDF_ReadAllScanlines(std::unique_ptr<ICodec_ScanlineDecoder> decoder,
                              HeapArray<uint8_t>& output);

@@ -8,6 +8,7 @@
 #include "pdf/filters/filter_list.h"
 #include "pdf/filters/filter_parameters.h"
 #include "pdf/filters/flate_filter.h"
+#include "pdf/filters/jpeg_filter.h"
 #include "pdf/filters/lzw_filter.h"
 #include "pdf/filters/predictor_filter.h"
 #include "pdf/filters/run_length_filter.h"
@@ -62,6 +63,7 @@ bool PDF_CreateFilterByName(CKV_ByteStringView name, const CPDF_Dictionary* para
              AddPredictor(chain, parameters);
     case FourCC("RunL"): return Add<CPDF_RunLenFilter>(chain);
     case FourCC("CCIT"): return AddFax(chain, parameters, width, height);
+    case FourCC("DCTD"): return Add<CPDF_JpegFilter>(chain);
     default: return true;
   }
 }

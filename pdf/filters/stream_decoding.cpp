@@ -89,5 +89,7 @@ int64_t PDF_DecodeInlineImage(std::span<const uint8_t> source, int32_t width, in
   const FilterKind kind = FindFilter(filter).kind;
   if (kind == FilterKind::kFax)
     return PDF_ReadAllScanlines(PDF_CreateFaxDecoder(source, width, height, 1, parameters), output);
+  if (kind == FilterKind::kDct)
+    return PDF_ReadAllScanlines(PDF_CreateJpegDecoder(source, width, height, parameters), output);
   return DecodeBytes(kind, source, parameters, output, estimated_size, kNoDecodeLimit);
 }

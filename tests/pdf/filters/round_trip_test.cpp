@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <bit>
 #include <bitset>
+#include <cstdlib>
 #include <string>
 
+#include "codec/jpeg/jpeg_library.h"
 #include "pdf/filters/stream_decoding.h"
 #include "tests/support/codec/stream_fixtures.h"
 #include "tests/support/codec/tiff_strip.h"
@@ -28,6 +30,58 @@ Bytes operator+(Bytes first, const Bytes& second) {
 
 Bytes EncodeByTiff(uint16_t compression, const Bytes& data) {
   return TiffStrip({compression, static_cast<int32_t>(data.size()), 1}, data).Encoded();
+}
+
+constexpr int kJpegWidth = 201;
+constexpr int kJpegHeight = 150;
+
+// Without an Adobe marker, which would settle the colour transform.
+Bytes EncodeByLibjpeg(J_COLOR_SPACE space, int components, bool progressive) {
+  jpeg_error_mgr errors;
+  jpeg_compress_struct encoder;
+  encoder.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&encoder);
+  unsigned char* file = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&encoder, &file, &size);
+  encoder.image_width = kJpegWidth;
+  encoder.image_height = kJpegHeight;
+  encoder.input_components = components;
+  encoder.in_color_space = space;
+  jpeg_set_defaults(&encoder);
+  if (progressive) jpeg_simple_progression(&encoder);
+  encoder.write_Adobe_marker = FALSE;
+  jpeg_start_compress(&encoder, TRUE);
+  jpeg_write_marker(&encoder, JPEG_COM, Bytes(5000).data(), 5000);
+  for (int y = 0; y < kJpegHeight; ++y) {
+    Bytes row = codec_test::Noise(kJpegWidth * components, y + 1);
+    JSAMPROW samples = row.data();
+    jpeg_write_scanlines(&encoder, &samples, 1);
+  }
+  jpeg_finish_compress(&encoder);
+  jpeg_destroy_compress(&encoder);
+  const Bytes encoded(file, file + size);
+  std::free(file);
+  return encoded;
+}
+
+Bytes DecodeByLibjpeg(const Bytes& file, J_COLOR_SPACE stored_space) {
+  jpeg_error_mgr errors;
+  jpeg_decompress_struct decoder;
+  decoder.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&decoder);
+  jpeg_mem_src(&decoder, file.data(), file.size());
+  jpeg_read_header(&decoder, TRUE);
+  decoder.jpeg_color_space = stored_space;
+  jpeg_start_decompress(&decoder);
+  const size_t pitch = kJpegWidth * decoder.output_components;
+  Bytes pixels(pitch * kJpegHeight);
+  for (int y = 0; y < kJpegHeight; ++y) {
+    JSAMPROW samples = &pixels[y * pitch];
+    jpeg_read_scanlines(&decoder, &samples, 1);
+  }
+  jpeg_destroy_decompress(&decoder);
+  return pixels;
 }
 
 testing::AssertionResult Gives(const StreamReading& reading, const Bytes& expected) {
@@ -185,6 +239,34 @@ TEST_F(RoundTrip, FaxCodings) {
     for (const size_t size : {1, 5000})
       EXPECT_TRUE(Gives(FeedInPieces(*open_ended, encoded, size), inverted)) << parameters;
   }
+}
+
+TEST_F(RoundTrip, JpegImagesOfOneAndOfSeveralScans) {
+  const struct {
+    int components;
+    J_COLOR_SPACE space;
+    J_COLOR_SPACE by_default;
+    J_COLOR_SPACE overridden;
+    const char* parameters;
+  } kImages[] = {
+      {1, JCS_GRAYSCALE, JCS_GRAYSCALE, JCS_GRAYSCALE, "<</ColorTransform 1>>"},
+      {3, JCS_RGB, JCS_YCbCr, JCS_RGB, "<</ColorTransform 0>>"},
+      {4, JCS_CMYK, JCS_CMYK, JCS_YCCK, "<</ColorTransform 1>>"},
+  };
+  const std::string entries = "/Filter /DCTDecode /Width " + std::to_string(kJpegWidth) +
+                              " /Height " + std::to_string(kJpegHeight);
+  for (const auto& [components, space, by_default, overridden, parameters] : kImages) {
+    for (const bool progressive : {false, true}) {
+      SCOPED_TRACE(testing::Message() << components << " components, progressive " << progressive);
+      const Bytes file = EncodeByLibjpeg(space, components, progressive);
+      Expect(entries, file, DecodeByLibjpeg(file, by_default));
+      TestDocument pdf(StreamObject(1, entries + "/DecodeParms" + parameters, file));
+      EXPECT_TRUE(Gives(ReadImage(pdf.Stream(1)), DecodeByLibjpeg(file, overridden)));
+    }
+  }
+  TestDocument pdf(StreamObject(1, entries, "no JPEG"));
+  EXPECT_TRUE(Gives(ReadInBlocks(pdf.Stream(1), 10), {}));
+  EXPECT_TRUE(ReadImage(pdf.Stream(1)).failed);
 }
 
 TEST_F(RoundTrip, RunningOutOfMemoryIsReportedAndLeaksNothing) {

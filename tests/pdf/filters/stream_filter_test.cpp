@@ -65,7 +65,8 @@ TEST_F(Progressive, RefusedFiltersDeliverNothing) {
            "/Filter [/AHx /LZW] /DecodeParms [null <</Predictor 2 /Columns 0>>]",
            "/Filter /CCITTFaxDecode /DecodeParms <</Columns 65536>>",
            "/Filter /CCITTFaxDecode /DecodeParms <</Columns 0>>",
-           "/Filter /CCITTFaxDecode /Height -1", long_chain + "]"}) {
+           "/Filter /CCITTFaxDecode /Height -1", "/Filter /DCTDecode" /* without a JPEG module */,
+           long_chain + "]"}) {
     EXPECT_EQ(ReadInBlocks(Stream(entries, ToBytes("4142")), 10), (StreamReading{{}, true}))
         << entries;
   }
