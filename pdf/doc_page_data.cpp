@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "core/checked_int.h"
+#include "pdf/colorspace/icc_profile_record.h"
+#include "pdf/colorspace/pattern.h"
 #include "pdf/document.h"
 #include "pdf/font/font.h"
 #include "pdf/objects/stream.h"
@@ -29,7 +31,10 @@ CPDF_DocPageData::~CPDF_DocPageData() {
 
 // Users go before what they use: patterns, fonts, images, colour spaces, ICC profiles, font files.
 void CPDF_DocPageData::Clear(bool force) {
+  patterns_.Clear(force);
   fonts_.Clear(force);
+  color_spaces_.Clear(force);
+  icc_profiles_.Clear(force);
   font_files_.Clear(force);
 }
 

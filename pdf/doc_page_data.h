@@ -3,17 +3,23 @@
 // Release. A null key answers null or does nothing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
+#include "core/containers/byte_string_map.h"
 #include "core/containers/ptr_map.h"
 #include "core/locks/mutex.h"
 #include "core/memory/memory.h"
+#include "pdf/colorspace/color_space.h"
 #include "pdf/counted_cache.h"
 #include "pdf/objects/object.h"
 
 class CPDF_Document;
 class CPDF_Font;
+class CPDF_Pattern;
 class CPDF_StreamAccessor;
+struct CKV_Matrix;
+struct PDF_IccProfileRecord;
 
 class CPDF_DocPageData : public CKV_Object {
  public:
@@ -30,6 +36,26 @@ class CPDF_DocPageData : public CKV_Object {
   PDF_CacheEntry<CPDF_Font>* FindFontEntry(const CPDF_Dictionary* dictionary);
   void ReleaseFont(const CPDF_Dictionary* dictionary, bool force = false);
 
+  // Colour spaces. With `resources`, a name is looked up in them, and their default spaces replace
+  // the device spaces. A stock space is not counted; any other is known by its source object, which
+  // must outlive it. The copy is of a space that is cached already.
+  CPDF_ColorSpace* GetColorSpace(const CPDF_Object* object,
+                                 const CPDF_Dictionary* resources = nullptr);
+  CPDF_ColorSpace* GetCopiedColorSpace(const CPDF_Object* source_object);
+  PDF_CacheEntry<CPDF_ColorSpace>* FindColorSpaceEntry(const CPDF_Object* source_object);
+  void ReleaseColorSpace(const CPDF_Object* source_object);
+
+  // Patterns, known by their source object. A direct object is first copied into the document, so
+  // it is never found again. A cached pattern keeps its kind and its first parent matrix.
+  CPDF_Pattern* GetPattern(const CPDF_Object* object, bool for_shading_operator,
+                           const CKV_Matrix* parent_matrix);
+  PDF_CacheEntry<CPDF_Pattern>* FindPatternEntry(const CPDF_Object* source_object);
+  void ReleasePattern(const CPDF_Object* source_object);
+
+  // ICC profiles. Streams with equal data share a record. A release can do without the stream.
+  PDF_IccProfileRecord* GetIccProfile(const CPDF_Stream* stream, int32_t components);
+  void ReleaseIccProfile(const CPDF_Stream* stream, const PDF_IccProfileRecord* record);
+
   // Font files. The accessor is cached even when the stream fails to load.
   CPDF_StreamAccessor* GetFontFileStreamAcc(const CPDF_Stream* stream);
   void ReleaseFontFileStreamAcc(const CPDF_Stream* stream, bool force = false);
@@ -38,12 +64,26 @@ class CPDF_DocPageData : public CKV_Object {
   KV_Mutex* GetObjectLock(const CPDF_Object* object);
 
  private:
+  using ColorSpaces = PDF_CountedCache<const CPDF_Object*, CPDF_ColorSpace, PDF_ColorSpaceReleaser>;
+  using Patterns = PDF_CountedCache<const CPDF_Object*, CPDF_Pattern>;
+
   struct ObjectLock : CKV_Object, CKV_LockObject {};
+
+  template <typename T>
+  friend class PDF_PageDataUse;
+  ColorSpaces& CacheOf(const CPDF_ColorSpace*) { return color_spaces_; }
+  Patterns& CacheOf(const CPDF_Pattern*) { return patterns_; }
+
+  CPDF_ColorSpace* GetNamedColorSpace(CKV_ByteStringView name, const CPDF_Dictionary* resources);
 
   CPDF_Document* const document_;
 
   PDF_CountedCache<const CPDF_Stream*, CPDF_StreamAccessor> font_files_;
   PDF_CountedCache<const CPDF_Dictionary*, CPDF_Font> fonts_;
+  PDF_CountedCache<const CPDF_Stream*, PDF_IccProfileRecord> icc_profiles_;
+  CKV_MapByteStringTemplate<const CPDF_Stream*> icc_streams_by_digest_;  // under the profiles' lock
+  ColorSpaces color_spaces_;
+  Patterns patterns_;
 
   KV_Mutex object_locks_mutex_;
   CKV_MapPtrTemplate<const CPDF_Object*, std::unique_ptr<ObjectLock>> object_locks_;
@@ -53,3 +93,10 @@ class CPDF_DocPageData : public CKV_Object {
 
 CPDF_Font* PDF_GetFont(CPDF_Document* document, const CPDF_Dictionary* dictionary);
 CPDF_StreamAccessor* PDF_GetFontFileStreamAcc(CPDF_Document* document, const CPDF_Stream* stream);
+CPDF_ColorSpace* PDF_GetColorSpace(CPDF_Document* document, const CPDF_Object* object,
+                                   const CPDF_Dictionary* resources = nullptr);
+void PDF_ReleaseDocColorSpace(CPDF_Document* document, const CPDF_Object* source_object);
+CPDF_Pattern* PDF_GetPattern(CPDF_Document* document, const CPDF_Object* object,
+                             bool for_shading_operator, const CKV_Matrix* parent_matrix);
+PDF_IccProfileRecord* PDF_GetIccProfile(CPDF_Document* document, const CPDF_Stream* stream,
+                                        int32_t components);

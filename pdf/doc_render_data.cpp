@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "graphics/fonts/font_cache.h"
+#include "pdf/transfer_func.h"
 
 CPDF_DocRenderData::CPDF_DocRenderData() = default;
 
@@ -12,8 +13,19 @@ CPDF_DocRenderData::CPDF_DocRenderData(CPDF_Document* document,
 
 CPDF_DocRenderData::~CPDF_DocRenderData() { Clear(/*force=*/true); }
 
+CPDF_TransferFunc* CPDF_DocRenderData::GetTransferFunc(const CPDF_Object* object) {
+  if (!object) return nullptr;
+  return transfer_functions_.Get(object,
+                                 [&] { return CPDF_TransferFunc::Load(document_, object); });
+}
+
+void CPDF_DocRenderData::ReleaseTransferFunc(const CPDF_Object* object) {
+  transfer_functions_.DropUse(transfer_functions_.Find(object));
+}
+
 void CPDF_DocRenderData::Clear(bool force) {
   render_objects_.Clear(force);
+  transfer_functions_.Clear(force);
   if (force) font_cache_.reset();
   if (font_cache_) font_cache_->FreeCache(/*release_all=*/false);
 }

@@ -9,6 +9,8 @@
 
 class CKV_FontCache;
 class CPDF_Document;
+class CPDF_Object;
+class CPDF_TransferFunc;
 
 class CPDF_DocRenderData : public CKV_Object {
  public:
@@ -25,6 +27,11 @@ class CPDF_DocRenderData : public CKV_Object {
   CKV_FontCache* font_cache() const { return font_cache_.get(); }
   RenderObjects& render_objects() { return render_objects_; }
 
+  // Takes a use of the transfer function of a TR entry, which must outlive it; null for an invalid
+  // one. Only Clear destroys it.
+  CPDF_TransferFunc* GetTransferFunc(const CPDF_Object* object);
+  void ReleaseTransferFunc(const CPDF_Object* object);
+
   // Destroys what nobody uses or, with `force`, everything. Skips what another thread has locked.
   void Clear(bool force);
 
@@ -32,4 +39,5 @@ class CPDF_DocRenderData : public CKV_Object {
   CPDF_Document* const document_ = nullptr;
   std::unique_ptr<CKV_FontCache> font_cache_;
   RenderObjects render_objects_;
+  PDF_CountedCache<const CPDF_Object*, CPDF_TransferFunc> transfer_functions_;
 };

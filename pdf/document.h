@@ -25,6 +25,7 @@ class CPDF_Document : public CKV_Object {
 
   // Ten times the PDF version: the parser's or, without one, the document's own.
   int32_t GetFileVersion() const;
+  bool IsPdf2() const { return GetFileVersion() >= 20; }
   void SetOwnFileVersion(int32_t version) { own_file_version_ = version; }
 
   // Tells whether an object is a form XObject, without loading it. False when that is not known.

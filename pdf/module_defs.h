@@ -13,6 +13,7 @@ class CPDF_DocRenderData;
 class CPDF_Document;
 class CPDF_FontGlobals;
 class CPDF_RenderCache;
+enum class PDF_ColorSpaceFamily : uint32_t;
 
 class CPDF_PageModuleDef : public CKV_Object {
  public:
@@ -33,7 +34,7 @@ class CPDF_PageModuleDef : public CKV_Object {
   virtual void NotifyCJKAvailable() {}
 
   // Null for a family other than DeviceGray, DeviceRGB, DeviceCMYK and Pattern.
-  virtual CPDF_ColorSpace* GetStockColorSpace(int32_t /*family*/) { return nullptr; }
+  virtual CPDF_ColorSpace* GetStockColorSpace(PDF_ColorSpaceFamily) { return nullptr; }
 };
 
 class CPDF_RenderModuleDef : public CKV_Object {

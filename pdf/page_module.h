@@ -1,6 +1,8 @@
 // The page module: it makes the page data of documents, and holds what all documents share.
 #pragma once
 
+#include "pdf/colorspace/device_space.h"
+#include "pdf/colorspace/pattern_space.h"
 #include "pdf/font/font_globals.h"
 #include "pdf/module_defs.h"
 
@@ -18,6 +20,12 @@ class CPDF_PageModule final : public CPDF_PageModuleDef {
   }
   void NotifyCJKAvailable() override { font_globals_.cmap_manager().ReloadAll(); }
 
+  CPDF_ColorSpace* GetStockColorSpace(PDF_ColorSpaceFamily family) override;
+
  private:
   CPDF_FontGlobals font_globals_;
+  CPDF_DeviceCS gray_{PDF_ColorSpaceFamily::kDeviceGray};
+  CPDF_DeviceCS rgb_{PDF_ColorSpaceFamily::kDeviceRgb};
+  CPDF_DeviceCS cmyk_{PDF_ColorSpaceFamily::kDeviceCmyk};
+  CPDF_PatternCS pattern_;
 };

@@ -1,0 +1,115 @@
+#include "pdf/colorspace/mesh_stream.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+
+#include "pdf/colorspace/color_space.h"
+#include "pdf/objects/objects.h"
+
+namespace {
+
+using enum PDF_ShadingType;
+
+constexpr uint32_t kEdgeFlagMask = 3;
+
+bool IsOneOf(uint32_t value, std::initializer_list<uint32_t> allowed) {
+  return std::ranges::find(allowed, value) != allowed.end();
+}
+
+bool HasPatches(PDF_ShadingType type) { return type == kCoonsPatches || type == kTensorPatches; }
+
+// What follows the flag of a vertex or a patch.
+struct ElementSize {
+  uint32_t points;
+  uint32_t colors;
+};
+
+ElementSize SizeOfElement(PDF_ShadingType type, uint32_t flag) {
+  if (!HasPatches(type)) return {1, 1};
+  const uint32_t points = type == kTensorPatches ? 16 : 12;
+  // With a flag, one edge is that of the patch before.
+  return flag == 0 ? ElementSize{points, 4} : ElementSize{points - 4, 2};
+}
+
+CKV_FloatRect BoxOfPoints(PDF_MeshStreamReader& reader, PDF_ShadingType type) {
+  const bool has_flags = type != kLatticeTriangles;
+  std::optional<CKV_FloatRect> box;
+  while (!has_flags || reader.CanReadFlag()) {
+    const auto [points, colors] = SizeOfElement(type, has_flags ? reader.ReadFlag() : 0);
+    if (!reader.CanReadPoints(points)) break;
+    for (uint32_t i = 0; i < points; ++i) {
+      float x, y;
+      reader.ReadCoordinates(x, y);
+      if (!box) box = CKV_FloatRect(x, x, y, y);
+      box->UpdateRect(x, y);
+    }
+    reader.SkipColors(colors);
+    if (!HasPatches(type)) reader.ByteAlign();
+  }
+  return box.value_or(CKV_FloatRect());
+}
+
+}  // namespace
+
+bool PDF_MeshStreamReader::Load(const CPDF_Stream* stream, PDF_ShadingFunctions functions,
+                                const CPDF_ColorSpace* color_space) {
+  const CPDF_Dictionary* dictionary = stream ? stream->GetDict() : nullptr;
+  if (!dictionary || !color_space || color_space->component_count() > kMaxComponents) return false;
+  component_count_ = functions.empty() ? color_space->component_count() : 1;
+  if (!ReadFieldWidths(*dictionary) || !ReadRanges(dictionary->GetArray("Decode"))) return false;
+  data_.LoadAllData(stream);
+  bits_ = CKV_BitStream(data_.span());
+  return true;
+}
+
+bool PDF_MeshStreamReader::ReadFieldWidths(const CPDF_Dictionary& dictionary) {
+  coordinate_bits_ = dictionary.GetInteger("BitsPerCoordinate");
+  component_bits_ = dictionary.GetInteger("BitsPerComponent");
+  flag_bits_ = dictionary.GetInteger("BitsPerFlag");
+  return IsOneOf(coordinate_bits_, {1, 2, 4, 8, 12, 16, 24, 32}) &&
+         IsOneOf(component_bits_, {1, 2, 4, 8, 12, 16}) &&
+         (IsOneOf(flag_bits_, {2, 4, 8}) || !dictionary.KeyExist("BitsPerFlag"));
+}
+
+bool PDF_MeshStreamReader::ReadRanges(const CPDF_Array* decode) {
+  if (!decode || decode->size() != 2 * (2 + component_count_)) return false;
+  x_range_ = PDF_Interval::At(*decode, 0);
+  y_range_ = PDF_Interval::At(*decode, 1);
+  for (size_t i = 0; i < component_count_; ++i)
+    component_ranges_[i] = PDF_Interval::At(*decode, 2 + i);
+  return true;
+}
+
+uint32_t PDF_MeshStreamReader::ReadFlag() { return bits_.GetBits(flag_bits_) & kEdgeFlagMask; }
+
+void PDF_MeshStreamReader::ReadCoordinates(float& x, float& y) {
+  x = ReadCoordinate(x_range_);
+  y = ReadCoordinate(y_range_);
+}
+
+float PDF_MeshStreamReader::ReadCoordinate(PDF_Interval range) {
+  const float product =
+      (range.max - range.min) * static_cast<float>(bits_.GetBits(coordinate_bits_));
+  // A float cannot hold the largest 32-bit value. For the narrower ones, the quotient rounds alike.
+  const auto largest = static_cast<double>((uint64_t{1} << coordinate_bits_) - 1);
+  return static_cast<float>(product / largest) + range.min;
+}
+
+void PDF_MeshStreamReader::SkipColors(uint32_t count) {
+  bits_.SkipBits(uint64_t{count} * component_count_ * component_bits_);
+}
+
+bool PDF_MeshStreamReader::CanReadPoints(uint32_t count) const {
+  return bits_.BitsRemaining() >= uint64_t{count} * 2 * coordinate_bits_;
+}
+
+CKV_FloatRect PDF_GetMeshShadingBBox(const CPDF_Object* shading, PDF_ShadingType type,
+                                     const CKV_Matrix& matrix, PDF_ShadingFunctions functions,
+                                     const CPDF_ColorSpace* color_space) {
+  PDF_MeshStreamReader reader;
+  if (!reader.Load(PDF_Cast<CPDF_Stream>(shading), functions, color_space)) return {};
+  CKV_FloatRect box = BoxOfPoints(reader, type);
+  matrix.TransformRect(box);
+  return box;
+}

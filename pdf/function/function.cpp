@@ -1,0 +1,78 @@
+#include "pdf/function/function.h"
+
+#include "pdf/function/calculator_function.h"
+#include "pdf/function/exponential_function.h"
+#include "pdf/function/function_guard.h"
+#include "pdf/function/sampled_function.h"
+#include "pdf/function/stitching_function.h"
+#include "pdf/objects/objects.h"
+
+namespace {
+
+// Every whole pair of an array, which may be absent.
+bool ReadIntervals(const CPDF_Array* array, HeapArray<PDF_Interval>& intervals) {
+  if (!intervals.Allocate(array ? array->size() / 2 : 0)) return false;
+  for (size_t i = 0; i < intervals.size(); ++i) intervals[i] = PDF_Interval::At(*array, i);
+  return true;
+}
+
+std::unique_ptr<CPDF_Function> NewFunction(const CPDF_Document* document,
+                                           const CPDF_Object* object) {
+  if (!PDF_Cast<CPDF_Dictionary>(object) && !PDF_Cast<CPDF_Stream>(object)) return nullptr;
+  const CPDF_Dictionary* dictionary = object->GetDict();
+  if (!dictionary) return nullptr;
+  switch (PDF_FunctionType{dictionary->GetInteger("FunctionType")}) {
+    case PDF_FunctionType::kSampled: return std::make_unique<CPDF_SampledFunc>();
+    case PDF_FunctionType::kExponential: return std::make_unique<CPDF_ExpIntFunc>();
+    case PDF_FunctionType::kStitching: return std::make_unique<CPDF_StitchFunc>(document);
+    case PDF_FunctionType::kCalculator: return std::make_unique<CPDF_CachedPSFunc>();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+PDF_Interval PDF_Interval::At(const CPDF_Array& array, size_t pair) {
+  return {array.GetNumberAt(2 * pair), array.GetNumberAt(2 * pair + 1)};
+}
+
+bool CPDF_Function::Init(const CPDF_Object* object, PDF_FunctionGuard& guard) {
+  const CPDF_Dictionary* dictionary = object ? object->GetDict() : nullptr;
+  if (!dictionary || !ReadIntervals(dictionary->GetArray("Domain"), domain_) || domain_.empty() ||
+      !ReadIntervals(dictionary->GetArray("Range"), range_))
+    return false;
+  output_count_ = range_.size();
+
+  if (!guard.Enter(object)) return false;
+  const bool loaded = TypeInit(*object, guard) &&
+                      guard.Charge((domain_.size() + range_.size()) * sizeof(PDF_Interval));
+  guard.Leave();
+  return loaded;
+}
+
+bool CPDF_Function::Call(std::span<float> inputs, std::span<float> results, size_t& result_count) {
+  result_count = 0;
+  if (inputs.size() != input_count() || results.size() < output_count_) return false;
+  results = results.first(output_count_);
+
+  for (size_t i = 0; i < inputs.size(); ++i) inputs[i] = domain_[i].Clip(inputs[i]);
+  if (!CallInternal(inputs, results)) return false;
+  if (!range_.empty()) {
+    for (size_t i = 0; i < results.size(); ++i)
+      results[i] = (i < range_.size() ? range_[i] : PDF_Interval{}).Clip(results[i]);
+  }
+  result_count = output_count_;
+  return true;
+}
+
+std::unique_ptr<CPDF_Function> PDF_LoadFunction(const CPDF_Document* document,
+                                                const CPDF_Object* object,
+                                                PDF_FunctionGuard* guard) {
+  if (!guard) {
+    PDF_FunctionGuard outermost;
+    return PDF_LoadFunction(document, object, &outermost);
+  }
+  std::unique_ptr<CPDF_Function> function = NewFunction(document, object);
+  if (!function || !function->Init(object, *guard)) return nullptr;
+  return function;
+}

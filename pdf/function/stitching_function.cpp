@@ -1,0 +1,46 @@
+#include "pdf/function/stitching_function.h"
+
+#include <algorithm>
+
+#include "pdf/document.h"
+#include "pdf/function/function_guard.h"
+#include "pdf/objects/objects.h"
+
+bool CPDF_StitchFunc::TypeInit(const CPDF_Object& object, PDF_FunctionGuard& guard) {
+  const CPDF_Dictionary& dictionary = *object.GetDict();
+  const CPDF_Array* functions = dictionary.GetArray("Functions");
+  const CPDF_Array* bounds = dictionary.GetArray("Bounds");
+  const CPDF_Array* encode = dictionary.GetArray("Encode");
+  if (!functions || functions->empty() || !bounds || !encode ||
+      !guard.Charge(functions->size() * sizeof(Piece)) || !pieces_.Allocate(functions->size()))
+    return false;
+
+  output_count_ = 0;
+  for (size_t i = 0; i < pieces_.size(); ++i) {
+    Piece& piece = pieces_[i];
+    piece.function = PDF_LoadFunction(document_, functions->GetDirectAt(i), &guard);
+    if (!piece.function) return false;
+    piece.bounds = {i == 0 ? domain_[0].min : bounds->GetNumberAt(i - 1),
+                    i + 1 == pieces_.size() ? domain_[0].max : bounds->GetNumberAt(i)};
+    piece.encode = PDF_Interval::At(*encode, i);
+    output_count_ = std::max(output_count_, piece.function->output_count());
+  }
+  first_piece_is_closed_ = document_ && document_->IsPdf2();
+  return true;
+}
+
+bool CPDF_StitchFunc::CallInternal(std::span<const float> inputs, std::span<float> results) {
+  const Piece& piece = PieceAt(inputs[0]);
+  float x = pdf::MapInterval(inputs[0], piece.bounds, piece.encode);
+  size_t written = 0;
+  if (!piece.function->Call({&x, 1}, results, written)) return false;
+  std::ranges::fill(results.subspan(written), 0.0f);
+  return true;
+}
+
+// The bounds of a file need not ascend, which rules out a binary search.
+const CPDF_StitchFunc::Piece& CPDF_StitchFunc::PieceAt(float x) const {
+  if (first_piece_is_closed_ && x <= pieces_[0].bounds.max) return pieces_[0];
+  return *std::find_if(pieces_.begin(), pieces_.end() - 1,
+                       [x](const Piece& piece) { return x < piece.bounds.max; });
+}
