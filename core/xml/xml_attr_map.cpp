@@ -1,40 +1,56 @@
 #include "core/xml/xml_attr_map.h"
 
+#include <algorithm>
+#include <tuple>
 #include <utility>
 
-const CXML_AttrItem* CXML_AttrMap::Lookup(CXML_Name name) const {
-  if (const int32_t index = IndexOf(name); index >= 0) return &items_[index];
-  if (!name.prefix.IsEmpty()) return nullptr;
-  for (const CXML_AttrItem& item : items_) {
-    if (item.name.view() == name.local) return &item;
-  }
-  return nullptr;
+namespace {
+
+auto NameOf(const CXML_AttrItem& item) {
+  return std::tuple(item.name.view().AsStd(), item.prefix.view().AsStd());
 }
 
-void CXML_AttrMap::SetAt(CXML_Name name, CKV_WideStringView value) {
-  CXML_AttrItem item;
-  if (!item.value.Set(value, allocator_)) return;
-  if (const int32_t index = IndexOf(name); index >= 0) {
-    std::swap(items_[index].value, item.value);
-  } else if (item.prefix.Set(name.prefix, allocator_) && item.name.Set(name.local, allocator_) &&
-             !items_.IsFull() && items_.Add(item)) {
-    return;
+}  // namespace
+
+const CXML_AttrItem* CXML_AttrMap::Lookup(CXML_Name name) const {
+  const CXML_AttrItem* with_any_prefix = nullptr;
+  for (const CXML_AttrItem& item : items_) {
+    if (item.name.view() != name.local) continue;
+    if (item.prefix.view() == name.prefix) return &item;
+    if (!with_any_prefix) with_any_prefix = &item;
   }
-  Free(item);
+  return name.prefix.IsEmpty() ? with_any_prefix : nullptr;
+}
+
+void CXML_AttrMap::Add(CXML_Name name, CKV_WideStringView value) {
+  CXML_AttrItem item;
+  item.order = items_.GetSize();
+  const bool added = item.prefix.Set(name.prefix, allocator_) &&
+                     item.name.Set(name.local, allocator_) && item.value.Set(value, allocator_) &&
+                     !items_.IsFull() && items_.Add(item);
+  if (!added) Free(item);
+}
+
+// Sorting needs no memory, and no choice of names can make it quadratic.
+void CXML_AttrMap::MergeRepeats() {
+  std::ranges::sort(items_, {},
+                    [](const CXML_AttrItem& item) { return std::pair(NameOf(item), item.order); });
+  int32_t kept = 0;
+  for (CXML_AttrItem& item : items_) {
+    if (kept > 0 && NameOf(items_[kept - 1]) == NameOf(item)) {
+      std::swap(items_[kept - 1].value, item.value);
+      Free(item);
+    } else {
+      items_[kept++] = item;
+    }
+  }
+  items_.Truncate(kept);
+  std::ranges::sort(items_, {}, &CXML_AttrItem::order);
 }
 
 void CXML_AttrMap::RemoveAll() {
   for (CXML_AttrItem& item : items_) Free(item);
   items_.RemoveAll();
-}
-
-int32_t CXML_AttrMap::IndexOf(CXML_Name name) const {
-  int32_t index = 0;
-  for (const CXML_AttrItem& item : items_) {
-    if (item.name.view() == name.local && item.prefix.view() == name.prefix) return index;
-    ++index;
-  }
-  return -1;
 }
 
 void CXML_AttrMap::Free(CXML_AttrItem& item) {

@@ -14,6 +14,7 @@ struct CXML_AttrItem {
   CKV_AllocByteString prefix;
   CKV_AllocByteString name;
   CKV_AllocWideString value;
+  int32_t order = 0;  // Among the items as they were added.
 };
 
 class CXML_AttrMap {
@@ -26,16 +27,19 @@ class CXML_AttrMap {
   // A name without a prefix finds the unprefixed item, or else the first with any prefix.
   const CXML_AttrItem* Lookup(CXML_Name name) const;
 
-  // Replaces only an item with the same prefix and local name. When memory is short, nothing
-  // changes.
-  void SetAt(CXML_Name name, CKV_WideStringView value);
+  // Appends an item, whatever its name. When memory is short, nothing changes.
+  void Add(CXML_Name name, CKV_WideStringView value);
+
+  // Once all are added: of the items with one prefix and local name, keeps the place of the first
+  // and the value of the last.
+  void MergeRepeats();
+
   void RemoveAll();
 
   const CXML_AttrItem* begin() const { return items_.begin(); }
   const CXML_AttrItem* end() const { return items_.end(); }
 
  private:
-  int32_t IndexOf(CXML_Name name) const;
   void Free(CXML_AttrItem& item);
 
   IKV_Allocator* const allocator_;

@@ -199,12 +199,13 @@ void CXML_Parser::ParseAttributes(CXML_Element& element) {
   for (SkipWhiteSpace(); IsNameStart(Peek()); SkipWhiteSpace()) {
     const CXML_Name name = ReadName();
     SkipWhiteSpace();
-    if (!Accept('=')) return;
+    if (!Accept('=')) break;
     SkipWhiteSpace();
     ReadAttributeValue();
-    element.attributes_.SetAt(name, text_.GetResult());
+    element.attributes_.Add(name, text_.GetResult());
     text_.Clear();
   }
+  element.attributes_.MergeRepeats();
 }
 
 void CXML_Parser::ParseContent(CXML_Element& element, int depth) {

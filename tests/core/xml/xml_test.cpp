@@ -57,12 +57,26 @@ TEST(Xml, ReadsNamesAndAttributes) {
   ExpectTrees({
       {"<x:y:a-1._ b = \"'\" c='\"\n&lt;\xC3\xA9'/>", R"(y:a-1._ b=''' c='"{A}<{E9}')"},
       {kDocument, R"(p:root a:id='1' b:id='2' a:n='3' n='5'("text" child x='y'("more")))"},
+      {"<a z='1' y='2' z='3' x>t</a>", R"(a z='3' y='2'("t"))"},
       {"<a b=>t</a>", R"(a b=''("t"))"},
       {"<a b>t</a>", R"(a("t"))"},
       {"<a b c='1'/>", "null"},
       {"<a:/>", "null"},
       {"<r><a b c='1'/></r>", R"(r("='1'/>"))"},
   });
+}
+
+TEST(Xml, RepeatedAttributesKeepTheFirstPlaceAndTheLastValueAmongVeryMany) {
+  constexpr int kNames = 20000;
+  std::string xml = "<a", tree = "a";
+  for (const char value : {'1', '2', '3'}) {
+    for (int i = kNames; i > 0; --i) {
+      const std::string attribute = " n" + std::to_string(i) + "='" + value + "'";
+      xml += attribute;
+      if (value == '3') tree += attribute;
+    }
+  }
+  EXPECT_TRUE(DumpXml(Parse(xml).get()) == tree);
 }
 
 TEST(Xml, TextRunsOnAcrossWhatIsSkipped) {
