@@ -154,6 +154,13 @@ TEST(DWordMap, KeepsItsKeysInUnsignedOrder) {
   EXPECT_THAT(entries, ElementsAreArray(model));
 }
 
+TEST(DWordMap, GrowsGeometrically) {
+  const AllocationScope scope;
+  CKV_MapDWordToDWord map;
+  for (uint32_t key = 0; key < 200000; ++key) ASSERT_TRUE(map.SetAt(key, key));
+  EXPECT_LT(scope.requests(), 64u);
+}
+
 TEST(CompactStringMap, FindsNothing) {
   const CKV_CompactStringMap map;
   void* value = nullptr;
