@@ -19,7 +19,7 @@ class CKV_MemoryStream final : public core::SharedStream<CKV_MemoryStream, IKV_M
 
   ~CKV_MemoryStream() override {
     FreeBuffer();
-    for (uint8_t* block : blocks_) Memory().Free(block);
+    FreeBlocksFrom(0);
   }
 
   bool IsConsecutive() override {
@@ -110,15 +110,28 @@ class CKV_MemoryStream final : public core::SharedStream<CKV_MemoryStream, IKV_M
   bool Grow(size_t needed) {
     const size_t units = CeilDiv(needed, grow_size_);
     if (consecutive_) return ResizeBuffer(SaturatingMultiply(units, grow_size_));
+    return AddBlocks(SaturatingCast<int32_t>(units));
+  }
 
-    if (!blocks_.Reserve(SaturatingCast<int32_t>(units))) return false;
-    while (capacity_ < needed) {
+  // All of them or none, so that a write far beyond the end does not keep what memory there was.
+  bool AddBlocks(int32_t total) {
+    const int32_t old_count = blocks_.GetSize();
+    if (!blocks_.Reserve(total)) return false;
+    while (blocks_.GetSize() < total) {
       void* block = Memory().Alloc(grow_size_);
-      if (!block) return false;
+      if (!block) {
+        FreeBlocksFrom(old_count);
+        return false;
+      }
       blocks_.Add(static_cast<uint8_t*>(block));
-      capacity_ += grow_size_;
     }
+    capacity_ = static_cast<size_t>(total) * grow_size_;
     return true;
+  }
+
+  void FreeBlocksFrom(int32_t first) {
+    for (uint8_t* block : blocks_.span().subspan(static_cast<size_t>(first))) Memory().Free(block);
+    blocks_.Truncate(first);
   }
 
   // A borrowed buffer is copied, and then left alone.

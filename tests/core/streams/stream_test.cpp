@@ -165,8 +165,10 @@ TEST(MemoryStream, AFailedWriteLeavesDataSizeAndPosition) {
     ForEachAllocationFailure([&](const AllocationScope& scope) {
       auto stream = KV_CreateMemoryStream(consecutive);
       if (stream && stream->WriteBlock("abc", 3)) {
+        const size_t blocks = scope.live_blocks();
         const bool written = stream->WriteBlock("z", 200000, 1);
         EXPECT_EQ(written, !scope.failed());
+        EXPECT_TRUE(written || scope.live_blocks() == blocks);
         EXPECT_EQ(stream->GetSize(), written ? 200001 : 3);
         EXPECT_EQ(stream->GetPosition(), stream->GetSize());
         EXPECT_EQ(ReadAt(*stream, 0, 3), "abc");
