@@ -113,6 +113,7 @@ float KV_StringToFloat(CKV_ByteStringView text) {
   std::string_view rest = text.AsStd();
   const bool negative = TakeSign(rest);
   while (!rest.empty() && IsSign(rest.front())) rest.remove_prefix(1);
+  if (rest.empty()) return 0;  // Not minus zero.
 
   const std::string_view whole = TakeDigits(rest);
   std::string_view fraction;

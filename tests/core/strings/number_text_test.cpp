@@ -63,6 +63,7 @@ TEST(NumberTextTest, FloatParsingStopsWhereTheNumberEnds) {
       {"3.14159265358979", 3.14159265f},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(KV_StringToFloat(text), expected) << text;
+  EXPECT_FALSE(std::signbit(KV_StringToFloat("-")));
 }
 
 TEST(NumberTextTest, LongFractionsStayInsideTheViewAndTheRangeOfFloat) {
