@@ -1,0 +1,266 @@
+#include "pdf/font/cid_font.h"
+
+#include "graphics/fonts/builtin_fonts.h"
+#include "pdf/font/font_globals.h"
+#include "tests/pdf/font/font_test_fixture.h"
+#include "tests/support/pdf/cjk_packages.h"
+
+namespace {
+
+using test_font::Charmap;
+using test_font::Words;
+using testing::ElementsAre;
+
+std::string Ordering(const std::string& name) {
+  return " /CIDSystemInfo << /Ordering (" + name + ") >> ";
+}
+
+class CIDFont : public PdfFontTest {
+ protected:
+  std::unique_ptr<CPDF_CIDFont> Type0(const std::string& encoding,
+                                      const std::string& descendant = "") {
+    auto font = Load("/Subtype /Type0 /Encoding " + encoding + " /DescendantFonts [<< " +
+                     descendant + " >>]");
+    return std::unique_ptr<CPDF_CIDFont>(PDF_AsCIDFont(font.release()));
+  }
+};
+
+TEST_F(CIDFont, NeedsOneDescendantAndAnEncoding) {
+  EXPECT_EQ(Load("/Subtype /Type0 /Encoding /H /DescendantFonts [<< >> << >>]"), nullptr);
+  EXPECT_EQ(Load("/Subtype /Type0 /Encoding /H /DescendantFonts [5]"), nullptr);
+  EXPECT_EQ(Type0("(H)"), nullptr);
+  EXPECT_NE(Type0("/Unknown", "/FontDescriptor << /StemV 2147483647 >>" + Ordering("GB1")),
+            nullptr);
+}
+
+TEST_F(CIDFont, TheFirstWidthOfACIDWins) {
+  // The widths of CIDs 1 to 4.
+  const std::pair<const char*, std::vector<int>> kCases[] = {
+      {"/W [1 [500 600] 4 9 700]", {500, 600, 1000, 700}},
+      {"/DW 7 /W [3 [300] 2 4 200 4 [400]]", {7, 200, 300, 200}},
+      {"/W [1 null 99 0 R [500] [9] 2 [600]]", {500, 1000, 1000, 1000}},
+      {"/W [2147483647 [1 2 3] -1 [1 2 3] 3 4]", {3, 1000, 1000, 1000}},
+  };
+  for (const auto& [entries, widths] : kCases) {
+    const auto font = Type0("/Identity-H", entries);
+    for (uint32_t cid = 1; cid <= 4; ++cid)
+      EXPECT_EQ(font->CharWidth(cid), widths[cid - 1]) << entries;
+  }
+}
+
+TEST_F(CIDFont, HasVerticalMetrics) {
+  const auto metrics = [](const CPDF_CIDFont& font, uint16_t cid) {
+    int16_t vx = 0, vy = 0;
+    font.VerticalOrigin(cid, vx, vy);
+    return std::vector<int>{font.VerticalAdvance(cid), vx, vy};
+  };
+  const auto font =
+      Type0("/Identity-V", "/W [9 [301]] /W2 [5 [-900 400 800 -1] 7 8 -2 3 4 9 9 -5 6]");
+  EXPECT_THAT(metrics(*font, 5), ElementsAre(-900, 400, 800));
+  EXPECT_THAT(metrics(*font, 6), ElementsAre(-1, 0, 0));
+  EXPECT_THAT(metrics(*font, 8), ElementsAre(-2, 3, 4));
+  EXPECT_THAT(metrics(*font, 9), ElementsAre(-1000, 150, 880));
+  EXPECT_THAT(metrics(*Type0("/Identity-V", "/DW2 [700 -800]"), 1), ElementsAre(-800, 500, 700));
+}
+
+class CIDFontText : public CIDFont, public testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutThePackage, CIDFontText, testing::Bool());
+
+TEST_P(CIDFontText, ConvertsInBothDirections) {
+  const bool has_package = GetParam();
+  std::optional<cjk_package::Folder> empty_folder;
+  if (!has_package) empty_folder.emplace();
+  const struct {
+    const char *encoding, *ordering, *codes;
+    const char16_t* text;
+    bool needs_package = false;
+  } kCases[] = {
+      {"/90ms-RKSJ-H", "", "A\x82\xA0", u"Aあ"},
+      {"/GBK-EUC-H", "", "\xD6\xD0", u"中"},
+      {"/ETen-B5-V", "", "\xA4\xA4", u"中"},
+      {"/KSCms-UHC-H", "", "\xC7\xD1", u"한"},
+      {"/UniGB-UCS2-H", "", "\x4E\x2D", u"中"},
+      {"/UniJIS-UTF16-H", "", "\x30\x42\xD8\x40\xDC\x0B", u"あ\U0002000B"},
+      {"/Identity-H", "Japan1", "\x04\x65", u"亜", true},
+  };
+  for (const auto& [encoding, ordering, codes, text, needs_package] : kCases) {
+    const auto font = Type0(encoding, Ordering(ordering));
+    const bool known = has_package || !needs_package;
+    EXPECT_EQ(font->CodesToText(codes) == text, known) << encoding;
+    EXPECT_EQ(font->TextToCodes(text) == codes, known) << encoding;
+  }
+}
+
+TEST_F(CIDFont, ReversesWhatItCan) {
+  EXPECT_EQ(Type0("/UniJIS-UTF16-H")->CharCodeOfUnicode(0x2000B), 0xD840DC0Bu);
+  EXPECT_EQ(Type0("/90ms-RKSJ-H")->CharCodeOfUnicode(u'한'), 0u);
+  EXPECT_EQ(Type0("/90ms-RKSJ-H")->CharCodeOfUnicode(0x10041), 0u);
+}
+
+TEST_F(CIDFont, FindsGlyphsInItsOwnProgram) {
+  const Charmap unicode = {3, 1, {{u'あ', 1}, {0x2000B, 2}, {u'한', 3}}};
+  const Charmap shift_jis = {3, 2, {{0x82A0, 4}}}, wansung = {3, 5, {{0xC7D1, 5}}},
+                johab = {3, 6, {{0xC7D1, 6}}};
+  const std::string map = "/CIDToGIDMap" + Stream(Words({0, 7, 8}));
+  const struct {
+    std::string encoding, entries;
+    std::vector<Charmap> charmaps;
+    uint32_t code;
+    int glyph;
+  } kCases[] = {
+      {"/Identity-H", "", {unicode}, 9, 9},
+      {"/Identity-H", map, {}, 2, 8},
+      {"/Identity-H", map, {}, 3, kNoGlyph},
+      {Stream("begincidchar <41> 9"), "", {unicode}, 'A', 9},
+      {"/90ms-RKSJ-H", "/Subtype /CIDFontType0", {unicode}, 0x82A0, 843},
+      {"/90ms-RKSJ-H", "", {}, 0x82A0, 843},
+      {"/90ms-RKSJ-H", "", {unicode}, 0x82A0, 1},
+      {"/90ms-RKSJ-H", "", {unicode}, 0x8540, kNoGlyph},
+      {"/90ms-RKSJ-H", "", {unicode, shift_jis}, 0x82A0, 4},
+      {"/KSCms-UHC-H", "", {unicode, wansung, johab}, 0xC7D1, 5},
+      {"/UniJIS-UTF16-H", "", {unicode}, 0xD840DC0B, 2},
+  };
+  for (const auto& c : kCases) {
+    const auto font = Type0(c.encoding, c.entries + Embedding(TrueTypeProgram(c.charmaps)));
+    EXPECT_EQ(font->GlyphOfCharCode(c.code), c.glyph) << "case " << &c - kCases;
+  }
+}
+
+TEST_F(CIDFont, FindsGlyphsInASubstitute) {
+  const Charmap unicode = {3, 1, {{u'あ', 1}, {'/', 2}, {'\\', 3}, {'A', 4}}};
+  const Charmap shift_jis = {3, 2, {{0x82A0, 5}}}, mac = {1, 0, {{'A', 6}, {0x80, 7}}};
+  const struct {
+    std::string encoding, entries;
+    std::vector<Charmap> charmaps;
+    uint32_t code;
+    int glyph;
+    uint32_t found_as = 0;
+  } kCases[] = {
+      {"/90ms-RKSJ-H", "", {unicode}, 0x82A0, 1},
+      {"/90ms-RKSJ-H", "", {unicode}, 0x82A2, kNoGlyph},
+      {"/90ms-RKSJ-H", "", {shift_jis}, 0x82A0, 5},
+      {"/Identity-H", Ordering("Japan1"), {unicode}, 97, 2},
+      {"/Identity-H", Ordering("Japan1"), {unicode}, 61, 3},
+      {"/Identity-H", Ordering("Japan1"), {unicode}, 0xF000, 0xF000},
+      {"/Identity-H", Ordering("GB1"), {unicode}, 0xF000, kNoGlyph},
+      {"/Identity-H", Ordering("UCS") + "/CIDToGIDMap /Identity", {unicode}, 'A', kNoGlyph},
+      {"/Identity-H", Ordering("Identity"), {unicode}, 9, 9},
+      {"/Identity-H", "/CIDToGIDMap /Identity", {unicode}, 0, 0, CKV_SubstFont::kExactMatch},
+      {"/Identity-H",
+       "/CIDToGIDMap" + Stream(Words({7})),
+       {unicode},
+       0,
+       7,
+       CKV_SubstFont::kExactMatch},
+      {"/Identity-H", "/CIDToGIDMap" + Stream(Words({7})), {unicode}, 0, kNoGlyph},
+      {"/Identity-H", "/BaseFont /CourierStd", {mac, unicode}, 34, 4},
+      {"/Identity-H", "/BaseFont /CourierStd-Bold", {mac}, 34, 6},
+      {"/Identity-H", "/BaseFont /CourierStd", {unicode}, 35, 66},
+      {"/Unknown", "", {mac, unicode}, 'A', 4},
+      {"/Unknown", "", {shift_jis, mac}, 0xC4, 7},
+  };
+  for (const auto& c : kCases) {
+    const ScopedSubstitute substitute(TrueTypeProgram(c.charmaps), c.found_as);
+    if (!substitute.face()->charmap)
+      FT_Set_Charmap(substitute.face(), substitute.face()->charmaps[0]);
+    bool from_fallback = true;
+    EXPECT_EQ(Type0(c.encoding, c.entries)->GlyphOfCharCode(c.code, nullptr, &from_fallback),
+              c.glyph)
+        << "case " << &c - kCases;
+    EXPECT_FALSE(from_fallback);
+  }
+}
+
+TEST_F(CIDFont, LatinGlyphsComeFromAFittedFallbackFace) {
+  const ScopedSubstitute substitute(TrueTypeProgram({{3, 1, {{'H', 1}, {'\\', 2}}}}),
+                                    CKV_SubstFont::kFromCodePage);
+  const auto font = Type0("/Identity-H", "/W [41 [450]]" + Ordering("Japan1"));
+  bool from_fallback = false;
+  const int32_t glyph = font->GlyphOfCharCode(41, nullptr, &from_fallback);
+  const FT_Face face = font->FontObject(glyph)->face();
+  EXPECT_TRUE(from_fallback && FT_HAS_MULTIPLE_MASTERS(face));
+  EXPECT_EQ(glyph, static_cast<int32_t>(FT_Get_Name_Index(face, "H")) | kFallbackGlyphBit);
+  EXPECT_THAT(Box(*font, 41)[2], testing::AllOf(testing::Gt(350), testing::Le(450)));
+  EXPECT_EQ(font->GlyphWidthFromFontFile(41), Load("/Subtype /MMType1")->CharWidth('H'));
+
+  EXPECT_EQ(font->GlyphOfCharCode(61), 2);
+  EXPECT_EQ(Type0("/Identity-H", Ordering("Japan1"))->GlyphOfCharCode(41), 1);
+}
+
+TEST_F(CIDFont, BuiltinDataGivesSecondChoicesAndLongerTexts) {
+  static constexpr char16_t kUnicodes[] = {0, u'x', 0};
+  static constexpr PDF_CIDUnicodeUnits kTexts[] = {{2, u"fi"}};
+  static constexpr PDF_CIDUnicodePair kPairs[] = {{1, u'y'}};
+  PDF_GetFontGlobals()->RegisterBuiltinCollection(PDF_CharacterCollection::kGB1,
+                                                  {{}, kUnicodes, kTexts, kPairs});
+  const ScopedSubstitute substitute(TrueTypeProgram({{3, 1, {{'y', 3}}}}));
+  const auto font = Type0(Stream("begincidrange <4001> <4002> 1"), Ordering("GB1"));
+  bool from_fallback = true;
+  EXPECT_EQ(font->GlyphOfCharCode(0x4001, nullptr, &from_fallback), 3);
+  EXPECT_FALSE(from_fallback);
+  EXPECT_EQ(font->GetCharText(0x4002), u"fi");
+}
+
+TEST_F(CIDFont, VerticalWritingTakesVerticalForms) {
+  const std::string program =
+      Embedding(TrueTypeProgram({{3, 1, {{u'、', 1}, {u'│', 2}, {u'あ', 3}}}},
+                                {{FourCC("GSUB"), VerticalGsub({Words({1, 6, 8, 1, 2, 1, 2})})}}));
+  const auto font = Type0("/UniJIS-UCS2-V", program);
+  for (const auto& [code, glyph] : {std::pair{u'、', 9}, {u'│', 2}, {u'あ', 3}}) {
+    bool vertical = glyph != 9;
+    EXPECT_EQ(font->GlyphOfCharCode(code, &vertical), glyph);
+    EXPECT_EQ(vertical, glyph == 9);
+  }
+  EXPECT_EQ(Type0("/UniJIS-UCS2-H", program)->GlyphOfCharCode(u'、'), 1);
+}
+
+TEST_F(CIDFont, MeasuresBoxes) {
+  const std::string metrics = "/Ascent 300 /Descent -100 /FontBBox [0 0 1 1]";
+  const auto font = Type0("/Identity-H", "/DW 900" + Embedding(TrueTypeProgram({}), metrics));
+  EXPECT_THAT(Box(*font, 8), ElementsAre(0, 406, 400, 0));
+  EXPECT_THAT(ExtentBox(*font, 8), ElementsAre(0, 406, 900, -100));
+  EXPECT_THAT(ExtentBox(*font, 2), ElementsAre(0, 300, 900, -100));
+  EXPECT_THAT(ExtentBox(*font, 0x109), ElementsAre(0, 0, 0, 0));
+
+  // FreeType knows a tricky face by its name. The ascender, 800 of 2000 units, limits the box.
+  const test_font::Font tricky = {
+      .family = "MingLiU", .units_per_em = 2000, .glyphs = {{}, {0, 0, test_font::Triangle(1000)}}};
+  EXPECT_THAT(Box(*Type0("/Identity-H", Embedding(tricky.Build())), 1),
+              ElementsAre(0, 400, 500, 0));
+
+  const ScopedSubstitute substitute(TrueTypeProgram({{3, 1, {{'/', 1}}}}));
+  EXPECT_THAT(Box(*Type0("/Identity-H", Ordering("Japan1")), 97), ElementsAre(383, 50, 434, 0));
+}
+
+TEST_F(CIDFont, ReadsTextFromTheProgramWithoutChangingItsCharmap) {
+  const auto font = Type0(
+      "/90ms-RKSJ-H", Embedding(TrueTypeProgram({{3, 1, {{0xE000, 1}, {0xF900, 1}, {0xF901, 1}}},
+                                                 {3, 2, {{0x82A0, 1}, {0x82A1, 2}}}})));
+  uint32_t unicode = 0;
+  EXPECT_TRUE(font->UnicodeFromFontCmap(0x82A0, unicode));
+  EXPECT_EQ(unicode, 0xF900u);
+  EXPECT_FALSE(font->UnicodeFromFontCmap(0x82A1, unicode));
+  EXPECT_EQ(font->GlyphOfCharCode(0x82A1), 2);
+}
+
+TEST_F(CIDFont, OpensTheCffTableOfAnOpenTypeProgramAlone) {
+  test_font::Bytes program =
+      test_font::Assemble({{FourCC("BASE"), {0}}, {FourCC("CFF "), BuiltinProgram(kSymbolFont)}});
+  StoreBE<uint32_t>(&program[16], FourCC("CFF "));  // the checksum of the first table
+  const auto font = Type0("/Identity-H", "/Subtype /CIDFontType0" + Embedding(program));
+  EXPECT_TRUE(font->IsEmbedded());
+  EXPECT_EQ(font->graphics_font().data().size(), BuiltinProgram(kSymbolFont).size());
+
+  program.resize(program.size() - 8);
+  EXPECT_NE(Type0("/Identity-H", Embedding(program))->graphics_font().data().size(),
+            BuiltinProgram(kSymbolFont).size());
+}
+
+TEST_F(CIDFont, AChineseTrueTypeFontReadsGbk) {
+  const auto font = Load("/Subtype /TrueType /BaseFont /#BA#DA#CC#E5 /FirstChar 65 /Widths [7]");
+  EXPECT_EQ(font->CodesToText("A\xD6\xD0"), u"A中");
+  for (const auto& [code, width] : {std::pair{31, 0}, {'A', 500}, {127, 0}, {0xD6D0, 1000}})
+    EXPECT_EQ(font->CharWidth(code), width);
+}
+
+}  // namespace
