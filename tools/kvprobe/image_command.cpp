@@ -16,7 +16,8 @@ struct Format {
 };
 
 constexpr Format kFormats[] = {
-    {".jp2", ReadJp2},
+    {".jp2", ReadJp2}, {".jpg", ReadJpeg},  {".png", ReadPng},   {".gif", ReadGif},
+    {".bmp", ReadBmp}, {".tiff", ReadTiff}, {".webp", ReadWebp},
 };
 
 void Run(const Arguments& arguments) {

@@ -21,5 +21,11 @@ struct RgbaImage {
 };
 
 RgbaImage ReadJp2(CCodec_ModuleManager& codecs, std::span<const uint8_t> file);
+RgbaImage ReadJpeg(CCodec_ModuleManager& codecs, std::span<const uint8_t> file);
+RgbaImage ReadPng(CCodec_ModuleManager& codecs, std::span<const uint8_t> file);
+RgbaImage ReadGif(CCodec_ModuleManager& codecs, std::span<const uint8_t> file);
+RgbaImage ReadBmp(CCodec_ModuleManager& codecs, std::span<const uint8_t> file);
+RgbaImage ReadTiff(CCodec_ModuleManager& codecs, std::span<const uint8_t> file);
+RgbaImage ReadWebp(CCodec_ModuleManager& codecs, std::span<const uint8_t> file);
 
 }  // namespace kvprobe
