@@ -22,9 +22,11 @@ int InksToLab(const cmsUInt16Number inks[], cmsUInt16Number lab[], void* cargo) 
   return 1;
 }
 
+template <int kThinning = 2>
 int LabToInks(const cmsUInt16Number lab[], cmsUInt16Number inks[], void* cargo) {
   for (int i = 0; i < *static_cast<int*>(cargo); ++i)
-    inks[i] = static_cast<cmsUInt16Number>((0xFFFF - lab[0]) / (i + 2) + lab[1 + i % 2] / 4);
+    inks[i] =
+        static_cast<cmsUInt16Number>((0xFFFF - lab[0]) / (i + kThinning) + lab[1 + i % 2] / 4);
   return 1;
 }
 
@@ -58,7 +60,7 @@ Bytes GrayProfile(double gamma) {
   return bytes;
 }
 
-Bytes InkProfile(cmsColorSpaceSignature space) {
+Bytes InkProfile(cmsColorSpaceSignature space, bool distinct_intents) {
   const cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
   cmsSetProfileVersion(profile, 4.3);
   cmsSetDeviceClass(profile, cmsSigOutputClass);
@@ -71,6 +73,12 @@ Bytes InkProfile(cmsColorSpaceSignature space) {
   const auto inks = static_cast<int>(cmsChannelsOf(space));
   WriteTable(profile, cmsSigAToB0Tag, inks, 3, InksToLab, inks);
   WriteTable(profile, cmsSigBToA0Tag, 3, inks, LabToInks, inks);
+  if (distinct_intents) {
+    WriteTable(profile, cmsSigBToA1Tag, 3, inks, LabToInks<3>, inks);
+    WriteTable(profile, cmsSigBToA2Tag, 3, inks, LabToInks<5>, inks);
+    const cmsCIEXYZ paper = {0.5, 0.55, 0.4};
+    cmsWriteTag(profile, cmsSigMediaWhitePointTag, &paper);
+  }
   return SaveAndClose(profile);
 }
 

@@ -14,7 +14,7 @@ Bytes WideRgbProfile();
 Bytes GrayProfile(double gamma);
 
 // An output profile with tables in both directions, in which each channel darkens the colour.
-Bytes InkProfile(cmsColorSpaceSignature space = cmsSigCmykData);
+Bytes InkProfile(cmsColorSpaceSignature space = cmsSigCmykData, bool distinct_intents = false);
 
 inline CCodec_IccProfileSpec ProfileSpec(const Bytes& profile, IccColorCode code,
                                          int32_t components, uint32_t format_flags = 0) {

@@ -1,0 +1,152 @@
+// Colour spaces, patterns, profiles and transfer functions in the document's caches.
+#include "pdf/colorspace/color_value.h"
+#include "pdf/colorspace/icc_profile_record.h"
+#include "pdf/colorspace/pattern.h"
+#include "pdf/doc_render_data.h"
+#include "pdf/transfer_func.h"
+#include "tests/pdf/colorspace/color_fixture.h"
+#include "tests/support/core/allocation.h"
+
+namespace {
+
+using testing::Each;
+using testing::ElementsAre;
+
+class ColorCacheTest : public ColorFixture {
+ protected:
+  ColorCacheTest()
+      : ColorFixture(R"(
+          1 0 obj [/Separation /All] endobj
+          2 0 obj [/Pattern 1 0 R] endobj
+          3 0 obj <</PatternType 1>> endobj
+          4 0 obj [/Lab <<>>] endobj
+          5 0 obj <</FunctionType 2 /Domain [0 1] /N 1 /C0 [-0.2] /C1 [1.2]>> endobj
+          6 0 obj <</FunctionType 2 /Domain [0 1] /N 1>> endobj)") {}
+
+  CPDF_ColorSpace* TakeSpace(uint32_t number) { return cache_.GetColorSpace(pdf_.Object(number)); }
+  CPDF_Pattern* TakePattern() { return cache_.GetPattern(pdf_.Object(3), false, nullptr); }
+  int32_t SpaceUses(uint32_t number) {
+    return cache_.FindColorSpaceEntry(pdf_.Object(number))->use_count;
+  }
+  int32_t PatternUses() { return cache_.FindPatternEntry(pdf_.Object(3))->use_count; }
+
+  static std::vector<int32_t> RgbInt(CPDF_ColorValue& color) {
+    std::vector<int32_t> rgb(3);
+    return color.ToRgbInt(rgb[0], rgb[1], rgb[2]) ? rgb : std::vector<int32_t>();
+  }
+
+  CPDF_DocPageData& cache_ = *pdf_->GetPageData();
+};
+
+TEST_F(ColorCacheTest, ResourcesNameSpacesAndReplaceDeviceSpaces) {
+  const auto get = [&](const char* name, const std::string& spaces) {
+    return cache_.GetColorSpace(pdf_.Parse(name), pdf_.ParseDict("<</ColorSpace " + spaces + ">>"));
+  };
+  EXPECT_EQ(get("/RGB", "<</DefaultRGB 1 0 R>>"), Space("/RGB"));
+  EXPECT_EQ(SpaceUses(1), 1);
+  EXPECT_EQ(get("[/RGB]", "<</DefaultRGB 4 0 R>>"), TakeSpace(4));
+  EXPECT_EQ(get("/CMYK", "<</DefaultCMYK <</ColorSpace 4 0 R>> >>"), TakeSpace(4));
+  EXPECT_EQ(get("/G", "<</DefaultGray <<>> >>"), Space("/G"));
+  EXPECT_EQ(get("/Mine", "<</Mine 4 0 R>>"), TakeSpace(4));
+  EXPECT_FALSE(get("/Mine", "<</Mine /Mine>>"));
+}
+
+TEST_F(ColorCacheTest, ColorValueStartsAtTheInitialColorAndHoldsOneUse) {
+  CPDF_ColorValue color;
+  EXPECT_THAT(RgbInt(color), ElementsAre());
+  color.SetColorSpace(Space("/CMYK"));
+  EXPECT_THAT(color.values(), ElementsAre(0, 0, 0, 1));
+
+  color.SetColorSpace(TakeSpace(1));
+  color.SetValue(Floats{2});
+  color.SetColorSpace(TakeSpace(1));
+  EXPECT_THAT(color.values(), ElementsAre(2));
+  EXPECT_THAT(RgbInt(color), ElementsAre(0, 0, 0));
+  EXPECT_EQ(SpaceUses(1), 2);
+
+  color.SetPatternValue(TakePattern(), Floats(kMaxPatternComponents + 1));
+  EXPECT_FALSE(color.pattern());
+  EXPECT_EQ(PatternUses(), 1);
+  color.SetPatternValue(TakePattern(), {});
+  EXPECT_EQ(color.color_space(), Space("/Pattern"));
+  EXPECT_THAT(RgbInt(color), ElementsAre());
+  EXPECT_EQ(SpaceUses(1), 1);
+}
+
+TEST_F(ColorCacheTest, CopiesTakeUsesOfTheirOwn) {
+  CPDF_ColorValue copy;
+  {
+    CPDF_ColorValue color;
+    color.SetColorSpace(TakeSpace(2));
+    color.SetPatternValue(TakePattern(), Floats{0.9});
+    color.SetPatternValue(TakePattern(), Floats{0.5});
+    copy = color;
+    EXPECT_EQ(SpaceUses(2), 3);
+    EXPECT_EQ(PatternUses(), 3);
+  }
+  cache_.Clear(/*force=*/false);
+  EXPECT_THAT(RgbInt(copy), ElementsAre(128, 128, 128));
+
+  copy.SetColorSpace(nullptr);
+  cache_.Clear(/*force=*/false);
+  EXPECT_EQ(SpaceUses(1) + SpaceUses(2) + PatternUses(), 0);
+}
+
+TEST_F(ColorCacheTest, ColorValueOutlivesAForcedClear) {
+  CPDF_ColorValue color;
+  color.SetColorSpace(TakeSpace(2));
+  color.SetPatternValue(TakePattern(), Floats{0.5});
+  cache_.Clear(/*force=*/true);
+  CPDF_ColorValue copy = color;
+  EXPECT_FALSE(color.pattern() || copy.color_space());
+  EXPECT_THAT(RgbInt(color), ElementsAre());
+}
+
+TEST_F(ColorCacheTest, EqualProfilesShareARecordUntilBothAreReleased) {
+  const CPDF_Stream* first = pdf_.AddStream("<<>>", "profile");
+  const CPDF_Stream* second = pdf_.AddStream("<<>>", "profile");
+  const PDF_IccProfileRecord* other = cache_.GetIccProfile(pdf_.AddStream("<<>>", "profile"), 1);
+  const PDF_IccProfileRecord* record = cache_.GetIccProfile(first, 3);
+  EXPECT_NE(record, other);
+  EXPECT_EQ(cache_.GetIccProfile(second, 3), record);
+
+  cache_.ReleaseIccProfile(first, record);
+  cache_.Clear(/*force=*/false);
+  EXPECT_EQ(record->component_count, 3);
+  cache_.ReleaseIccProfile(second, record);
+  cache_.Clear(/*force=*/false);
+  // Only a record that is made anew can have this count.
+  EXPECT_EQ(cache_.GetIccProfile(first, 4)->component_count, 4);
+}
+
+TEST_F(ColorCacheTest, TransferFunctionsBecomeClampedTables) {
+  CPDF_DocRenderData& render_data = *pdf_->GetRenderData();
+  const auto get = [&](const char* text) { return render_data.GetTransferFunc(pdf_.Parse(text)); };
+  const CPDF_TransferFunc* single = render_data.GetTransferFunc(pdf_.Object(5));
+  const CPDF_TransferFunc::Table& table = single->tables()[0];
+  EXPECT_THAT((Bytes{table[0], table[100], table[255]}), ElementsAre(0, 89, 255));
+  EXPECT_THAT(single->tables(), Each(table));
+  EXPECT_EQ(render_data.GetTransferFunc(pdf_.Object(5)), single);
+
+  const CPDF_TransferFunc* mixed = get("[/Identity 5 0 R 6 0 R /Identity]");
+  EXPECT_EQ(mixed->tables()[1], table);
+  EXPECT_FALSE(mixed->IsIdentity());
+  EXPECT_TRUE(get("[6 0 R /Identity /Identity 6 0 R]")->IsIdentity());
+  for (const char* text : {"/Identity", "[6 0 R 6 0 R 6 0 R]", "[6 0 R 6 0 R 6 0 R /Default]"})
+    EXPECT_FALSE(get(text)) << text;
+}
+
+TEST_F(ColorCacheTest, TransferFunctionGoesWithTheClearAfterItsLastUse) {
+  CPDF_DocRenderData& render_data = *pdf_->GetRenderData();
+  const CPDF_Object* object = pdf_.Object(6);
+  const AllocationScope scope;
+  render_data.GetTransferFunc(object);
+  const size_t blocks = scope.live_blocks();
+  render_data.Clear(/*force=*/false);
+  render_data.ReleaseTransferFunc(object);
+  EXPECT_EQ(scope.live_blocks(), blocks);
+  render_data.Clear(/*force=*/false);
+  EXPECT_EQ(scope.live_blocks(), blocks - 1);
+}
+
+}  // namespace

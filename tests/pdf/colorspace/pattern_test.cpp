@@ -1,0 +1,98 @@
+#include "pdf/colorspace/pattern.h"
+
+#include "pdf/colorspace/mesh_stream.h"
+#include "tests/pdf/colorspace/color_fixture.h"
+#include "tests/support/codec/stream_fixtures.h"
+
+namespace {
+
+class PatternTest : public ColorFixture {
+ protected:
+  PatternTest()
+      : ColorFixture(
+            "1 0 obj <</FunctionType 2 /Domain [0 1]>> endobj 2 0 obj [/Lab <<>>] endobj") {}
+
+  CPDF_ShadingPattern& Shading(const CPDF_Object* object) {
+    return *static_cast<CPDF_ShadingPattern*>(PDF_GetPattern(pdf_.get(), object, true, nullptr));
+  }
+
+  // Of a mesh that is moved by (1000, 0).
+  CKV_FloatRect MeshBox(const std::string& entries, const Bytes& data) {
+    CPDF_ShadingPattern& mesh = Shading(pdf_.AddStream("<<" + entries + ">>", data));
+    EXPECT_TRUE(mesh.Load() && mesh.IsMesh());
+    return PDF_GetMeshShadingBBox(mesh.shading_object(), mesh.shading_type(), {.e = 1000},
+                                  mesh.functions(), mesh.color_space());
+  }
+};
+
+TEST_F(PatternTest, PatternsAppendTheParentMatrix) {
+  const CKV_Matrix parent = {2, 0, 0, 2, 0, 0};
+  const auto get = [&](const char* text) {
+    return PDF_GetPattern(pdf_.get(), pdf_.Parse(text), false, &parent);
+  };
+  const auto* tiling = static_cast<CPDF_TilingPattern*>(
+      get("<</PatternType 1 /PaintType 1 /TilingType 3 /Matrix [1 0 0 1 5 0]>>"));
+  EXPECT_EQ(tiling->pattern_matrix(), (CKV_Matrix{2, 0, 0, 2, 10, 0}));
+  EXPECT_TRUE(tiling->colored());
+  EXPECT_EQ(tiling->tiling_type(), 3);
+
+  auto* shading = static_cast<CPDF_ShadingPattern*>(
+      get("<</PatternType 2 /Shading <</ShadingType 2 /ColorSpace /G "
+          "/Function [1 0 R null 1 0 R 1 0 R 1 0 R]>> >>"));
+  EXPECT_EQ(shading->pattern_matrix(), parent);
+  ASSERT_TRUE(shading->Load());
+  EXPECT_EQ(shading->shading_type(), PDF_ShadingType::kAxial);
+  ASSERT_EQ(shading->functions().size(), 4u);
+  EXPECT_TRUE(shading->functions()[0] && !shading->functions()[1]);
+
+  EXPECT_FALSE(get("<</PatternType 3>>"));
+  EXPECT_FALSE(get("7"));
+}
+
+TEST_F(PatternTest, ShadingHoldsOneUseOfAValidSpace) {
+  for (const char* text : {"7", "<</ShadingType 2>>", "<</ShadingType 2 /ColorSpace /Lab>>"}) {
+    CPDF_ShadingPattern& shading = Shading(pdf_.Parse(text));
+    EXPECT_FALSE(shading.Load()) << text;
+    EXPECT_EQ(shading.shading_type(), PDF_ShadingType::kNone);
+  }
+  CPDF_ShadingPattern& untyped = Shading(pdf_.Parse("<</ColorSpace 2 0 R>>"));
+  EXPECT_TRUE(untyped.Load() && untyped.Load());
+  const auto* entry = pdf_->GetPageData()->FindColorSpaceEntry(pdf_.Object(2));
+  EXPECT_EQ(entry->use_count, 2);
+  untyped.Clear();
+  EXPECT_EQ(entry->use_count, 1);
+}
+
+TEST_F(PatternTest, MeshBoxHoldsThePointsOfWholeElements) {
+  using codec_test::PackBits;
+  const std::string narrow =
+      "/ColorSpace /RGB /Function 1 0 R /BitsPerCoordinate 4 /BitsPerComponent 1 /BitsPerFlag 2 "
+      "/Decode [0 15 0 30 0 1] /ShadingType ";
+  const auto points = [](int count) {
+    std::string bits;
+    while (count-- > 0) bits += "0100 0100 ";
+    return bits;
+  };
+  // Each vertex starts on a byte, and the last one is cut off.
+  EXPECT_EQ(MeshBox(narrow + "4", PackBits("00 0010 0011 1 00000  00 0111 0001 1 00000  00 1111")),
+            CKV_FloatRect(1002, 1007, 2, 6));
+  EXPECT_EQ(MeshBox(narrow + "5", PackBits("0010 0011 1 0000000  0111 0001 1")),
+            CKV_FloatRect(1002, 1007, 2, 6));
+  // Patches follow one another without padding, and the second shares an edge.
+  for (const auto& [type, count] : {std::pair{"6", 12}, {"7", 16}}) {
+    const std::string first = "00 0011 0100" + points(count - 1) + "0000";
+    EXPECT_EQ(MeshBox(narrow + type, PackBits(first + "10" + points(count - 5) + "0100 1001 00")),
+              CKV_FloatRect(1003, 1004, 8, 18));
+  }
+  EXPECT_EQ(MeshBox(narrow + "4", {}), CKV_FloatRect(1000, 1000, 0, 0));
+
+  const std::string gray = "/ShadingType 5 /ColorSpace /G /BitsPerComponent 8 ";
+  EXPECT_EQ(MeshBox(gray + "/BitsPerCoordinate 32 /Decode [0 1 0 2 0 1]", Bytes(9, 0xFF)),
+            CKV_FloatRect(1001, 1001, 2, 2));
+  for (const char* invalid : {"/BitsPerCoordinate 10 /Decode [0 1 0 1 0 1]",
+                              "/BitsPerCoordinate 8 /BitsPerFlag 6 /Decode [0 1 0 1 0 1]",
+                              "/BitsPerCoordinate 8 /Decode [0 1 0 1]"})
+    EXPECT_EQ(MeshBox(gray + invalid, Bytes(9, 0xFF)), CKV_FloatRect()) << invalid;
+}
+
+}  // namespace

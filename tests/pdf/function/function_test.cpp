@@ -1,0 +1,212 @@
+#include "pdf/function/function.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pdf/function/calculator.h"
+#include "pdf/parser.h"
+#include "tests/support/pdf/scoped_modules.h"
+#include "tests/support/pdf/test_document.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::FloatNear;
+using testing::Optional;
+using testing::Pointwise;
+using Floats = std::vector<float>;
+
+std::string Repeat(const std::string& text, int count) {
+  std::string result;
+  while (count-- > 0) result += text;
+  return result;
+}
+
+std::string Constant(const std::string& values) {
+  return "<</FunctionType 2 /Domain [0 1] /N 1 /C0 [" + values + "] /C1 [" + values + "]>>";
+}
+
+std::string Stitching(const std::string& functions, const std::string& bounds = "0.5") {
+  return "<</FunctionType 3 /Domain [0 1] /Functions [" + functions + "] /Bounds [" + bounds +
+         "] /Encode [0 1 0.25 1]>>";
+}
+
+std::optional<Floats> Evaluate(CPDF_Function& function, Floats inputs) {
+  Floats results(function.output_count(), -99);
+  size_t count = 99;
+  const bool succeeded = function.Call(inputs, results, count);
+  EXPECT_EQ(count, succeeded ? results.size() : 0);
+  return succeeded ? std::optional(results) : std::nullopt;
+}
+
+class FunctionTest : public testing::Test {
+ protected:
+  std::unique_ptr<CPDF_Function> Load(const std::string& text) {
+    return PDF_LoadFunction(pdf_.get(), pdf_.Parse(text));
+  }
+  std::unique_ptr<CPDF_Function> Load(const std::string& entries, const std::string& data) {
+    return PDF_LoadFunction(pdf_.get(), pdf_.AddStream("<<" + entries + ">>", data));
+  }
+
+  ScopedPdfModules modules_;
+  TestDocument pdf_{"1 0 obj <</FunctionType 2 /Domain [0 1] /N 1>> endobj\n" +
+                    StreamObject(2, "/FunctionType 4 /Domain [0 1] /Range [0 1]", "{pop}")};
+};
+
+TEST_F(FunctionTest, RefusesMalformedFunctions) {
+  for (const char* text :
+       {"/Identity", "<</FunctionType 1 /Domain [0 1]>>", "<</FunctionType 2 /Domain [0]>>",
+        "<</FunctionType 0 /Domain [0 1] /Range [0 1] /Size [1] /BitsPerSample 8>>",
+        "<</FunctionType 4 /Domain [0 1] /Range [0 1]>>",
+        "<</FunctionType 3 /Domain [0 1] /Functions [] /Bounds [] /Encode []>>",
+        "<</FunctionType 3 /Domain [0 1] /Functions [1 0 R] /Encode [0 1]>>",
+        "<</FunctionType 3 /Domain [0 1] /Functions [1 0 R] /Bounds []>>",
+        "<</FunctionType 3 /Domain [0 1] /Functions [9 0 R] /Bounds [] /Encode [0 1]>>"})
+    EXPECT_FALSE(Load(text)) << text;
+
+  for (const char* entries :
+       {"/Range [0 1] /Size [3] /BitsPerSample 8", "/Range [0 1] /Size [-1] /BitsPerSample 1",
+        "/Range [0 1] /Size [2]", "/Size [2] /BitsPerSample 8", "/Range [0 1] /BitsPerSample 8",
+        "/Range [0 1 0 1] /Size [1073741825] /BitsPerSample 2"})
+    EXPECT_FALSE(Load(std::string("/FunctionType 0 /Domain [0 1] ") + entries, "ab")) << entries;
+
+  for (const std::string& program :
+       {std::string("1 }"), std::string("{ { 1 }"), Repeat("{", 100000) + Repeat("}", 100000)})
+    EXPECT_FALSE(Load("/FunctionType 4 /Domain [0 1] /Range [0 1]", program));
+}
+
+TEST_F(FunctionTest, ClipsInputsInPlaceAndResultsToTheirRange) {
+  const auto function = Load("<</FunctionType 2 /Domain [0 3 1 2 7] /Range [0 5] /N 2>>");
+  Floats inputs = {4, -1}, results(2);
+  size_t count = 0;
+  ASSERT_TRUE(function->Call(inputs, results, count));
+  EXPECT_THAT(inputs, ElementsAre(3, 1));
+  EXPECT_THAT(results, ElementsAre(5, 0));  // the second output has no range but [0 0]
+  EXPECT_FALSE(function->Call(inputs, std::span(results).first(1), count));
+  EXPECT_FALSE(Evaluate(*function, {1}));
+}
+
+TEST_F(FunctionTest, ExponentialGivesEachInputItsOutputs) {
+  const auto function = Load("<</FunctionType 2 /Domain [0 1 0 1] /C0 [1 0] /C1 [0 8] /N 3>>");
+  EXPECT_THAT(Evaluate(*function, {0.5, 1}), Optional(ElementsAre(0.875, 1, 0, 8)));
+}
+
+TEST_F(FunctionTest, SampledIsExactAtGridPointsAndMultilinearBetween) {
+  // Linear in each input, so that interpolation reproduces it. Two outputs of 12 bits.
+  const auto model = [](float x, float y, float z) { return x * y * z * 50 + x * 7 + y * 300 + z; };
+  std::string samples;
+  for (int i = 0; i < 3 * 2 * 5; ++i) {
+    const int value = static_cast<int>(model(i % 3, i / 3 % 2, i / 6));
+    for (const int shift : {16, 8, 0}) samples += static_cast<char>((value << 12 | i) >> shift);
+  }
+  const auto function = Load(
+      "/FunctionType 0 /Domain [0 2 0 1 0 4] /Range [0 4095 -4095 0] /Decode [0 4095 0 -4095] "
+      "/Size [3 2 5] /BitsPerSample 12",
+      samples);
+  for (int i = 0; i < 3 * 2 * 5; ++i) {
+    const float x = i % 3, y = i / 3 % 2, z = i / 6;
+    EXPECT_THAT(Evaluate(*function, {x, y, z}), Optional(ElementsAre(model(x, y, z), -i)));
+  }
+  EXPECT_FLOAT_EQ(Evaluate(*function, {1.5, 0.25, 2.75})->at(0), model(1.5, 0.25, 2.75));
+  EXPECT_FLOAT_EQ(Evaluate(*function, {NAN, 1, 3.5})->at(0), model(0, 1, 3.5));
+}
+
+TEST_F(FunctionTest, SampledStaysOnItsGrid) {
+  const std::string common = "/FunctionType 0 /Range [0 255] /BitsPerSample 8 ";
+  const auto beyond = Load(common + "/Domain [0 1] /Size 3 /Encode [9 -9]", "abc");
+  EXPECT_THAT(Evaluate(*beyond, {0}), Optional(ElementsAre('c')));
+  EXPECT_THAT(Evaluate(*beyond, {1}), Optional(ElementsAre('a')));
+  const auto empty = Load(common + "/Domain [1 1] /Size [3] /Encode [1 2]", "abc");
+  EXPECT_THAT(Evaluate(*empty, {1}), Optional(ElementsAre('b')));
+  const auto many = Load(common + "/Domain [" + Repeat("0 1 ", 64) + "] /Size [" +
+                             Repeat("1 ", 64) + "] /Encode [" + Repeat("0 1 ", 64) + "]",
+                         "a");
+  EXPECT_THAT(Evaluate(*many, Floats(64, 0.5)), Optional(ElementsAre('a')));
+
+  // As a float, the last index rounds up to the size.
+  constexpr int kSize = (1 << 24) + 4;
+  const auto large = Load(
+      "/FunctionType 0 /Domain [0 1] /Range [0 1] /BitsPerSample 1 /Size " + std::to_string(kSize),
+      std::string(kSize / 8, '\0') + '\x10');
+  EXPECT_THAT(Evaluate(*large, {1}), Optional(ElementsAre(1)));
+}
+
+TEST_F(FunctionTest, StitchingChoosesAndEncodesItsPiece) {
+  const std::string text = Stitching(Constant("7 8") + " 1 0 R");
+  EXPECT_THAT(Evaluate(*Load(text), {0.25}), Optional(ElementsAre(7, 8)));
+  EXPECT_THAT(Evaluate(*Load(text), {0.5}), Optional(ElementsAre(0.25, 0)));
+  EXPECT_THAT(Evaluate(*Load(text), {0.75}), Optional(ElementsAre(0.625, 0)));
+  EXPECT_THAT(Evaluate(*Load(Stitching("1 0 R 1 0 R", "1")), {1}), Optional(ElementsAre(0.25)));
+  EXPECT_FALSE(Evaluate(*Load(Stitching("1 0 R 2 0 R")), {1}));
+
+  pdf_->parser()->RaiseFileVersion(20);
+  EXPECT_THAT(Evaluate(*Load(text), {0.5}), Optional(ElementsAre(7, 8)));
+}
+
+TEST_F(FunctionTest, StitchingMayShareFunctionsButNotWithoutEnd) {
+  // Each of `levels` functions names the next `fan_out` times, and the last is `innermost`.
+  const auto loads = [](int levels, int fan_out, const std::string& innermost) {
+    std::string text;
+    for (int i = 1; i <= levels; ++i) {
+      text += std::to_string(i) + " 0 obj " +
+              Stitching(Repeat(std::to_string(i + 1) + " 0 R ", fan_out)) + " endobj\n";
+    }
+    TestDocument pdf(text + std::to_string(levels + 1) + " 0 obj " + innermost + " endobj");
+    return PDF_LoadFunction(nullptr, pdf.Object(1)) != nullptr;
+  };
+  EXPECT_TRUE(loads(5, 2, Constant("1")));
+  EXPECT_FALSE(loads(40, 2, Constant("1")));
+  EXPECT_FALSE(loads(1000, 1, Constant("1")));
+  EXPECT_FALSE(loads(3, 1, Stitching("2 0 R")));
+}
+
+TEST_F(FunctionTest, CalculatorAnswersTheTopOfItsStack) {
+  const auto function = Load("/FunctionType 4 /Domain [0 9 0 9] /Range [0 99 -9 9]",
+                             "{ dup 0 eq { pop } { 2 copy mul 3 1 roll sub 7 3 1 roll } ifelse }");
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    EXPECT_THAT(Evaluate(*function, {5, 2}), Optional(ElementsAre(10, 3)));
+    EXPECT_FALSE(Evaluate(*function, {5, 0}));
+  }
+  EXPECT_THAT(Evaluate(*function, {5, 3}), Optional(ElementsAre(15, 2)));
+}
+
+TEST(CalculatorTest, RunsEveryOperator) {
+  const std::pair<std::string, Floats> cases[] = {
+      {"2 3 add 2 3 sub 2 3 mul 3 2 div", {5, -1, 6, 1.5}},
+      {"10 3 idiv -7 2 idiv -7 2 mod 1 0 idiv 1 0 mod", {3, -3, -1, 0, 0}},
+      {"-2 31 exp -1 idiv -2 31 exp -1 mod", {0x1p31, 0}},
+      {"2 neg -2 abs 1.2 ceiling -1.2 floor 2.5 round -2.5 round", {-2, 2, 2, -2, 3, -3}},
+      {"-2.7 truncate 2 32 exp truncate 2.7 cvi 2 32 exp cvi cvr", {-2, 0x1p32, 2, -0x1p31}},
+      {"9 sqrt 30 sin 60 cos 2 3 exp 2.7182818 ln 100 log", {3, 0.5, 0.5, 8, 1, 2}},
+      {"1 0 atan 0 -1 atan -1 0 atan", {90, 180, 270}},
+      {"1 1 eq 1 1 ne 1 1 gt 1 1 ge 1 1 lt 1 1 le", {1, 0, 0, 1, 0, 1}},
+      {"2 1 eq 2 1 ne 2 1 gt 2 1 ge 2 1 lt 2 1 le", {0, 1, 1, 1, 0, 0}},
+      {"6 3 and 6 3 or 6 3 xor 0.5 not 3 not true false", {2, 7, 5, 1, 0, 1, 0}},
+      {"1 4 bitshift -16 -2 bitshift 1 33 bitshift 5 -2 31 exp bitshift", {16, -4, 2, 5}},
+      {"1 2 3 pop exch dup", {2, 1, 1}},
+      {"5 6 7 2 copy 9 copy -1 copy", {5, 6, 7, 6, 7}},
+      {"5 6 7 1 index 4 index -1 index", {5, 6, 7, 6}},
+      {"0 1 2 3 3 1 roll", {0, 3, 1, 2}},
+      {"1 2 3 3 -1000000 roll 0 5 roll 4 1 roll 3 -2 31 exp roll", {2, 3, 1}},
+      {"1 {10} if 0 {11} if 0 {12} {13} ifelse 1 {1 {14} if} {15} ifelse {16}", {10, 13, 14}},
+      {"1 {2 if 3} if 4 {5} ifelse 6", {2, 4}},
+      {"7 sub", {-7}},
+      {"7 exch ADD", {7, 0, 0}},
+      {Repeat("1 ", 100) + "2 dup", Floats(100, 1)},
+  };
+  for (const auto& [body, expected] : cases) {
+    PDF_PSProgram program;
+    ASSERT_TRUE(PDF_PSParse(CKV_ByteStringView("{" + body + "} 99").span(), program)) << body;
+    PDF_PSStack stack;
+    PDF_PSExecute(program.span(), stack);
+    EXPECT_THAT(Floats(stack.values.begin(), stack.values.begin() + stack.count),
+                Pointwise(FloatNear(1e-5), expected))
+        << body;
+  }
+}
+
+}  // namespace
