@@ -61,6 +61,8 @@ void CPDF_CMapTextParser::MapRange(uint32_t first_code, uint32_t last_code, uint
   if (first_code > last_code) return;
   const auto cid = static_cast<uint16_t>(first_cid);
   if (last_code < CPDF_CMapTable::kDirectCodeCount) {
+    mapped_codes_ += last_code - first_code + 1;
+    if (mapped_codes_ > kMaxMappedCodes) return;
     uint16_t* cids = table_.direct_cids_.data();
     std::iota(cids + first_code, cids + last_code + 1, cid);
   } else {
@@ -79,6 +81,7 @@ void CPDF_CMapTextParser::ParseCodeSpaceWord(CKV_ByteStringView word) {
   operands_[operand_count_++] = word;
   if (operand_count_ < 2) return;
   operand_count_ = 0;
+  if (code_space_.size() == kMaxCodeSpaceRanges) return;
   if (PDF_CodeSpaceRange range; PDF_ParseCodeSpaceRange(range, operands_[0], operands_[1]))
     std::ignore = code_space_.Append(range);
 }

@@ -22,6 +22,10 @@ class CPDF_CMapTextParser {
  private:
   enum class State { kIdle, kCIDChars, kCIDRanges, kCodeSpace, kOrdering, kWritingMode };
 
+  // Far beyond any real CMap. Without them, a short text could cost minutes to load or to use.
+  static constexpr size_t kMaxMappedCodes = 1 << 24;
+  static constexpr size_t kMaxCodeSpaceRanges = 1024;
+
   bool ParseKeyword(CKV_ByteStringView word);
   void ParseMappingValue(CKV_ByteStringView word);
   void ParseCodeSpaceWord(CKV_ByteStringView word);
@@ -31,6 +35,7 @@ class CPDF_CMapTextParser {
   State state_ = State::kIdle;
   std::array<CKV_ByteStringView, 2> operands_;  // of the entry being read
   size_t operand_count_ = 0;
+  size_t mapped_codes_ = 0;
   HeapVector<PDF_CodeSpaceRange> code_space_;
   size_t closed_ranges_ = 0;  // how many of those an "endcodespacerange" has followed
   HeapVector<PDF_ExtendedCIDRange> extended_cids_;

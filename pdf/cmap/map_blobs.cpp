@@ -41,9 +41,11 @@ bool ReadDenseMap(ByteReader& in, const BlobHeader& header, std::span<uint16_t> 
 }
 
 bool ReadRunMap(ByteReader& in, const BlobHeader& header, std::span<uint16_t> cids) {
-  for (uint32_t i = 0; i < header.count; ++i) {
+  // A sound map has each code once.
+  const size_t most_codes = 16 * cids.size();
+  for (size_t i = 0, codes = 0; i < header.count; ++i) {
     uint16_t first_code = 0, length = 0, first_cid = 0;
-    if (!in.ReadLE(first_code, length, first_cid)) return false;
+    if (!in.ReadLE(first_code, length, first_cid) || (codes += length) > most_codes) return false;
     if (size_t{first_code} + length > cids.size()) continue;
     const auto run = cids.subspan(first_code, length);
     std::iota(run.begin(), run.end(), first_cid);

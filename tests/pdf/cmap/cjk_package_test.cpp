@@ -57,6 +57,7 @@ TEST_F(CJKPackage, DamageCountsAsAMissingEntry) {
       {"blob header", Package({{"H", Bytes(27)}})},
       {"count", Package({{"H", With(blob, 16, 0x80000001)}})},
       {"dense count", Package({{"H", With(DenseBlob(1, {5}), 16, 0x80000001)}})},
+      {"endless runs", Package({{"H", RunBlob(std::vector<uint16_t>(300, 0x7FFF))}})},
       {"data offset", Package({{"H", With(blob, 20, 0xFFFFFFFE)}})},
       {"base name", Package({{"H", With(blob, 34, 2)}})},
   };

@@ -132,6 +132,17 @@ TEST(CMapText, MapsCharsAndRanges) {
   EXPECT_EQ(Parse(mappings).CIDOfCharCode(0x20005), 0);
 }
 
+TEST(CMapText, StopsTakingEntriesThatOnlyCostTime) {
+  std::string ranges, mappings = "begincidrange";
+  for (int i = 0; i < 2000; ++i) {
+    ranges += " <00> <40>";
+    mappings += " <0000> <FFFF> 1";
+  }
+  const CPDF_CMapTable cmap = WithCodeSpace(ranges + " <41> <FF>", mappings + " <20> <20> 7");
+  EXPECT_EQ(Read(cmap, " A"), (Codes{0x20, 0}));
+  EXPECT_EQ(cmap.CIDOfCharCode(0x20), 0x21);
+}
+
 TEST_F(CMap, TheWritingModeOfAStreamIsThatOfItsDictionary) {
   EXPECT_TRUE(Parse("/WMode 1 def").vertical());
   TestDocument pdf;
