@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include "bench/codec/measure.h"
 #include "codec/fax/fax_rows.h"
 #include "codec/flate/flate_module.h"
 #include "tests/support/codec/stream_fixtures.h"
@@ -17,16 +18,6 @@ constexpr int32_t kWidth = 2480;
 constexpr int32_t kHeight = 3508;
 
 enum Page { kText, kBlank, kRuled, kDither };
-
-// Times `decode`, which answers whether it succeeded.
-template <typename Decode>
-void Measure(benchmark::State& state, size_t bytes, Decode decode) {
-  for (auto _ : state) {
-    if (!decode()) return state.SkipWithError("decoding failed");
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * bytes);
-}
 
 void Group4(benchmark::State& state, Page kind, bool ours) {
   BilevelImage page = kind == kText ? TextPage(kWidth, kHeight) : BilevelImage(kWidth, kHeight);

@@ -32,9 +32,11 @@ class ProvidedDecoder final : public CCodec_ScanlineDecoder {
 
   bool Create(std::span<const uint8_t> data, int32_t width, int32_t height, int32_t components,
               bool color_transform) {
-    if (!SetGeometry(width, height, components, BITS_IN_JSAMPLE,
-                     Codec_RowPitch(width, components, BITS_IN_JSAMPLE)))
-      return false;
+    source_width_ = output_width_ = width;
+    source_height_ = output_height_ = height;
+    components_ = components;
+    bits_per_component_ = BITS_IN_JSAMPLE;
+    pitch_ = Codec_RowPitch(width, components, bits_per_component_);
     down_scale_ = 1;
     handle_ = provider_.CreateDecoder(data.data(), static_cast<uint32_t>(data.size()), width,
                                       height, components, color_transform);

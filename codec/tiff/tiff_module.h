@@ -41,7 +41,8 @@ class ICodec_TiffModule : public CKV_Object {
                              uint32_t** offsets, uint32_t** byte_counts) = 0;
 
   // As TIFFGetField and TIFFGetFieldDefaulted. An absent tag leaves the outputs alone and is no
-  // failure; a tag that needs more outputs is.
+  // failure; a tag that needs more outputs is. Arrays and texts are lent until a frame is next
+  // named.
   virtual bool GetTagValue(CCodec_TiffContext* context, uint16_t frame, uint32_t tag,
                            void* value) = 0;
   virtual bool GetTagValue2(CCodec_TiffContext* context, uint16_t frame, uint32_t tag, void* first,

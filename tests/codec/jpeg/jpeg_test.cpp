@@ -1,0 +1,290 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "codec/jpeg/jpeg_library.h"
+#include "codec/jpeg/jpeg_module.h"
+#include "core/streams/memory_stream.h"
+#include "tests/support/codec/image_decoding.h"
+#include "tests/support/codec/image_files.h"
+#include "tests/support/core/allocation.h"
+#include "tests/support/core/string_printers.h"
+#include "tests/support/graphics/bitmaps.h"
+
+namespace {
+
+using namespace codec_test;
+using enum KV_DIBFormat;
+using testing::_;
+using testing::ElementsAre;
+using testing::Return;
+
+// What the library makes of a file by itself.
+struct Reference {
+  explicit Reference(const Bytes& file, J_COLOR_SPACE output = JCS_UNKNOWN, int down_scale = 1) {
+    jpeg_error_mgr errors;
+    jpeg_decompress_struct in;
+    in.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&in);
+    jpeg_mem_src(&in, file.data(), file.size());
+    for (int n = 1; n <= 3; ++n) jpeg_save_markers(&in, JPEG_APP0 + n, 0xFFFF);
+    jpeg_read_header(&in, TRUE);
+    for (auto* m = in.marker_list; m; m = m->next) marker_sizes.push_back(m->data_length);
+    density = {in.density_unit, in.X_density, in.Y_density};
+    JOCTET* icc = nullptr;
+    unsigned icc_size = 0;
+    if (jpeg_read_icc_profile(&in, &icc, &icc_size)) profile.assign(icc, icc + icc_size);
+    free(icc);
+
+    if (output != JCS_UNKNOWN) in.out_color_space = output;
+    in.scale_denom = down_scale;
+    jpeg_start_decompress(&in);
+    scans = in.input_scan_number;
+    const size_t row_size = in.output_width * in.output_components;
+    pixels.resize(row_size * in.output_height);
+    for (JSAMPROW row = pixels.data(); in.output_scanline < in.output_height; row += row_size)
+      jpeg_read_scanlines(&in, &row, 1);
+    jpeg_destroy_decompress(&in);
+  }
+
+  std::vector<size_t> marker_sizes;
+  std::array<int, 3> density;
+  Bytes profile;
+  int scans;
+  Bytes pixels;
+};
+
+int PeakError(const Bytes& a, const Bytes& b) {
+  int peak = a.size() == b.size() ? 0 : 255;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    peak = std::max(peak, std::abs(a[i] - b[i]));
+  return peak;
+}
+
+class Jpeg : public testing::Test {
+ protected:
+  std::optional<Bytes> Encode(const CKV_DIBSource& bitmap,
+                              const CCodec_JpegEncodeOptions& options = {}) {
+    return Output([&](auto... out) { return module.EncodeToBuffer(&bitmap, out..., options); });
+  }
+  Bytes Sample(const CCodec_JpegEncodeOptions& options = {}) {
+    return Encode(*Photograph(45, 37, kRgb), options).value();
+  }
+  auto Open(const Bytes& file, int width = 45, int height = 37, bool transform = true) {
+    return module.CreateDecoder(file.data(), file.size(), width, height, 1, transform);
+  }
+  static Bytes Rows(ICodec_ScanlineDecoder& decoder) {
+    return ReadRows(decoder, decoder.GetOutputHeight(),
+                    decoder.GetOutputWidth() * decoder.GetComponentCount());
+  }
+  // The profile, if the header is sound.
+  std::optional<Bytes> ReadInfo(const Bytes& file, CCodec_ImageAttributes* attributes = nullptr,
+                                int32_t** sampling = nullptr) {
+    int32_t number = 0;
+    bool transform = false;
+    return Output([&](auto... profile) {
+      return module.ReadInfo(file.data(), file.size(), &number, &number, &number, &number,
+                             &transform, sampling, profile..., attributes);
+    });
+  }
+
+  CCodec_JpegModule module;
+};
+
+TEST_F(Jpeg, EncodesEachFormatAsTheLibraryReadsIt) {
+  for (const auto& [format, space] : {std::pair(k8bppRgb, JCS_GRAYSCALE),
+                                      {kRgb, JCS_EXT_BGR},
+                                      {kRgb32, JCS_EXT_BGRA},
+                                      {kCmyk, JCS_CMYK}}) {
+    const auto bitmap = Photograph(45, 37, format);
+    Bytes expected = PixelsOf(*bitmap);
+    for (size_t i = 0; i < expected.size(); ++i) {
+      if (format == kCmyk) expected[i] ^= 0xFF;
+      if (format == kRgb32 && i % 4 == 3) expected[i] = 0xFF;
+    }
+    EXPECT_LE(PeakError(Reference(*Encode(*bitmap, {.quality = 100}), space).pixels, expected), 4);
+  }
+  const auto indexed = NoiseBitmap(9, 9, {k8bppRgb, true});
+  EXPECT_EQ(Encode(*indexed).value(), Encode(*indexed->CloneToFormat(kRgb)));
+  EXPECT_FALSE(Encode(*NoiseBitmap(9, 9, {k8bppCmyk, true})));
+  EXPECT_FALSE(Encode(*NoiseBitmap(9, 9, {k1bppRgb})));
+  const int32_t sampling[] = {5, 1};
+  EXPECT_FALSE(Encode(*indexed, {.sampling = sampling, .sampling_pairs = 1}));
+}
+
+TEST_F(Jpeg, EveryModeHoldsTheSamePixelsHoweverTheInputIsCut) {
+  const int32_t sampling[] = {2, 1};
+  const Bytes expected = Reference(Sample({.sampling = sampling, .sampling_pairs = 1})).pixels;
+  const Bytes skipped = Noise(700);
+  int mode = 0;
+  for (const int scans : {1, 1, 10, 7, 10, 14}) {
+    SCOPED_TRACE(mode);
+    const Bytes file = Sample({75, sampling, 1, skipped.data(), 700, nullptr, JpegMode(mode++)});
+    EXPECT_EQ(Reference(file).scans, scans);
+    EXPECT_EQ(Rows(*Open(file)), expected);
+    for (const size_t piece : {1, 7, 300})
+      EXPECT_EQ(PushJpeg(module, file, {piece}).pixels, expected);
+    EXPECT_EQ(PushJpeg(module, file, {}, 4).pixels, Reference(file, JCS_RGB, 4).pixels);
+
+    int32_t* factors = nullptr;
+    ASSERT_TRUE(ReadInfo(file, nullptr, &factors));
+    EXPECT_THAT(std::vector(factors, factors + 6), ElementsAre(2, 1, 1, 1, 1, 1));
+    KV_Free(factors);
+  }
+}
+
+TEST_F(Jpeg, LongProfilesAndExifDataSpanSeveralMarkers) {
+  const Bytes profile = Noise(140000), exif = Noise(70000, 2);
+  FullAttributes written;
+  ASSERT_TRUE(written.holder.raw.Assign(exif));
+  written.author = std::string(300, 'a').c_str();
+  written.SetTime(ToBytes("2024: 2:29 12:30:59"));
+  written.resolution_unit = ResolutionUnit::kMeter;
+  written.x_resolution = 11851;
+  written.y_resolution = 7000000;
+  const Bytes file =
+      Sample({.icc_data = profile.data(), .icc_size = 140000, .attributes = &written});
+  const Reference reference(file);
+  EXPECT_THAT(reference.marker_sizes, ElementsAre(65533, 65533, 8976, 65533, 4479, 277));
+  EXPECT_THAT(reference.density, ElementsAre(2, 119, 65535));
+  EXPECT_EQ(reference.profile, profile);
+
+  FullAttributes whole, pushed;
+  whole.holder.x = 1e30f;
+  whole.holder.y = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(ReadInfo(file, &whole), profile);
+  EXPECT_EQ(whole.x_resolution, INT32_MAX);
+  EXPECT_EQ(whole.y_resolution, 0);
+  PushJpeg(module, file, {1000, &pushed});
+  for (const FullAttributes* read : {&whole, &pushed}) {
+    EXPECT_TRUE(std::ranges::equal(read->holder.raw, exif));
+    EXPECT_EQ(read->author, written.author.Left(255));
+    EXPECT_STREQ(read->time, written.time);
+  }
+
+  Bytes repeated = file;
+  const Bytes second = Join({ToBytes("PROFILE"), {0, 2}});
+  std::search(repeated.begin(), repeated.end(), second.begin(), second.end())[8] = 1;
+  const Bytes xmp =
+      Join({{0xFF, 0xE1, 0, 35}, ToBytes("http://ns.adobe.com/xap/1.0/"), {0}, ToBytes("<x/>")});
+  repeated.insert(repeated.begin() + 2, xmp.begin(), xmp.end());
+  CCodec_ImageAttributes without_holder;
+  EXPECT_EQ(ReadInfo(repeated, &without_holder), Bytes());
+  EXPECT_EQ(without_holder.xmp, "<x/>");
+}
+
+TEST_F(Jpeg, DecodesAsIfRepairedAndLeavesTheDataAlone) {
+  for (const auto& [format, height_offset] : {std::pair(k8bppRgb, 94), {kRgb, 163}}) {
+    const Bytes sound = Encode(*Photograph(45, 37, format)).value();
+    const auto expected = Open(sound);
+    Bytes damaged = sound;
+    damaged[height_offset] = damaged[height_offset + 1] = 0xFF;
+    damaged.end()[-2] = damaged.end()[-1] = 'E';
+    const Bytes file = Join({ToBytes("junk"), damaged}), before = file;
+    const auto decoder = Open(file);
+    ASSERT_TRUE(decoder);
+    for (int round = 0; round < 2; ++round) EXPECT_EQ(Rows(*decoder), Rows(*expected));
+    EXPECT_EQ(decoder->GetInputBytesConsumed(), expected->GetInputBytesConsumed());
+    EXPECT_EQ(file, before);
+
+    EXPECT_FALSE(Open(file, 44));
+    damaged.insert(damaged.begin() + 2, 0xFF);
+    EXPECT_FALSE(Open(damaged));
+    EXPECT_FALSE(Open(sound, 46));
+  }
+}
+
+TEST_F(Jpeg, AnAdobeMarkerOverridesTheColorTransform) {
+  Bytes file = Sample();
+  EXPECT_EQ(Rows(*Open(file, 45, 37, false)), Reference(file, JCS_YCbCr).pixels);
+  const Bytes adobe = Join({{0xFF, 0xEE, 0, 14}, ToBytes("Adobe"), {0, 100, 0, 0, 0, 0, 1}});
+  file.insert(file.begin() + 2, adobe.begin(), adobe.end());
+  EXPECT_EQ(Rows(*Open(file, 45, 37, false)), Reference(file).pixels);
+}
+
+TEST_F(Jpeg, ReducesLargeImagesAndStaysGrayAcrossRewinds) {
+  const Bytes file = Encode(*Photograph(301, 300, kRgb)).value();
+  const auto decoder = Open(file, 301, 300);
+  decoder->ReadScanline(3);
+  decoder->SetTargetSize(60, 70, 301, 300);
+  EXPECT_EQ(Rows(*decoder), Reference(file, JCS_RGB, 4).pixels);
+  ASSERT_TRUE(decoder->ApplyDecodeOption());
+  for (int round = 0; round < 2; ++round)
+    EXPECT_EQ(Rows(*decoder), Reference(file, JCS_GRAYSCALE, 4).pixels);
+
+  const Bytes small = Encode(*Photograph(300, 300, kCmyk)).value();
+  const auto kept = Open(small, 300, 300);
+  kept->SetTargetSize(10, 10, 300, 300);
+  EXPECT_EQ(kept->GetDownScaleFactor(), 1);
+  EXPECT_FALSE(kept->ApplyDecodeOption());
+}
+
+TEST_F(Jpeg, DamageEndsInAResult) {
+  Bytes file = Sample({.mode = JpegMode::kProgressive});
+  const Bytes start(file.begin(), file.begin() + 100);
+  EXPECT_FALSE(Open(start));
+  EXPECT_FALSE(ReadInfo(start));
+  EXPECT_EQ(PushJpeg(module, start).result, PushResult::kNeedsInput);
+  EXPECT_EQ(PushJpeg(module, ToBytes("no image")).result, PushResult::kError);
+  std::fill_n(&file[163], 4, 0xF0);
+  EXPECT_EQ(Open(file)->ReadScanline(0), nullptr);
+}
+
+TEST_F(Jpeg, StreamsGetTheSameBytesAndFailuresLeakNothing) {
+  const auto bitmap = NoiseBitmap(90, 90, {kCmyk});
+  const Bytes expected = Encode(*bitmap).value();
+  ForEachAllocationFailure([&](const AllocationScope& scope) {
+    if (const auto stream = KV_CreateMemoryStream(true);
+        module.EncodeToStream(bitmap.get(), stream.get())) {
+      EXPECT_EQ(Bytes(stream->GetBuffer(), stream->GetBuffer() + stream->GetSize()), expected);
+    } else {
+      EXPECT_TRUE(scope.failed());
+    }
+    EXPECT_EQ(Encode(*bitmap).value_or(expected), expected);
+    EXPECT_EQ(scope.live_blocks(), 0u);
+  });
+}
+
+struct MockProvider : ICodec_JpegProvider {
+  MOCK_METHOD(bool, ReadInfo,
+              (const uint8_t*, uint32_t, int32_t*, int32_t*, int32_t*, int32_t*, bool*, int32_t**,
+               uint8_t**, uint32_t*, CCodec_ImageAttributes*));
+  MOCK_METHOD(bool, EncodeToBuffer,
+              (const CKV_DIBSource*, uint8_t**, uint32_t*, const CCodec_JpegEncodeOptions&));
+  MOCK_METHOD(void*, Start, ());
+  MOCK_METHOD(void, Finish, (void*));
+  MOCK_METHOD(void, Input, (void*, const uint8_t*, uint32_t));
+  MOCK_METHOD(int32_t, ReadHeader, (void*, int32_t*, int32_t*, int32_t*, CCodec_ImageAttributes*));
+  MOCK_METHOD(bool, StartScanline, (void*, int32_t));
+  MOCK_METHOD(bool, ReadScanline, (void*, uint8_t*));
+  MOCK_METHOD(uint32_t, GetAvailableInput, (void*, const uint8_t**));
+  MOCK_METHOD(void*, CreateDecoder, (const uint8_t*, uint32_t, int32_t, int32_t, int32_t, bool));
+  MOCK_METHOD(void, DestroyDecoder, (void*));
+  MOCK_METHOD(void, SetTargetSize, (void*, int32_t, int32_t));
+  MOCK_METHOD(bool, Rewind, (void*));
+  MOCK_METHOD(const uint8_t*, GetNextLine, (void*));
+  MOCK_METHOD(int32_t, GetInputBytesConsumed, (void*));
+};
+
+TEST_F(Jpeg, AProviderTakesOver) {
+  testing::StrictMock<MockProvider> provider;
+  module.SetExternalProvider(&provider);
+  Bytes row = {1, 2, 3, 4};
+  void* handle = &row;
+  EXPECT_CALL(provider, CreateDecoder(_, 4, 4, 1, 1, true)).WillOnce(Return(handle));
+  EXPECT_CALL(provider, Rewind(handle)).WillOnce(Return(true));
+  EXPECT_CALL(provider, GetNextLine(handle)).WillOnce(Return(row.data()));
+  EXPECT_CALL(provider, DestroyDecoder(handle));
+  EXPECT_EQ(Rows(*Open(row, 4, 1)), row);
+
+  EXPECT_CALL(provider, Start()).WillOnce(Return(handle));
+  EXPECT_CALL(provider, ReadHeader).WillOnce(Return(kJpegHeaderNeedsInput)).WillOnce(Return(0));
+  EXPECT_CALL(provider, GetAvailableInput).WillOnce(Return(0));
+  EXPECT_CALL(provider, Input(handle, _, 4));
+  EXPECT_CALL(provider, StartScanline(handle, 1)).WillOnce(Return(true));
+  EXPECT_CALL(provider, Finish(handle));
+  EXPECT_EQ(PushJpeg(module, row).result, PushResult::kDone);
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "codec/icc/icc_module.h"
+#include "codec/tiff/tiff_context.h"
+#include "codec/tiff/tiff_module.h"
+#include "core/streams/memory_stream.h"
+#include "graphics/dib/cmyk.h"
+#include "tests/support/codec/icc_profiles.h"
+#include "tests/support/codec/image_decoding.h"
+#include "tests/support/codec/image_files.h"
+#include "tests/support/core/allocation.h"
+#include "tests/support/graphics/bitmaps.h"
+
+namespace {
+
+using namespace codec_test;
+using enum KV_DIBFormat;
+using testing::ElementsAre;
+using Tags = std::vector<std::pair<uint32_t, int>>;
+
+Bytes Contents(IKV_MemoryStream& stream) {
+  return {stream.GetBuffer(), stream.GetBuffer() + stream.GetSize()};
+}
+
+// A frame that libtiff writes around the given strips or tiles.
+struct Frame {
+  Bytes Build() const {
+    const auto stream = KV_CreateMemoryStream(true);
+    auto context = CCodec_TiffContext::Open(*stream, stream.get());
+    TIFF* file = context->file();
+    TIFFSetField(file, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(file, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(file, TIFFTAG_PHOTOMETRIC, photometric);
+    for (const auto& [tag, value] : tags) TIFFSetField(file, tag, value);
+    if (extra_sample) TIFFSetField(file, TIFFTAG_EXTRASAMPLES, 1, &*extra_sample);
+    const auto write = TIFFIsTiled(file) ? TIFFWriteRawTile : TIFFWriteRawStrip;
+    for (uint32_t i = 0; i < blocks.size(); ++i)
+      write(file, i, const_cast<uint8_t*>(blocks[i].data()), blocks[i].size());
+    context.reset();
+    return Contents(*stream);
+  }
+
+  int width;
+  int height;
+  int photometric;
+  Tags tags;
+  std::vector<Bytes> blocks;
+  std::optional<uint16_t> extra_sample = {};
+};
+
+Tags Samples(int count, int bits, Tags more = {}) {
+  more.insert(more.begin(), {{TIFFTAG_SAMPLESPERPIXEL, count}, {TIFFTAG_BITSPERSAMPLE, bits}});
+  return more;
+}
+
+class Tiff : public testing::Test {
+ protected:
+  Bytes Encode(const CKV_DIBSource& bitmap, const CCodec_ImageAttributes* attributes = nullptr) {
+    const auto stream = KV_CreateMemoryStream(true);
+    const CKV_DIBSource* frame = &bitmap;
+    return module.EncodeFrames(stream.get(), &frame, 1, &attributes) ? Contents(*stream) : Bytes();
+  }
+  std::unique_ptr<CKV_DIBitmap> Decode(const Bytes& file, KV_DIBFormat format) {
+    return TiffFile(module, file).Decode(format);
+  }
+  template <typename T>
+  T Tag(const Bytes& file, uint32_t tag) {
+    T value{};
+    EXPECT_TRUE(module.GetTagValue(TiffFile(module, file).context(), 0, tag, &value));
+    return value;
+  }
+
+  CCodec_IccModule icc;
+  CCodec_TiffModule module{&icc};
+};
+
+TEST_F(Tiff, EachFormatComesBackAndItsBitmapIsUnharmed) {
+  for (const BitmapKind kind : AllBitmapKinds()) {
+    SCOPED_TRACE(kind);
+    const auto bitmap = NoiseBitmap(21, 11, kind);
+    const BitmapSnapshot before(*bitmap);
+    const Bytes file = Encode(*bitmap);
+    EXPECT_TRUE(BitmapSnapshot(*bitmap) == before);
+    ASSERT_EQ(file.empty(), bitmap->IsMask() || (bitmap->IsCmyk() && bitmap->bpp() < 32));
+    if (file.empty()) continue;
+
+    const bool as_rgb = bitmap->IsCmyk() || kind.format == kRgb32;
+    const auto read = Decode(file, kind.format);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(as_rgb ? PixelsOf(*BitmapOf(21, 11, kRgb32, PixelsOf(*read))->CloneToFormat(kRgb))
+                     : PixelsOf(*read),
+              as_rgb ? PixelsOf(*bitmap->CloneToFormat(kRgb)) : before.pixels);
+    if (kind.format == k8bppRgb) {
+      EXPECT_EQ(read->GetPaletteArgb(77), bitmap->GetPaletteArgb(77) | 0xFF000000);
+    }
+  }
+}
+
+TEST_F(Tiff, ChoosesACompressionThatSuitsTheDepth) {
+  for (const auto& [format, wanted, chosen] : {std::tuple(k1bppRgb, 7, 4),
+                                               {k1bppRgb, 3, 3},
+                                               {k1bppRgb, 32946, 32946},
+                                               {kRgb, 4, 5},
+                                               {kRgb, 7, 7},
+                                               {kRgb, 1, 1}}) {
+    CCodec_ImageAttributes written, read;
+    written.tiff_compression = wanted;
+    written.tiff_jpeg_quality = 90;
+    const Bytes file = Encode(*NoiseBitmap(20, 40, {format}), &written);
+    EXPECT_TRUE(TiffFile(module, file).Decode(format, 0, {.attributes = &read}));
+    EXPECT_EQ(read.tiff_compression, chosen);
+  }
+  EXPECT_EQ(Tag<uint16_t>(Encode(*NoiseBitmap(2, 2, {k1bppRgb})), TIFFTAG_COMPRESSION), 32773);
+  EXPECT_EQ(Tag<uint16_t>(Encode(*NoiseBitmap(2, 2, {kRgb})), TIFFTAG_PREDICTOR), 2);
+}
+
+TEST_F(Tiff, ResolutionsAreWrittenInUnitsThatExist) {
+  using enum ResolutionUnit;
+  for (const auto& [unit, value, exif_value, read_unit, read_value] :
+       {std::tuple(kInch, 300, 0.f, kInch, 300),
+        {kCentimeter, 118, 0.f, kCentimeter, 118},
+        {kMeter, 11851, 0.f, kCentimeter, 119},
+        {kNone, -1, 0.f, kInch, 72},
+        {kNone, -1, 95.6f, kInch, 96}}) {
+    FullAttributes written, read;
+    written.resolution_unit = unit;
+    written.x_resolution = written.y_resolution = value;
+    if (exif_value > 0) written.holder.x = exif_value;
+    written.author = "Ada";
+    const Bytes bytes = Encode(*NoiseBitmap(2, 2, {kRgb}), &written);
+    const TiffFile file(module, bytes);
+    ASSERT_TRUE(file.Decode(kRgb, 0, {.attributes = &read}));
+    EXPECT_EQ(std::pair(read.resolution_unit, read.x_resolution), std::pair(read_unit, read_value));
+    EXPECT_EQ(LoadLE<uint16_t>(read.holder.image_tags.Find(TIFFTAG_ORIENTATION)->get()), 1);
+    const char* author = nullptr;
+    module.GetTagValue(file.context(), 0, TIFFTAG_SOFTWARE, &author);
+    EXPECT_STREQ(author, "Ada");
+  }
+}
+
+TEST_F(Tiff, NumbersPagesAppendsToAFileAndEmbedsAProfileOnce) {
+  const auto inks = NoiseBitmap(300, 2, {kCmyk});
+  const Bytes profile = InkProfile();
+  const auto stream = KV_CreateMemoryStream(true);
+  const CKV_DIBSource* frames[] = {inks.get(), inks.get()};
+  ASSERT_TRUE(module.SetIccProfile(profile.data(), profile.size()));
+  ASSERT_TRUE(module.EncodeFrames(stream.get(), frames, 2));
+  CCodec_TiffContext* encoder = module.CreateEncoder(stream.get(), 1);
+  ASSERT_TRUE(module.EncodeFrame(encoder, NoiseBitmap(5, 5, {k8bppGray}).get()));
+  module.DestroyEncoder(encoder);
+
+  const Bytes bytes = Contents(*stream);
+  const TiffFile file(module, bytes);
+  EXPECT_EQ(module.GetFrameCount(file.context()), 3);
+  EXPECT_FALSE(file.Decode(k8bppRgb, 3));
+  EXPECT_TRUE(file.Decode(k8bppRgb, 2));
+  uint16_t page = 0, pages = 0;
+  EXPECT_TRUE(module.GetTagValue2(file.context(), 1, TIFFTAG_PAGENUMBER, &page, &pages));
+  EXPECT_THAT((std::array{page, pages}), ElementsAre(2, 2));
+  EXPECT_FALSE(module.GetTagValue(file.context(), 1, TIFFTAG_PAGENUMBER, &page));
+  EXPECT_FALSE(module.GetTagValue(file.context(), 0, TIFFTAG_ICCPROFILE, &page));
+  EXPECT_FALSE(module.GetTagValue2(file.context(), 0, TIFFTAG_COLORMAP, &page, &pages));
+
+  const Bytes last = PixelAt(*inks, 299, 1);
+  Bytes managed(4, 0xFF);
+  void* transform = icc.CreateTransformToRgb(profile.data(), profile.size(), 4, kIccByteSamples,
+                                             kIccPerceptual, 0);
+  icc.TranslateScanline(transform, managed.data(), last.data(), 1);
+  icc.DestroyTransform(transform);
+  EXPECT_EQ(PixelAt(*file.Decode(kArgb, 0), 299, 1), managed);
+  EXPECT_EQ(PixelAt(*file.Decode(kArgb, 1), 299, 1),
+            LittleEndian(KV_CmykToArgb(LoadBE<uint32_t>(last.data()))));
+
+  const AllocationScope scope;
+  EXPECT_FALSE(module.EncodeFrame(module.CreateEncoder(stream.get(), 1),
+                                  NoiseBitmap(1, 1, {k8bppMask}).get()));
+  EXPECT_EQ(scope.live_blocks(), 0u);
+}
+
+TEST_F(Tiff, ReadsFramesOfOtherWriters) {
+  const std::pair<uint32_t, int> planes = {TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE};
+  const Tags tiles = {{TIFFTAG_TILEWIDTH, 16}, {TIFFTAG_TILELENGTH, 16}};
+  const std::tuple<Frame, KV_DIBFormat, Bytes> last_pixels[] = {
+      {{3, 1, PHOTOMETRIC_MINISWHITE, Samples(1, 4), {{0x12, 0x30}}}, k8bppRgb, {3}},
+      {{1, 1, PHOTOMETRIC_MINISWHITE, Samples(2, 8), {{1, 9}}, 0}, k8bppRgb, {0xFE}},
+      {{1, 1, PHOTOMETRIC_RGB, Samples(4, 8), {{1, 2, 3, 9}}, 1}, kArgb, {3, 2, 1, 9}},
+      {{1, 1, PHOTOMETRIC_RGB, Samples(4, 8, {planes}), {{10}, {20}, {30}, {9}}, 2},
+       kArgb,
+       {30, 20, 10, 9}},
+      {{1, 1, PHOTOMETRIC_SEPARATED, Samples(4, 16), {{0, 10, 0, 20, 0, 30, 0, 40}}},
+       kArgb,
+       LittleEndian(KV_CmykToArgb(KV_MakeCmyk(10, 20, 30, 40)))},
+      {{17, 2, PHOTOMETRIC_MINISBLACK, Samples(2, 8, tiles), {Bytes(512, 5), Bytes(512, 7)}, 2},
+       kArgb,
+       {7, 7, 7, 7}},
+      {{1, 1, PHOTOMETRIC_MINISBLACK, {{TIFFTAG_SUBFILETYPE, 3}}, {{0x80}}}, k1bppRgb, {1}},
+      // The rest are refused.
+      {{1, 1, PHOTOMETRIC_MINISBLACK, {{TIFFTAG_SUBFILETYPE, 1}}, {{0x80}}}, k1bppRgb, {}},
+      {{1, 1, PHOTOMETRIC_RGB, Samples(3, 4), {{1, 2}}}, kRgb, {}},
+      {{1, 1, PHOTOMETRIC_MINISBLACK, Samples(1, 8, tiles), {Bytes(256)}}, k8bppRgb, {}},
+  };
+  for (const auto& [frame, format, expected] : last_pixels) {
+    const auto bitmap = Decode(frame.Build(), format);
+    EXPECT_EQ(bitmap ? PixelAt(*bitmap, frame.width - 1, frame.height - 1) : Bytes(), expected);
+  }
+  EXPECT_EQ(Decode(std::get<Frame>(last_pixels[0]).Build(), k8bppRgb)->GetPaletteArgb(1),
+            0xFFEEEEEE);
+}
+
+TEST_F(Tiff, HonoursTheSizeAndPitchOfTheBitmap) {
+  const Bytes bytes = Encode(*BitmapOf(1, 2, kRgb, {1, 2, 3, 4, 5, 6}));
+  const TiffFile file(module, bytes);
+  Bytes pixels(12, 9);
+  CKV_DIBitmap bitmap;
+  ASSERT_TRUE(bitmap.Create(1, 2, kArgb, pixels.data(), 6));
+  ASSERT_TRUE(module.Decode(file.context(), &bitmap));
+  EXPECT_THAT(pixels, ElementsAre(1, 2, 3, 255, 9, 9, 4, 5, 6, 255, 9, 9));
+  EXPECT_FALSE(module.Decode(file.context(), KV_NewBitmap(1, 1, kArgb).get()));
+}
+
+TEST_F(Tiff, OnlyABilevelFrameMayLoseItsLastThird) {
+  const auto decodes = [&](int bits, KV_DIBFormat format, int sound_rows) {
+    const Tags tags = Samples(1, bits, {{TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS}});
+    const Frame frame = {1, 100, PHOTOMETRIC_MINISBLACK, tags, {Bytes(2 * sound_rows)}};
+    return Decode(frame.Build(), format) != nullptr;
+  };
+  EXPECT_TRUE(decodes(1, k1bppRgb, 67));
+  EXPECT_FALSE(decodes(1, k1bppRgb, 66));
+  EXPECT_TRUE(decodes(8, k8bppRgb, 100));
+  EXPECT_FALSE(decodes(8, k8bppRgb, 99));
+}
+
+TEST_F(Tiff, HandsOutRawStrips) {
+  const Bytes bytes = Frame{2,
+                            3,
+                            PHOTOMETRIC_MINISBLACK,
+                            Samples(1, 8, {{TIFFTAG_ROWSPERSTRIP, 1}}),
+                            {{1, 2}, {3, 4}, {5, 6}}}
+                          .Build();
+  const TiffFile file(module, bytes);
+  EXPECT_EQ(Output([&](auto... out) { return module.ReadRawData(file.context(), 0, out...); }),
+            Bytes({1, 2, 3, 4, 5, 6}));
+  uint32_t count = 0, *offsets = nullptr, *sizes = nullptr;
+  for (int round = 0; round < 2; ++round)
+    ASSERT_TRUE(module.ReadRawStrips(file.context(), 0, &count, &offsets, &sizes));
+  EXPECT_THAT((std::array<uint32_t, 3>{count, sizes[2], bytes[offsets[2]]}), ElementsAre(3, 2, 5));
+  KV_Free(offsets);
+  KV_Free(sizes);
+}
+
+TEST_F(Tiff, RefusesToCutAnOffsetTo32Bits) {
+  const auto entry = [](uint16_t tag, uint64_t value) {
+    return LittleEndian(tag, uint16_t{TIFF_LONG8}, uint64_t{1}, value);
+  };
+  for (const uint64_t offset : {uint64_t{8}, (uint64_t{1} << 32) + 8}) {
+    const Bytes big_tiff = Join({ToBytes("II+"),
+                                 {0, 8, 0, 0, 0},
+                                 LittleEndian<int64_t, int64_t>(16, 4),
+                                 entry(TIFFTAG_IMAGEWIDTH, 1),
+                                 entry(TIFFTAG_IMAGELENGTH, 1),
+                                 entry(TIFFTAG_STRIPOFFSETS, offset),
+                                 entry(TIFFTAG_STRIPBYTECOUNTS, 1),
+                                 Bytes(8)});
+    const TiffFile file(module, big_tiff);
+    ASSERT_TRUE(file.context());
+    uint32_t count = 0, *offsets = nullptr, *sizes = nullptr;
+    EXPECT_EQ(module.ReadRawStrips(file.context(), 0, &count, &offsets, &sizes), offset == 8);
+    KV_Free(offsets);
+    KV_Free(sizes);
+  }
+}
+
+}  // namespace
