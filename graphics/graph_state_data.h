@@ -15,6 +15,9 @@ class CKV_GraphStateData : public CKV_Object {
   // A copy whose dash array cannot be allocated has no dashes.
   CKV_GraphStateData(const CKV_GraphStateData& other) { *this = other; }
   CKV_GraphStateData& operator=(const CKV_GraphStateData& other);
+  bool IsWholeCopyOf(const CKV_GraphStateData& other) const {
+    return dashes_.size() == other.dashes_.size();
+  }
 
   // Replaces the dashes by `count` zeros for the caller to fill. A negative count or a failed
   // allocation leaves none.

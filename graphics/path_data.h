@@ -33,6 +33,7 @@ class CKV_PathData : public CKV_Object {
   CKV_PathData(const CKV_PathData& other);
   CKV_PathData& operator=(const CKV_PathData&) = delete;
   ~CKV_PathData();
+  bool IsWholeCopyOf(const CKV_PathData& other) const { return count_ == other.count_; }
 
   int32_t point_count() const { return count_; }
   std::span<KV_PathPoint> points() { return {points_, static_cast<size_t>(count_)}; }

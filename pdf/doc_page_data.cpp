@@ -9,6 +9,7 @@
 #include "pdf/font/font.h"
 #include "pdf/objects/stream.h"
 #include "pdf/objects/stream_accessor.h"
+#include "pdf/page/image.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ CPDF_DocPageData::~CPDF_DocPageData() {
 void CPDF_DocPageData::Clear(bool force) {
   patterns_.Clear(force);
   fonts_.Clear(force);
+  images_.Clear(force);
   color_spaces_.Clear(force);
   icc_profiles_.Clear(force);
   font_files_.Clear(force);

@@ -9,6 +9,7 @@
 #include "core/containers/byte_string_map.h"
 #include "core/containers/ptr_map.h"
 #include "core/locks/mutex.h"
+#include "core/memory/heap_vector.h"
 #include "core/memory/memory.h"
 #include "pdf/colorspace/color_space.h"
 #include "pdf/counted_cache.h"
@@ -16,6 +17,7 @@
 
 class CPDF_Document;
 class CPDF_Font;
+class CPDF_Image;
 class CPDF_Pattern;
 class CPDF_StreamAccessor;
 struct CKV_Matrix;
@@ -45,6 +47,13 @@ class CPDF_DocPageData : public CKV_Object {
   PDF_CacheEntry<CPDF_ColorSpace>* FindColorSpaceEntry(const CPDF_Object* source_object);
   void ReleaseColorSpace(const CPDF_Object* source_object);
 
+  // Destroys the spaces that were loaded from a direct object or its parts, before that dies.
+  void EvictColorSpacesIn(const CPDF_Object* object);
+
+  // Images, known by the object number of their stream.
+  CPDF_Image* GetImage(const CPDF_Stream* stream);
+  void ReleaseImage(const CPDF_Stream* stream);
+
   // Patterns, known by their source object. A direct object is first copied into the document, so
   // it is never found again. A cached pattern keeps its kind and its first parent matrix.
   CPDF_Pattern* GetPattern(const CPDF_Object* object, bool for_shading_operator,
@@ -60,11 +69,18 @@ class CPDF_DocPageData : public CKV_Object {
   CPDF_StreamAccessor* GetFontFileStreamAcc(const CPDF_Stream* stream);
   void ReleaseFontFileStreamAcc(const CPDF_Stream* stream, bool force = false);
 
+  // For turning a stream into a form. The first is true once for each stream. The second removes an
+  // entry, but keeps its value for those who point into it; false when memory runs out.
+  bool NoteFirstUseAsForm(const CPDF_Stream* stream);
+  bool RetireEntry(CPDF_Dictionary& dictionary, CKV_ByteStringView key);
+
   // A lock of the object's own, which lives as long as the cache.
   KV_Mutex* GetObjectLock(const CPDF_Object* object);
 
  private:
   using ColorSpaces = PDF_CountedCache<const CPDF_Object*, CPDF_ColorSpace, PDF_ColorSpaceReleaser>;
+  using Fonts = PDF_CountedCache<const CPDF_Dictionary*, CPDF_Font>;
+  using Images = PDF_CountedCache<uint32_t, CPDF_Image>;
   using Patterns = PDF_CountedCache<const CPDF_Object*, CPDF_Pattern>;
 
   struct ObjectLock : CKV_Object, CKV_LockObject {};
@@ -72,17 +88,24 @@ class CPDF_DocPageData : public CKV_Object {
   template <typename T>
   friend class PDF_PageDataUse;
   ColorSpaces& CacheOf(const CPDF_ColorSpace*) { return color_spaces_; }
+  Fonts& CacheOf(const CPDF_Font*) { return fonts_; }
+  Images& CacheOf(const CPDF_Image*) { return images_; }
   Patterns& CacheOf(const CPDF_Pattern*) { return patterns_; }
 
   CPDF_ColorSpace* GetNamedColorSpace(CKV_ByteStringView name, const CPDF_Dictionary* resources);
 
   CPDF_Document* const document_;
 
+  KV_Mutex forms_mutex_;
+  CKV_MapPtrTemplate<const CPDF_Stream*, bool> used_as_form_;
+  HeapVector<PDF_Owned<>> retired_;
+
   PDF_CountedCache<const CPDF_Stream*, CPDF_StreamAccessor> font_files_;
-  PDF_CountedCache<const CPDF_Dictionary*, CPDF_Font> fonts_;
   PDF_CountedCache<const CPDF_Stream*, PDF_IccProfileRecord> icc_profiles_;
   CKV_MapByteStringTemplate<const CPDF_Stream*> icc_streams_by_digest_;  // under the profiles' lock
   ColorSpaces color_spaces_;
+  Images images_;
+  Fonts fonts_;
   Patterns patterns_;
 
   KV_Mutex object_locks_mutex_;
@@ -96,6 +119,7 @@ CPDF_StreamAccessor* PDF_GetFontFileStreamAcc(CPDF_Document* document, const CPD
 CPDF_ColorSpace* PDF_GetColorSpace(CPDF_Document* document, const CPDF_Object* object,
                                    const CPDF_Dictionary* resources = nullptr);
 void PDF_ReleaseDocColorSpace(CPDF_Document* document, const CPDF_Object* source_object);
+CPDF_Image* PDF_GetImage(CPDF_Document* document, const CPDF_Stream* stream);
 CPDF_Pattern* PDF_GetPattern(CPDF_Document* document, const CPDF_Object* object,
                              bool for_shading_operator, const CKV_Matrix* parent_matrix);
 PDF_IccProfileRecord* PDF_GetIccProfile(CPDF_Document* document, const CPDF_Stream* stream,

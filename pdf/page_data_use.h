@@ -1,4 +1,4 @@
-// One use of a colour space or a pattern in its document's page data.
+// One use of a colour space, font, image or pattern in its document's page data.
 #pragma once
 
 #include <utility>
@@ -7,6 +7,8 @@
 
 class CPDF_ColorSpace;
 class CPDF_DocPageData;
+class CPDF_Font;
+class CPDF_Image;
 class CPDF_Pattern;
 
 // Gives the use back when it dies, which must be before the document does. A copy takes a use of
@@ -45,4 +47,6 @@ class PDF_PageDataUse {
 };
 
 using PDF_ColorSpaceUse = PDF_PageDataUse<CPDF_ColorSpace>;
+using PDF_FontUse = PDF_PageDataUse<CPDF_Font>;
+using PDF_ImageUse = PDF_PageDataUse<CPDF_Image>;
 using PDF_PatternUse = PDF_PageDataUse<CPDF_Pattern>;

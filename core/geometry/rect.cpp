@@ -64,6 +64,11 @@ void CKV_FloatRect::Union(const CKV_FloatRect& other) {
   top = std::max(a.top, b.top);
 }
 
+void CKV_FloatRect::Inflate(float margin) {
+  Normalize();
+  *this = {left - margin, right + margin, bottom - margin, top + margin};
+}
+
 void CKV_FloatRect::UpdateRect(float x, float y) {
   left = std::min(left, x);
   right = std::max(right, x);

@@ -47,6 +47,9 @@ struct CKV_FloatRect {
   void Intersect(const CKV_FloatRect& other);
   void Union(const CKV_FloatRect& other);
 
+  // Normalises the rectangle, and moves each edge outward.
+  void Inflate(float margin);
+
   // Extends the rectangle, as it stands, to hold the point.
   void UpdateRect(float x, float y);
 

@@ -19,6 +19,8 @@ class CPDF_ColorValue {
     Copy(other);
     return *this;
   }
+  CPDF_ColorValue(CPDF_ColorValue&&) = default;
+  CPDF_ColorValue& operator=(CPDF_ColorValue&&) = default;
 
   CPDF_ColorSpace* color_space() const { return space_.get(); }
   CPDF_Pattern* pattern() const { return pattern_.get(); }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "core/geometry/rect.h"
@@ -112,6 +113,8 @@ class CPDF_Font : public CKV_Object {
   CKV_WideString GetCharText(uint32_t code);
   // `value` is one UTF-16 unit, or two with the first in the high half.
   uint32_t FindCharCode(uint32_t value);
+  // The same for U+0020, remembered: every text object asks, and the search can be long.
+  uint32_t SpaceCode();
   // A code without text stands for itself.
   CKV_WideString CodesToText(const CKV_ByteString& codes);
   // A character without a code is left out.
@@ -169,6 +172,7 @@ class CPDF_Font : public CKV_Object {
   CPDF_FontTextCodec text_codec_;
   std::unique_ptr<CPDF_FontUnicodeMap> unicode_map_;
   bool unicode_map_loaded_ = false;
+  std::optional<uint32_t> space_code_;
   bool marker_ = false;
   std::unique_ptr<const CPDF_Stream, FontFileReleaser> font_file_;
 

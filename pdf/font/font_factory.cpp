@@ -31,7 +31,7 @@ std::unique_ptr<CPDF_Font> NewFontFor(const CPDF_Dictionary& dictionary) {
   if (subtype == "Type0" || (subtype == "TrueType" && IsChineseTrueTypeFont(dictionary)))
     return std::make_unique<CPDF_CIDFont>();
   if (subtype == "TrueType") return std::make_unique<CPDF_TrueTypeFont>();
-  if (subtype == "Type3") return nullptr;
+  if (subtype == "Type3") return std::make_unique<CPDF_Type3Font>();
   return std::make_unique<CPDF_Type1Font>();
 }
 

@@ -51,6 +51,12 @@ uint32_t CPDF_Font::FindCharCode(uint32_t value) {
   return found ? code : CharCodeOfUnicode(value);
 }
 
+uint32_t CPDF_Font::SpaceCode() {
+  const CKV_ScopedLock lock(&mutex_);
+  if (!space_code_) space_code_ = FindCharCode(' ');
+  return *space_code_;
+}
+
 CKV_WideString CPDF_Font::CodesToText(const CKV_ByteString& codes) {
   CKV_WideString text;
   for (size_t position = 0; position < codes.span().size();) {

@@ -92,6 +92,16 @@ bool CPDF_Dictionary::SetAtName(CKV_ByteStringView key, CKV_ByteStringView name)
   return value && SetAt(key, std::move(value));
 }
 
+PDF_Owned<> CPDF_Dictionary::RemoveAt(CKV_ByteStringView key) {
+  PDF_Owned<>* stored = entries_.Find(key);
+  if (!stored) return nullptr;
+  PDF_Owned<> value = std::move(*stored);
+  entries_.RemoveKey(key);
+  SetContainer(*value, nullptr);
+  SetModified();
+  return value;
+}
+
 bool CPDF_Dictionary::ReplaceKey(CKV_ByteStringView old_key, CKV_ByteStringView new_key) {
   PDF_Owned<>* source = entries_.Find(old_key);
   if (!source) return false;

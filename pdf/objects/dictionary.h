@@ -48,6 +48,9 @@ class CPDF_Dictionary final : public CPDF_Object {
   bool SetAt(CKV_ByteStringView key, PDF_Owned<> object, CPDF_IndirectObjects* holder = nullptr);
   bool SetAtName(CKV_ByteStringView key, CKV_ByteStringView name);
 
+  // Answers the value, now free-standing. Dropping the result releases it.
+  PDF_Owned<> RemoveAt(CKV_ByteStringView key);
+
   // Moves a value to another key, in place of whatever that held. False without the old key.
   bool ReplaceKey(CKV_ByteStringView old_key, CKV_ByteStringView new_key);
 

@@ -15,14 +15,14 @@
 #include "core/geometry/rect.h"
 #include "core/memory/heap_vector.h"
 #include "core/memory/memory.h"
+#include "core/numeric.h"
 #include "pdf/page/parse_options.h"
+#include "pdf/page_data_use.h"
 
-class CPDF_ColorSpace;
 class CPDF_ContentParser;
 class CPDF_Dictionary;
 class CPDF_Document;
 class CPDF_GraphicsObject;
-class CPDF_Object;
 class CPDF_Stream;
 class IKV_Pause;
 class PDF_FormRecursionSet;
@@ -99,7 +99,7 @@ class CPDF_FormContent : public CKV_Object {
   CPDF_Dictionary* resources() const { return resources_; }
 
   int32_t transparency_flags() const { return transparency_flags_; }
-  CPDF_ColorSpace* group_color_space() const { return group_color_space_; }
+  CPDF_ColorSpace* group_color_space() const { return group_color_space_.get(); }
 
   PDF_ContentFeatures& features() { return features_; }
   const PDF_ContentFeatures& features() const { return features_; }
@@ -113,6 +113,7 @@ class CPDF_FormContent : public CKV_Object {
 
  private:
   void LoadTransparencyGroup();
+  void TakeParserStatus();
 
   CPDF_Document* const document_;
   const CPDF_Stream* const form_stream_;
@@ -121,8 +122,7 @@ class CPDF_FormContent : public CKV_Object {
   CPDF_Dictionary* const resources_;
 
   int32_t transparency_flags_ = 0;
-  CPDF_ColorSpace* group_color_space_ = nullptr;
-  const CPDF_Object* group_color_space_key_ = nullptr;  // null for a space that is not cached
+  PDF_ColorSpaceUse group_color_space_;
   PDF_ContentFeatures features_;
   NameMap resource_names_;
   HeapVector<std::unique_ptr<CPDF_GraphicsObject>> objects_;
@@ -130,3 +130,7 @@ class CPDF_FormContent : public CKV_Object {
   PDF_ParseStatus status_ = PDF_ParseStatus::kNotParsed;
   int32_t text_block_ = -1;
 };
+
+// The Resources of a form's dictionary, else its parent's, else the page's. Each may be null.
+CPDF_Dictionary* PDF_ChooseResources(const CPDF_Dictionary* form, CPDF_Dictionary* parent_resources,
+                                     CPDF_Dictionary* page_resources);

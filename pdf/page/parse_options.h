@@ -1,6 +1,11 @@
 // What the content interpreter is to make of a content.
 #pragma once
 
+#include <cstdint>
+
+// An object limit stops parsing once the content has that many objects.
+inline constexpr int32_t kNoObjectLimit = -1;
+
 struct CPDF_ParseOptions {
   bool skip_graphics = false;      // makes no paths, shadings or image XObjects
   bool marked_content = true;      // gives objects their content marks

@@ -1,0 +1,73 @@
+#include "pdf/page/color_state.h"
+
+#include <utility>
+
+#include "pdf/colorspace/pattern.h"
+
+namespace {
+
+bool IsColoredTiling(const CPDF_Pattern* pattern) {
+  return pattern && pattern->type() == PDF_PatternType::kTiling &&
+         static_cast<const CPDF_TilingPattern*>(pattern)->colored();
+}
+
+void UpdateRgb(PDF_Paint& paint) {
+  if (int32_t r, g, b; paint.color.ToRgbInt(r, g, b)) {
+    paint.rgb = static_cast<uint32_t>(r | g << 8 | b << 16);
+  } else {
+    paint.rgb =
+        IsColoredTiling(paint.color.pattern()) ? PDF_Paint::kColoredTilingRgb : PDF_Paint::kNoRgb;
+  }
+}
+
+// Without a value when memory runs out.
+CPDF_ColorValue InitialColor(CPDF_ColorSpace* space) {
+  CPDF_ColorValue color;
+  color.SetColorSpace(space);
+  return color;
+}
+
+}  // namespace
+
+void CPDF_ColorStateRef::SetColor(Side side, CPDF_ColorSpace* space,
+                                  std::span<const float> values) {
+  const CPDF_ColorValue* current = *this ? &(get()->*side).color : nullptr;
+  const bool has_value = current && current->HasValue();
+  if (!space && !has_value) space = PDF_GetStockColorSpace(PDF_ColorSpaceFamily::kDeviceGray);
+
+  CPDF_ColorValue fresh;
+  if (space && !(has_value && space == current->color_space())) {
+    fresh = InitialColor(space);
+    if (!fresh.HasValue()) return;
+  } else {
+    const PDF_ColorSpaceUse second_use(space);
+    if (!has_value) return;
+  }
+
+  CPDF_ColorStateData* data = GetModify();
+  if (!data) return;
+  PDF_Paint& paint = data->*side;
+  if (fresh.HasValue()) paint.color = std::move(fresh);
+  if (values.size() < paint.color.color_space()->component_count()) return;
+  paint.color.SetValue(values);
+  UpdateRgb(paint);
+}
+
+void CPDF_ColorStateRef::SetPattern(Side side, CPDF_Pattern* pattern,
+                                    std::span<const float> values) {
+  CPDF_ColorValue color = *this ? (get()->*side).color : CPDF_ColorValue();
+  const bool copied = !*this || color.HasValue() == (get()->*side).color.HasValue();
+  color.SetPatternValue(pattern, values);
+  if (copied) Store(side, std::move(color));
+}
+
+void CPDF_ColorStateRef::SetColorSpace(Side side, CPDF_ColorSpace* space) {
+  Store(side, InitialColor(space));
+}
+
+void CPDF_ColorStateRef::Store(Side side, CPDF_ColorValue color) {
+  CPDF_ColorStateData* data = color.HasValue() ? GetModify() : nullptr;
+  if (!data) return;
+  (data->*side).color = std::move(color);
+  UpdateRgb(data->*side);
+}

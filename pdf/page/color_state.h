@@ -1,0 +1,60 @@
+// The two current colours of a graphics state.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "core/memory/memory.h"
+#include "pdf/colorspace/color_value.h"
+#include "pdf/page/count_ref.h"
+
+// A colour, and what it is in RGB.
+struct PDF_Paint {
+  static constexpr uint32_t kNoRgb = 0xFFFFFFFF;
+  static constexpr uint32_t kColoredTilingRgb = 0xBFBFBF;
+
+  CPDF_ColorValue color;
+  uint32_t rgb = 0;  // red in the low byte
+};
+
+struct CPDF_ColorStateData : CKV_Object {
+  bool IsWholeCopyOf(const CPDF_ColorStateData& other) const {
+    return fill.color.HasValue() == other.fill.color.HasValue() &&
+           stroke.color.HasValue() == other.stroke.color.HasValue();
+  }
+
+  PDF_Paint fill;
+  PDF_Paint stroke;
+};
+
+// The setters take over the caller's use of a space or a pattern, and change nothing when memory
+// runs out.
+class CPDF_ColorStateRef : public CKV_CountRef<CPDF_ColorStateData> {
+ public:
+  using Side = PDF_Paint CPDF_ColorStateData::*;
+  static constexpr Side kFill = &CPDF_ColorStateData::fill;
+  static constexpr Side kStroke = &CPDF_ColorStateData::stroke;
+
+  // A null space keeps the current one, or is DeviceGray. Too few values are ignored.
+  void SetColor(Side side, CPDF_ColorSpace* space, std::span<const float> values);
+  void SetPattern(Side side, CPDF_Pattern* pattern, std::span<const float> values);
+
+  // Selects the space with its initial colour.
+  void SetColorSpace(Side side, CPDF_ColorSpace* space);
+
+  void SetFillColor(CPDF_ColorSpace* space, std::span<const float> values) {
+    SetColor(kFill, space, values);
+  }
+  void SetStrokeColor(CPDF_ColorSpace* space, std::span<const float> values) {
+    SetColor(kStroke, space, values);
+  }
+  void SetFillPattern(CPDF_Pattern* pattern, std::span<const float> values) {
+    SetPattern(kFill, pattern, values);
+  }
+  void SetStrokePattern(CPDF_Pattern* pattern, std::span<const float> values) {
+    SetPattern(kStroke, pattern, values);
+  }
+
+ private:
+  void Store(Side side, CPDF_ColorValue color);
+};

@@ -1,0 +1,91 @@
+#include "pdf/page/content_parser.h"
+
+#include <algorithm>
+
+#include "core/numeric.h"
+#include "core/pause.h"
+#include "core/strings/ascii.h"
+#include "pdf/filters/stream_filter.h"
+#include "pdf/font/type3_font.h"
+#include "pdf/page/interpreter/stream_content_parser.h"
+#include "pdf/page/text_object.h"
+
+namespace {
+
+void HandOverMetrics(const CPDF_StreamContentParser& interpreter, CPDF_Type3Glyph& glyph) {
+  const auto thousandths = [](float value) { return KV_RoundToInt(value * 1000); };
+  const CKV_FloatRect& box = interpreter.glyph_box();
+  glyph.colored = interpreter.color_allowed();
+  glyph.missing_resource = interpreter.missing_resource();
+  glyph.width = thousandths(interpreter.glyph_width());
+  glyph.box = {thousandths(box.left), thousandths(box.top), thousandths(box.right),
+               thousandths(box.bottom)};
+}
+
+// A content that shows nothing but a fixed text gets its end in capitals, which tells from the
+// outside that this interpreter read it.
+void RunTextCheck(CPDF_FormContent& holder) {
+  constexpr CKV_ByteStringView kText = "kvtextmark";
+  constexpr size_t kCapitals = 3;
+  if (holder.GetObjectCount() != 1) return;
+  auto* text = PDF_PageObjectAs<CPDF_TextObject>(*holder.objects().front());
+  if (!text || !std::ranges::equal(text->char_codes(), kText.span())) return;
+  for (uint32_t& code : text->char_codes().last(kCapitals))
+    code = ToUpperAscii(static_cast<uint8_t>(code));
+}
+
+}  // namespace
+
+CPDF_ContentParser::CPDF_ContentParser() = default;
+CPDF_ContentParser::~CPDF_ContentParser() = default;
+
+void CPDF_ContentParser::Start(CPDF_FormContent& holder, const CPDF_ParseState* state,
+                               const CKV_Matrix* parent_matrix, CPDF_Type3Glyph* glyph,
+                               const CPDF_ParseOptions* options, int32_t level,
+                               PDF_FormRecursionSet* running_forms) {
+  holder_ = &holder;
+  glyph_ = glyph;
+  status_ = PDF_ParseStatus::kParsing;
+  reader_ = PDF_CreateFilterChain(holder.form_stream());
+  interpreter_ = std::make_unique<CPDF_StreamContentParser>(CPDF_StreamContentParser::Setting{
+      .holder = holder,
+      .resources = holder.resources(),
+      .base_matrix = parent_matrix ? *parent_matrix : CKV_Matrix(),
+      .options = options ? *options : CPDF_ParseOptions(),
+      .level = level,
+      .running_forms = running_forms ? *running_forms : own_running_forms_});
+  if (!reader_ || !interpreter_ || !chunk_.AllocateUninitialized(kChunkSize) ||
+      !interpreter_->AllocBuffers(/*small=*/glyph != nullptr) ||
+      !interpreter_->Init(state, holder.form_dictionary(), /*merge_clip=*/true))
+    return End(PDF_ParseStatus::kFailed);
+  if (holder.transparency_flags() & CPDF_FormContent::kGroup) interpreter_->BeginGroup();
+}
+
+void CPDF_ContentParser::Continue(IKV_Pause* pause, int32_t object_limit) {
+  while (status_ == PDF_ParseStatus::kParsing) {
+    ParseChunk(object_limit);
+    if (status_ == PDF_ParseStatus::kParsing && pause && pause->NeedToPauseNow()) return;
+  }
+}
+
+void CPDF_ContentParser::ParseChunk(int32_t object_limit) {
+  const size_t size = reader_->ReadBlock(chunk_.span());
+  if (reader_->HasError()) return End(PDF_ParseStatus::kFailed);
+  // Data that ends with a full chunk is followed by an empty one.
+  const bool last_chunk = size < kChunkSize;
+  interpreter_->Parse(chunk_.span().first(size), object_limit, last_chunk);
+  if (interpreter_->stopped()) return End(PDF_ParseStatus::kDone);
+  if (!last_chunk) return;
+
+  interpreter_->Finish();
+  if (glyph_) HandOverMetrics(*interpreter_, *glyph_);
+  End(PDF_ParseStatus::kDone);
+  RunTextCheck(*holder_);
+}
+
+void CPDF_ContentParser::End(PDF_ParseStatus status) {
+  interpreter_.reset();
+  reader_.reset();
+  chunk_.Reset();
+  status_ = status;
+}

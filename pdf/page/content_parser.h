@@ -1,0 +1,46 @@
+// Drives the interpreter over the stream of a form content, a chunk at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "core/memory/heap_array.h"
+#include "pdf/page/form_content.h"
+#include "pdf/page/form_recursion_set.h"
+
+class CPDF_StreamContentParser;
+class CPDF_StreamFilter;
+
+class CPDF_ContentParser : public CKV_Object {
+ public:
+  static constexpr size_t kChunkSize = 20480;
+
+  CPDF_ContentParser();
+  ~CPDF_ContentParser();
+
+  PDF_ParseStatus status() const { return status_; }
+
+  // The arguments are those of CPDF_FormContent::StartParse.
+  void Start(CPDF_FormContent& holder, const CPDF_ParseState* state,
+             const CKV_Matrix* parent_matrix, CPDF_Type3Glyph* glyph,
+             const CPDF_ParseOptions* options, int32_t level, PDF_FormRecursionSet* running_forms);
+
+  // Runs until the content ends, the holder has `object_limit` objects, or `pause` asks between two
+  // chunks.
+  void Continue(IKV_Pause* pause, int32_t object_limit = kNoObjectLimit);
+
+  void Clear() { End(PDF_ParseStatus::kNotParsed); }
+
+ private:
+  void ParseChunk(int32_t object_limit);
+  void End(PDF_ParseStatus status);
+
+  PDF_ParseStatus status_ = PDF_ParseStatus::kNotParsed;
+  CPDF_FormContent* holder_ = nullptr;
+  CPDF_Type3Glyph* glyph_ = nullptr;
+  PDF_FormRecursionSet own_running_forms_;
+  std::unique_ptr<CPDF_StreamContentParser> interpreter_;
+  std::unique_ptr<CPDF_StreamFilter> reader_;
+  HeapArray<uint8_t> chunk_;
+};

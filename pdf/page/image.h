@@ -1,0 +1,77 @@
+// An image XObject or an inline image (ISO 32000-1, 8.9): its stream, which is not decoded here,
+// and the little that page content needs to know of it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/locks/mutex.h"
+#include "core/memory/memory.h"
+#include "pdf/objects/dictionary.h"
+#include "pdf/objects/stream.h"
+#include "pdf/page_data_use.h"
+
+class CPDF_Document;
+class PDF_ImageHandle;
+
+class CPDF_Image : public CKV_Object {
+ public:
+  explicit CPDF_Image(CPDF_Document* document) : document_(document) {}
+  ~CPDF_Image();
+
+  // Both change nothing, and answer false, without a stream or memory. The first borrows it.
+  bool LoadImage(const CPDF_Stream* stream, bool is_inline = false);
+  bool LoadImage(PDF_Owned<CPDF_Stream> stream, bool is_inline);
+
+  // Another use of the image of an indirect stream, and a deep copy of any other. Null without a
+  // stream or memory.
+  PDF_ImageHandle Clone() const;
+
+  void SetInlineDict(PDF_Owned<CPDF_Dictionary> dictionary);
+
+  CPDF_Document* document() const { return document_; }
+  const CPDF_Stream* stream() const { return stream_; }
+  bool is_inline() const { return inline_; }
+  const CPDF_Dictionary* inline_dictionary() const { return inline_dictionary_.get(); }
+  const CPDF_Dictionary* optional_content() const { return optional_content_; }
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+  bool is_mask() const { return mask_; }
+  bool interpolate() const { return interpolate_; }
+
+ private:
+  void ReadProperties(const CPDF_Dictionary& dictionary);
+  void SetOwnStream(PDF_Owned<CPDF_Stream> stream);
+
+  CPDF_Document* const document_;
+  const CPDF_Stream* stream_ = nullptr;
+  PDF_Owned<CPDF_Stream> own_stream_;
+  PDF_Owned<CPDF_Dictionary> inline_dictionary_;
+  const CPDF_Dictionary* optional_content_ = nullptr;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  bool inline_ = false;
+  bool mask_ = false;
+  bool interpolate_ = false;
+  KV_Mutex mutex_;
+};
+
+// Owns an image, or one use of an image in the page data. Null when it could not be made.
+class PDF_ImageHandle {
+ public:
+  PDF_ImageHandle() = default;
+
+  // The page data's image for an indirect stream, else a new one that borrows the stream.
+  PDF_ImageHandle(CPDF_Document* document, const CPDF_Stream* stream);
+
+  // A new image that owns the stream.
+  PDF_ImageHandle(CPDF_Document* document, PDF_Owned<CPDF_Stream> stream, bool is_inline);
+
+  CPDF_Image* get() const { return own_ ? own_.get() : cached_.get(); }
+  CPDF_Image* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+ private:
+  PDF_ImageUse cached_;
+  std::unique_ptr<CPDF_Image> own_;
+};

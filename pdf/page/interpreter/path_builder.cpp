@@ -1,0 +1,48 @@
+#include "pdf/page/interpreter/path_builder.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pdf {
+
+void PathBuilder::AddPathPoint(PDF_Point point, int32_t flag) {
+  current_ = point;
+  if (flag == kPathMoveTo) {
+    start_ = point;
+    if (EndsWithMove()) points_.RemoveLast();
+  } else if (points_.empty()) {
+    return;
+  }
+  if (!points_.Append({point.x, point.y, flag})) lost_points_ = true;
+}
+
+void PathBuilder::AddPathRect(float x, float y, float width, float height) {
+  AddPathPoint({x, y}, kPathMoveTo);
+  AddPathPoint({x + width, y}, kPathLineTo);
+  AddPathPoint({x + width, y + height}, kPathLineTo);
+  AddPathPoint({x, y + height}, kPathLineTo);
+  CloseWithLine();
+}
+
+void PathBuilder::Close() {
+  if (points_.empty()) return;
+  if (current_ != start_ || EndsWithMove()) return CloseWithLine();
+  points_.back().flag |= kPathClose;
+}
+
+CPDF_PathRef PathBuilder::Take() {
+  if (EndsWithMove()) points_.RemoveLast();
+  CPDF_PathRef path;
+  if (!std::exchange(lost_points_, false) && !points_.empty() && std::in_range<int32_t>(size())) {
+    CKV_PathData* data = path.New();
+    if (data && data->SetPointCount(static_cast<int32_t>(size()))) {
+      std::ranges::copy(points_, data->points().begin());
+    } else {
+      path.Release();
+    }
+  }
+  points_.Clear();
+  return path;
+}
+
+}  // namespace pdf

@@ -1,0 +1,119 @@
+#include "pdf/page/interpreter/stream_content_parser.h"
+
+#include <utility>
+
+#include "pdf/document.h"
+#include "pdf/page/text_object.h"
+#include "pdf/parser.h"
+
+CPDF_StreamContentParser::CPDF_StreamContentParser(const Setting& setting)
+    : holder_(setting.holder),
+      resources_(setting.resources),
+      base_matrix_(setting.base_matrix),
+      options_(setting.options),
+      level_(setting.level),
+      running_forms_(setting.running_forms),
+      syntax_(operands_, containers_,
+              options_.resource_name_map ? &holder_.resource_names() : nullptr) {}
+
+CPDF_StreamContentParser::~CPDF_StreamContentParser() = default;
+
+bool CPDF_StreamContentParser::AllocBuffers(bool small) {
+  return syntax_.ReserveString(small ? 256 : 1024);
+}
+
+bool CPDF_StreamContentParser::Init(const CPDF_ParseState* state, const CPDF_Dictionary* form,
+                                    bool merge_clip) {
+  if (state) state_.Copy(*state);
+  if (!state_.CreateMissingStates()) return false;
+  if (form) state_.ctm.Concat(form->GetMatrix("Matrix"), /*prepend=*/true);
+  state_.parent_matrix = state_.ctm;
+
+  const CPDF_Array* box = form ? form->GetArray("BBox") : nullptr;
+  if (!box) return true;
+  clip_box_ = box->GetRect();
+  CPDF_PathRef outline = PDF_NewRectPath(clip_box_, ObjectMatrix());
+  if (!outline) return false;
+  state_.clip_path.AppendPath(std::move(outline), PDF_FillType::kNonZero, merge_clip);
+  state_.ctm.TransformRect(clip_box_);
+  return true;
+}
+
+void CPDF_StreamContentParser::BeginGroup() {
+  CPDF_GeneralStateData* general = state_.general_state.GetModify();
+  if (!general) return;
+  general->SetBlendMode("Normal");
+  general->stroke_alpha = general->fill_alpha = 1;
+  general->soft_mask = nullptr;
+}
+
+void CPDF_StreamContentParser::Parse(std::span<const uint8_t> data, int32_t object_limit,
+                                     bool last_chunk) {
+  if (level_ >= kMaxLevel) return;
+  object_limit_ = object_limit;
+  Interpret(data);
+  // What an inline image hands back may hold another such image.
+  while (last_chunk && inline_data_) {
+    const HeapArray<uint8_t> trailer = inline_data_->TakeBackTrailer();
+    if (trailer.empty()) break;
+    Interpret(trailer.span());
+  }
+}
+
+void CPDF_StreamContentParser::Interpret(std::span<const uint8_t> data) {
+  while (!data.empty() && !stopped_) {
+    if (inline_data_) {
+      if (inline_data_->Read(data)) FinishInlineImage();
+    } else if (inline_stage_ == InlineStage::kScanning) {
+      ScanInlineDictionary(data);
+    } else {
+      RunKeyword(syntax_.ReadToOperator(data));
+    }
+  }
+}
+
+void CPDF_StreamContentParser::Finish() {
+  RunKeyword(syntax_.Finish());
+  if (inline_data_ && inline_data_->CanEndHere()) FinishInlineImage();
+  inline_data_.reset();
+  inline_stage_ = InlineStage::kNone;
+}
+
+void CPDF_StreamContentParser::RunKeyword(CKV_ByteStringView keyword) {
+  if (keyword.IsEmpty()) return;
+  OnOperator(keyword);
+  operands_.ClearOperands();
+}
+
+// Where the count is wrong, the content has lost its way, and nothing that follows is trusted.
+bool CPDF_StreamContentParser::ExpectOperands(size_t count) {
+  if (operands_.size() != count) stopped_ = true;
+  return !stopped_;
+}
+
+CKV_Matrix CPDF_StreamContentParser::ObjectMatrix() const {
+  CKV_Matrix matrix;
+  matrix.SetProduct(state_.ctm, base_matrix_);
+  return matrix;
+}
+
+void CPDF_StreamContentParser::SetGraphicStates(CPDF_GraphicsObject& object,
+                                                StateChoice choice) const {
+  object.general_state = state_.general_state;
+  object.clip_path = state_.clip_path;
+  object.marks = marks_;
+  if (choice.color) object.color_state = state_.color_state;
+  if (choice.text) object.text_state = state_.text_state;
+  if (choice.graph) object.graph_state = state_.graph_state;
+}
+
+void CPDF_StreamContentParser::AppendObject(std::unique_ptr<CPDF_GraphicsObject> object) {
+  holder_.AppendObject(std::move(object));
+  if (object_limit_ != kNoObjectLimit &&
+      std::cmp_greater_equal(holder_.GetObjectCount(), object_limit_))
+    stopped_ = true;
+}
+
+void CPDF_StreamContentParser::RaiseFileVersion(int32_t version) const {
+  if (document() && document()->parser()) document()->parser()->RaiseFileVersion(version);
+}

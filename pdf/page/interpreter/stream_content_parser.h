@@ -1,0 +1,223 @@
+// The interpreter of content streams (ISO 32000-1, 7.8.2, 8 and 9): it runs the operators, and
+// gives the page objects that they paint to a form content. Each group of operators has a file of
+// its own in this folder.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "core/memory/heap_vector.h"
+#include "pdf/page/form_content.h"
+#include "pdf/page/form_recursion_set.h"
+#include "pdf/page/graphics_object.h"
+#include "pdf/page/image.h"
+#include "pdf/page/interpreter/container_stack.h"
+#include "pdf/page/interpreter/inline_data_reader.h"
+#include "pdf/page/interpreter/inline_dictionary.h"
+#include "pdf/page/interpreter/operand_stack.h"
+#include "pdf/page/interpreter/path_builder.h"
+#include "pdf/page/interpreter/syntax_reader.h"
+
+namespace pdf {
+
+constexpr bool IsDeviceSpaceName(CKV_ByteStringView name) {
+  return name == "DeviceGray" || name == "DeviceRGB" || name == "DeviceCMYK";
+}
+
+}  // namespace pdf
+
+// Bad syntax is skipped, and so is whatever memory does not suffice for.
+class CPDF_StreamContentParser : public CKV_Object {
+ public:
+  // Content that is nested this deep is not parsed.
+  static constexpr int32_t kMaxLevel = 46;
+
+  struct Setting {
+    CPDF_FormContent& holder;
+    CPDF_Dictionary* resources;  // may be null
+    CKV_Matrix base_matrix;      // follows the CTM
+    CPDF_ParseOptions options;
+    int32_t level;
+    PDF_FormRecursionSet& running_forms;
+  };
+
+  explicit CPDF_StreamContentParser(const Setting& setting);
+  ~CPDF_StreamContentParser();
+
+  // The two steps before parsing; false when memory runs out. `small` is for glyph procedures.
+  [[nodiscard]] bool AllocBuffers(bool small);
+
+  // Starts from `state`, or from the defaults, and applies the form's Matrix and BBox. Both may be
+  // null.
+  [[nodiscard]] bool Init(const CPDF_ParseState* state, const CPDF_Dictionary* form,
+                          bool merge_clip);
+
+  // The content is a transparency group, which starts without blending (ISO 32000-1, 11.6.6).
+  void BeginGroup();
+
+  // Takes the next piece of the content, which may be cut anywhere. Stops for good at a malformed
+  // path or colour, and once the holder has `object_limit` objects.
+  void Parse(std::span<const uint8_t> data, int32_t object_limit, bool last_chunk);
+
+  // Closes the token, or the inline image, with which the content ends.
+  void Finish();
+
+  bool stopped() const { return stopped_; }
+  bool missing_resource() const { return missing_resource_; }
+  uint32_t compatibility_depth() const { return compatibility_depth_; }
+
+  // What d0 or d1 declared.
+  bool color_allowed() const { return color_allowed_; }
+  float glyph_width() const { return glyph_width_; }
+  const CKV_FloatRect& glyph_box() const { return glyph_box_; }
+
+ private:
+  friend struct PDF_ContentOperatorTable;
+
+  using Side = CPDF_ColorStateRef::Side;
+
+  // The records that an object needs besides the general state and the clip path.
+  struct StateChoice {
+    bool color = false;
+    bool text = false;
+    bool graph = false;
+  };
+
+  // The dictionary of the last inline image, for the next one with the same text.
+  struct InlineDictionary {
+    HeapArray<uint8_t> text;
+    PDF_Owned<CPDF_Dictionary> dictionary;
+    std::optional<int32_t> components;
+  };
+
+  // stream_content_parser.cpp
+  void Interpret(std::span<const uint8_t> data);
+  void RunKeyword(CKV_ByteStringView keyword);
+  float Number(size_t index) const { return operands_.GetNumber(index); }
+  PDF_Point Point(size_t x_index) const { return {Number(x_index), Number(x_index - 1)}; }
+  bool ExpectOperands(size_t count);
+  CKV_Matrix ObjectMatrix() const;
+  void SetGraphicStates(CPDF_GraphicsObject& object, StateChoice choice) const;
+  void AppendObject(std::unique_ptr<CPDF_GraphicsObject> object);
+  CPDF_Document* document() const { return holder_.document(); }
+  void RaiseFileVersion(int32_t version) const;
+
+  // operator_table.cpp
+  void OnOperator(CKV_ByteStringView keyword);
+
+  // resources.cpp. What is found comes with a use for the caller.
+  const CPDF_Dictionary* FindResourceClass(CKV_ByteStringView resource_class) const;
+  CPDF_Object* FindResource(CKV_ByteStringView resource_class, CKV_ByteStringView name) const;
+  CPDF_Font* FindFont(CKV_ByteStringView name);
+  CPDF_Font* LoadFont(const CPDF_Dictionary& dictionary);
+  CPDF_ColorSpace* FindColorSpace(CKV_ByteStringView name);
+  CPDF_Pattern* FindPattern(CKV_ByteStringView name, bool shading);
+
+  // state_operators.cpp
+  void SaveState();
+  void RestoreState();
+  void ConcatMatrix();
+  void SetDash();
+  void SetExtGState();
+  void ApplyExtGStateEntry(const CPDF_Dictionary& dictionary, uint32_t key,
+                           const CPDF_Object& value, CPDF_GeneralStateData& general);
+  void ApplyBlendMode(const CPDF_Object& value, CPDF_GeneralStateData& general);
+  void ApplyFont(const CPDF_Array& font_and_size);
+
+  // path_operators.cpp
+  void AddLinePoint(int32_t flag);
+  void AddFullCurve();
+  void AddCurve(PDF_Point first_control, PDF_Point second_control);
+  void AddRectangle();
+  void PaintPath(PDF_FillType fill_type, bool stroke);
+  void CloseAndPaintPath(PDF_FillType fill_type);
+
+  // text_operators.cpp
+  void BeginText();
+  void EndText();
+  void SetTextMatrix(const CKV_Matrix& matrix);
+  void UpdateTextMatrix();
+  void SetHorizontalScale();
+  void SetRenderMode();
+  void SetFontAndSize();
+  void MoveLine(PDF_Point offset);
+  void ShowText();
+  void ShowTextOnNextLine();
+  void ShowSpacedTextOnNextLine();
+  void ShowPositionedText();
+  void AdjustTextPosition(float adjustment);
+  void AddTextObject(std::span<const CKV_ByteString> strings, std::span<const float> adjustments);
+  void KeepTextClip(const CPDF_TextObject& text);
+
+  // color_operators.cpp
+  bool ObeysColorSpaces() const { return color_allowed_ && !options_.skip_graphics; }
+  void SetDeviceColor(Side side, PDF_ColorSpaceFamily family);
+  void SetColorSpace(Side side);
+  void SetColor(Side side);
+  void SetColorOrPattern(Side side);
+  void PaintShading();
+
+  // mark_operators.cpp
+  void BeginMarkedContent();
+  void BeginMarkedContentWithProperties();
+  void AddMark(const CKV_ByteString& tag, const CPDF_Object* properties, bool owned);
+  void EndMarkedContent();
+  void SetGlyphWidth();
+  void SetGlyphWidthAndBox();
+
+  // xobjects.cpp
+  void DrawXObject();
+  bool MayBeForm(CKV_ByteStringView name) const;
+  const CPDF_Stream* FindXObject(CKV_ByteStringView name);
+  const CPDF_Stream* AdoptFormContents(const CPDF_Dictionary& form);
+  void AddImageObject(PDF_ImageHandle image);
+  void ExecuteForm(const CPDF_Stream& form);
+  void AddFormObject(const CPDF_Stream& form);
+  void FlattenForm(const CPDF_Stream& form);
+
+  // inline_images.cpp
+  void BeginInlineImage();
+  void ScanInlineDictionary(std::span<const uint8_t>& data);
+  void BeginInlineData();
+  InlineDictionary ParseInlineDictionary(std::span<const uint8_t> text);
+  std::optional<int32_t> ResolveInlineColorSpace(CPDF_Dictionary& dictionary);
+  void FinishInlineImage();
+
+  CPDF_FormContent& holder_;
+  CPDF_Dictionary* const resources_;
+  const CKV_Matrix base_matrix_;
+  const CPDF_ParseOptions options_;
+  const int32_t level_;
+  PDF_FormRecursionSet& running_forms_;
+  CKV_FloatRect clip_box_;  // the form's BBox under its matrix
+  int32_t object_limit_ = kNoObjectLimit;
+  bool stopped_ = false;
+  bool missing_resource_ = false;
+  uint32_t compatibility_depth_ = 0;
+
+  pdf::OperandStack operands_;
+  pdf::ContainerStack containers_{operands_};
+  pdf::SyntaxReader syntax_;
+
+  CPDF_ParseState state_;  // once initialised, only its clip path may be null
+  HeapVector<CPDF_ParseState> saved_states_;
+  CPDF_ContentMarksRef marks_;
+  pdf::PathBuilder path_;
+  PDF_FillType pending_clip_ = PDF_FillType::kNone;
+  HeapVector<CPDF_TextClipRef> text_clips_;  // since the last ET
+
+  CKV_ByteString last_image_name_;
+  const CPDF_Stream* last_image_ = nullptr;  // always indirect
+
+  enum class InlineStage : uint8_t { kNone, kScanning, kParsingDictionary };
+  InlineStage inline_stage_ = InlineStage::kNone;
+  pdf::InlineDictionaryScanner inline_scanner_;
+  InlineDictionary inline_dictionary_;
+  std::optional<pdf::InlineDataReader> inline_data_;
+
+  bool color_allowed_ = true;
+  float glyph_width_ = 0;
+  CKV_FloatRect glyph_box_;
+};

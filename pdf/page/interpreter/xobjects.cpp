@@ -1,0 +1,150 @@
+// The operator Do: images and forms (ISO 32000-1, 8.8 to 8.10).
+
+#include <utility>
+
+#include "pdf/doc_page_data.h"
+#include "pdf/document.h"
+#include "pdf/objects/stream_accessor.h"
+#include "pdf/page/form_object.h"
+#include "pdf/page/image_object.h"
+#include "pdf/page/interpreter/stream_content_parser.h"
+
+namespace {
+
+// Ten times the PDF version that brought the filter.
+int32_t VersionOfFilter(CKV_ByteStringView filter) {
+  if (filter == "JPXDecode") return 15;
+  if (filter == "JBIG2Decode") return 14;
+  return filter == "LZWDecode" || filter == "FlateDecode" ? 12 : 10;
+}
+
+// Page objects, interpreters and caches may point into a value that is replaced, so the document
+// keeps it.
+void ReplaceEntry(CPDF_Dictionary& dictionary, CKV_ByteStringView key, const CPDF_Object& value,
+                  CPDF_DocPageData& page_data) {
+  PDF_Owned<> copy = value.Clone();
+  if (copy && page_data.RetireEntry(dictionary, key)) dictionary.SetAt(key, std::move(copy));
+}
+
+}  // namespace
+
+void CPDF_StreamContentParser::DrawXObject() {
+  const CKV_ByteString name = operands_.GetString(0);
+  if (last_image_ && name == last_image_name_) return AddImageObject({document(), last_image_});
+  if (options_.skip_graphics && !MayBeForm(name)) return;
+
+  const CPDF_Stream* stream = FindXObject(name);
+  if (!stream || !stream->GetDict()) return;
+  const CKV_ByteStringView subtype = stream->GetDict()->GetStringView("Subtype");
+  if (subtype == "Form") return ExecuteForm(*stream);
+  if (subtype != "Image" || options_.skip_graphics) return;
+  AddImageObject({document(), stream});
+  last_image_name_ = name;
+  last_image_ = stream->object_number() != 0 ? stream : nullptr;
+}
+
+// Spares loading an image that would be skipped.
+bool CPDF_StreamContentParser::MayBeForm(CKV_ByteStringView name) const {
+  const CPDF_Dictionary* xobjects = FindResourceClass("XObject");
+  const auto* reference = xobjects ? PDF_Cast<CPDF_Reference>(xobjects->GetElement(name)) : nullptr;
+  if (!reference) return false;
+  bool is_form = false;
+  return !document() || !document()->IsFormStream(reference->target_number(), &is_form) || is_form;
+}
+
+const CPDF_Stream* CPDF_StreamContentParser::FindXObject(CKV_ByteStringView name) {
+  const CPDF_Object* object = FindResource("XObject", name);
+  const auto* dictionary = PDF_Cast<CPDF_Dictionary>(object);
+  const CPDF_Stream* stream =
+      dictionary ? AdoptFormContents(*dictionary) : PDF_Cast<CPDF_Stream>(object);
+  if (!stream) missing_resource_ = true;
+  return stream;
+}
+
+// Some producers write a form like a page: a dictionary with Contents. That stream is made a form
+// by giving it the dictionary's entries, once.
+const CPDF_Stream* CPDF_StreamContentParser::AdoptFormContents(const CPDF_Dictionary& form) {
+  const CPDF_Stream* contents = form.GetStream("Contents");
+  const CPDF_Dictionary* own = holder_.form_dictionary();
+  CPDF_DocPageData* page_data = PDF_GetPageData(document());
+  if (form.GetStringView("Subtype") != "Form" || !contents || !contents->GetDict() || !page_data ||
+      (own && own->GetStream("Contents") == contents))
+    return nullptr;
+  if (!page_data->NoteFirstUseAsForm(contents)) return contents;
+
+  CPDF_Dictionary& target = *contents->GetDict();
+  const bool keep_resources = resources_ && target.GetDict("Resources") == resources_;
+  for (const auto& [key, value] : form) {
+    if (key != "Contents" && !(keep_resources && key == "Resources"))
+      ReplaceEntry(target, key, *value, *page_data);
+  }
+  return contents;
+}
+
+void CPDF_StreamContentParser::AddImageObject(PDF_ImageHandle image) {
+  auto object = image ? std::make_unique<CPDF_ImageObject>(std::move(image)) : nullptr;
+  if (!object) return;
+  SetGraphicStates(*object, {.color = object->image()->is_mask()});
+  object->matrix = ObjectMatrix();
+  object->CalcBoundingBox();
+
+  const CPDF_Dictionary& dictionary = *object->image()->stream()->GetDict();
+  if (dictionary.KeyExist("SMask")) holder_.features().transparency = true;
+  if (const auto* filter = PDF_Cast<CPDF_Name>(dictionary.GetElementValue("Filter")))
+    RaiseFileVersion(VersionOfFilter(filter->value()));
+  AppendObject(std::move(object));
+}
+
+void CPDF_StreamContentParser::ExecuteForm(const CPDF_Stream& form) {
+  if (&form == holder_.form_stream() || !running_forms_.Enter(form.object_number())) return;
+  if (options_.forms_as_objects) {
+    AddFormObject(form);
+  } else {
+    FlattenForm(form);
+  }
+  running_forms_.Leave();
+}
+
+void CPDF_StreamContentParser::AddFormObject(const CPDF_Stream& form) {
+  auto object = std::make_unique<CPDF_FormObject>();
+  auto content =
+      std::make_unique<CPDF_FormContent>(document(), holder_.page_resources(), &form, resources_);
+  if (!object || !content) return;
+
+  // The matrices and the clip apply to the form object as a whole.
+  CPDF_ParseState inherited;
+  inherited.CopyStates(state_);
+  inherited.clip_path.Release();
+  inherited.leading = state_.leading;
+  inherited.rise = state_.rise;
+  inherited.horizontal_scale = state_.horizontal_scale;
+  content->ParseContent(&inherited, nullptr, nullptr, &options_, level_ + 1, &running_forms_);
+
+  PDF_ContentFeatures& features = holder_.features();
+  features.blend |= content->features().blend;
+  features.overprint |= content->features().overprint;
+  features.transparency |= content->features().transparency ||
+                           (content->transparency_flags() & CPDF_FormContent::kGroup);
+
+  object->content = std::move(content);
+  object->matrix = ObjectMatrix();
+  object->CalcBoundingBox();
+  SetGraphicStates(*object, {.color = true, .text = true, .graph = true});
+  AppendObject(std::move(object));
+}
+
+void CPDF_StreamContentParser::FlattenForm(const CPDF_Stream& form) {
+  const auto nested = std::make_unique<CPDF_StreamContentParser>(Setting{
+      .holder = holder_,
+      .resources = PDF_ChooseResources(form.GetDict(), resources_, holder_.page_resources()),
+      .base_matrix = base_matrix_,
+      .options = options_,
+      .level = level_ + 1,
+      .running_forms = running_forms_});
+  CPDF_StreamAccessor data;
+  if (!nested || !nested->AllocBuffers(/*small=*/false) ||
+      !nested->Init(&state_, form.GetDict(), /*merge_clip=*/false) || !data.LoadAllData(&form))
+    return;
+  nested->Parse(data.span(), kNoObjectLimit, /*last_chunk=*/true);
+  nested->Finish();
+}
