@@ -6,6 +6,20 @@
 #include "pdf/colorspace/color_space_loader.h"
 #include "pdf/objects/objects.h"
 
+namespace {
+
+// A base space is a use in the cache. Were a colorant to hold one that rests on a DeviceN space,
+// the uses could form a ring, and none would ever be given back.
+bool HasDeviceNBase(const CPDF_ColorSpace* space) {
+  for (bool in_base = false; space; space = space->GetUnderlyingSpace()) {
+    if (in_base && space->family() == PDF_ColorSpaceFamily::kDeviceN) return true;
+    in_base = in_base || space->GetBaseSpace();
+  }
+  return false;
+}
+
+}  // namespace
+
 bool CPDF_DeviceNCS::Load(CPDF_Document* document, const CPDF_Array& array) {
   const CPDF_Array* names = array.GetArrayAt(1);
   if (!names) return false;
@@ -95,6 +109,7 @@ CPDF_ColorSpace* CPDF_DeviceNCS::GetColorantSpace(const CKV_ByteString& name) {
   PDF_OwnedColorSpace* space = colorant_spaces_.FindOrInsert(name);
   if (!space) return nullptr;
   if (!*space) space->reset(PDF_LoadColorSpace(document(), colorants->GetElementValue(name)));
+  if (HasDeviceNBase(space->get())) space->reset();
   return space->get();
 }
 

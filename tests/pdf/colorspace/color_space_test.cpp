@@ -231,6 +231,14 @@ TEST_F(ColorSpaceTest, DeviceNUsesItsAttributes) {
   EXPECT_FALSE(space->GetColorantSpace("M"));
 }
 
+TEST_F(ColorSpaceTest, ColorantCannotKeepItsOwnSpaceInUse) {
+  TestDocument pdf(
+      "1 0 obj [/DeviceN [/A] /G <</FunctionType 2 /Domain [0 1]>> "
+      "<</Colorants <</A [/Indexed 1 0 R 0 (a)]>> >>] endobj");
+  EXPECT_FALSE(PDF_GetColorSpace(pdf.get(), pdf.Object(1))->GetColorantSpace("A"));
+  EXPECT_EQ(pdf->GetPageData()->FindColorSpaceEntry(pdf.Object(1))->use_count, 2);
+}
+
 TEST_F(ColorSpaceTest, DeviceNRemembersColorsWithoutMixingThemUp) {
   CPDF_ColorSpace* space = Space("[/DeviceN [/A /B] /RGB 2 0 R]");
   for (const float tint : {0.1f, 0.2f, 0.1f, 0.1f, 0.3f, 0.2f, 0.3f, 0.1f})
