@@ -59,6 +59,7 @@ TEST(Blend, NonSeparableModesFollowTheStandardAndAgree) {
     return Color{p[0] / 255.0, p[1] / 255.0, p[2] / 255.0};
   };
   for (const KV_BlendType type : {kHue, kSaturation, kColor, kLuminosity}) {
+    double total_error = 0;
     for (size_t i = 0; i < source.size(); i += 3) {
       const uint8_t *s = &source[i], *b = &backdrop[i];
       int32_t plain[3];
@@ -68,10 +69,12 @@ TEST(Blend, NonSeparableModesFollowTheStandardAndAgree) {
       const Color expected = IsoBlend(type, exact(b), exact(s), false);
       for (int c = 0; c < 3; ++c) {
         ASSERT_EQ(vector[c], plain[c]) << "type " << int(type) << ", byte " << i;
-        // Clipping magnifies the truncation of a luminosity by up to 1 / 0.11.
-        ASSERT_NEAR(plain[c], 255 * expected[c], 10) << "type " << int(type) << ", byte " << i;
+        // Clipping magnifies each of two truncated luminosities by up to 1 / 0.11.
+        ASSERT_NEAR(plain[c], 255 * expected[c], 19) << "type " << int(type) << ", byte " << i;
+        total_error += std::abs(plain[c] - 255 * expected[c]);
       }
     }
+    EXPECT_LT(total_error / source.size(), 0.75) << "type " << int(type);
   }
 }
 

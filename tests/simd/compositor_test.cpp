@@ -221,7 +221,8 @@ int IndexAt(bool bits, const Bytes& row, int x) {
 }
 
 void PaintThroughMask(Trial& t, bool bits) {
-  const Bytes mask = Indices(bits, t.width(), t.seed);
+  Bytes mask = Indices(bits, t.width(), t.seed);
+  mask.back() |= 0x80;  // Wholly unpainted groups have a test of their own.
   const uint8_t alpha = t.src_alpha.empty() ? 255 : 170, gray = 99, red = 220, green = 130,
                 blue = 15;
   EXPECT_TRUE(t.context.SetupMaskRow(mask.data(), t.canvas.row(), OrNull(t.clip),
