@@ -60,7 +60,8 @@ int InitPreviousDlgSetting(const wchar_t* issuer, int issuer_index, const wchar_
 HWND CreateKestrelockDlg(int height, int width, HWND parent, int refresh);
 
 /* Gives the current dialog its keyboard navigation. Call it for every message of the loop; TRUE
- * means that the message has been handled and must not be dispatched. */
+ * means that the message has been handled and must not be dispatched. Tab stays within the dialog,
+ * and Enter and Escape do nothing there, so a host with a use for these keys takes them first. */
 BOOL RMSPreTranslateMessage(MSG* message);
 
 /* The choice in the current dialog. FALSE, with nothing written, when there is no dialog or no

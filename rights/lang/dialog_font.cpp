@@ -31,8 +31,9 @@ HFONT SharedFont(const LOGFONTW& description) {
   }
   const HFONT handle = CreateFontIndirectW(&description);
   // A font that cannot be listed is used all the same.
-  if (handle && dialog_fonts.Append({description, nullptr}))
+  if (handle && dialog_fonts.Append({description, nullptr})) {
     dialog_fonts.back().handle.reset(handle);
+  }
   return handle;
 }
 

@@ -73,8 +73,9 @@ void LangTranslateDialog(CKV_ByteStringView group, HWND dialog, const wchar_t* d
                          bool scale) {
   LangApplyDialogFont(dialog);
   if (!lang::CurrentTranslation().tree) {
-    if (scale && ScreenDpi() != USER_DEFAULT_SCREEN_DPI)
+    if (scale && ScreenDpi() != USER_DEFAULT_SCREEN_DPI) {
       LangScaleWindowTree(dialog, kUntranslatedFactor);
+    }
     return;
   }
   const TranslationContext context = {group, IS_INTRESOURCE(dialog_id)

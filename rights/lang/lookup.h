@@ -3,8 +3,8 @@
 //   <Language>
 //     <Strings><String id="46329" text="..."/></Strings>
 //     <Dialogs>
-//       <Dialog id="17000"><Control id="17007" text="..." left="0" top="24" width="90"
-//       height="16"/>
+//       <Dialog id="17000">
+//         <Control id="17007" text="..." left="0" top="24" width="90" height="16"/>
 //       </Dialog>
 //     </Dialogs>
 //     <Tindervane> a group, with sections of its own </Tindervane>

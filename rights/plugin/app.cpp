@@ -51,7 +51,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void* process_is_ending)
     return the_app && the_app->InitInstance();
   }
   // At the end of the process the SDK has already been shut down and the host's windows are past
-  // answering, so nothing may be called; Windows takes everything back.
+  // answering, so neither may be called; Windows takes everything back.
   if (reason == DLL_PROCESS_DETACH && the_app && !process_is_ending) {
     the_app->ExitInstance();
     delete the_app;

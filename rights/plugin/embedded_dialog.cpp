@@ -1,6 +1,7 @@
 // The exports that embed a dialog in the host and read the user's choice from it.
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include "core/memory/heap_array.h"
 #include "rights/plugin/app.h"
@@ -12,9 +13,14 @@
 
 namespace {
 
+// Null when memory is short: no exception may reach the host.
 std::shared_ptr<TemplateDialog> MakeDialog(bool redaction) {
-  if (redaction) return std::make_shared<CRMSRedactionTemplatesDlg>();
-  return std::make_shared<CRMSEncryptDlg>();
+  try {
+    if (redaction) return std::make_shared<CRMSRedactionTemplatesDlg>();
+    return std::make_shared<CRMSEncryptDlg>();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 // Sizes the dialog, within what a window can have, and makes it the current one of its mode.
@@ -34,7 +40,9 @@ int InitPreviousDlgSetting(const wchar_t* issuer, int issuer_index, const wchar_
 
 HWND CreateKestrelockDlg(int height, int width, HWND parent, int refresh) {
   const std::shared_ptr<TemplateDialog> dialog = MakeDialog(TheApp().redaction_mode);
-  if (!dialog->Create(parent) || !LayoutPickerDialog(dialog, width, height)) return nullptr;
+  if (!dialog || !dialog->Create(parent) || !LayoutPickerDialog(dialog, width, height)) {
+    return nullptr;
+  }
   dialog->Fill(refresh, parent);
   return dialog->window();
 }

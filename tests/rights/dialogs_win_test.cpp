@@ -268,6 +268,35 @@ TEST_F(DialogTest, TheRedactionDialogScalesSizesButNotPositions) {
   EXPECT_EQ(PlaceOf(GetDlgItem(dialog, kSortedList)), (Place{30, 90, 170, 95}));
 }
 
+TEST_F(DialogTest, AFinerScreenScalesTheFilesPlacesOrElseEnlargesByAFixedFactor) {
+  const auto label_at_144_dpi = [&] {
+    Start();
+    ReplaceImport(
+        plugin().module(), "GetDeviceCaps", +[](HDC, int) { return 144; });
+    return PlaceOf(GetDlgItem(CreateEmbedded(), kTemplatesLabel));
+  };
+  Start();
+  const Place at_96_dpi = PlaceOf(GetDlgItem(CreateEmbedded(), kTemplatesLabel));
+  EXPECT_EQ(label_at_144_dpi()[2], static_cast<int>(at_96_dpi[2] * 1.175));
+  sandbox_.InstallGermanFile(kFixedLayout);
+  EXPECT_EQ(label_at_144_dpi(), (Place{150 + (500 - 450) / 2, 30, 135, 22}));
+}
+
+TEST_F(DialogTest, DialogsShareOneFontWhichGoesWithTheLibrary) {
+  Start();
+  const auto new_font = [&] {
+    return reinterpret_cast<HFONT>(
+        SendDlgItemMessageW(CreateEmbedded(), kIssuerList, WM_GETFONT, 0, 0));
+  };
+  const HFONT font = new_font();
+  EXPECT_EQ(new_font(), font);
+  LOGFONTW description = {};
+  GetObjectW(font, sizeof description, &description);
+  EXPECT_STREQ(description.lfFaceName, L"Segoe UI");
+  Unload();
+  EXPECT_EQ(GetObjectW(font, sizeof description, &description), 0);
+}
+
 TEST_F(DialogTest, TheLayoutLeavesTheComboBoxRoomToDropDown) {
   Start();
   plugin().SetProtectionMode(1);

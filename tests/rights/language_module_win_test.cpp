@@ -10,6 +10,7 @@
 #include "rights/win/text.h"
 #include "tests/rights/plugin_fixture.h"
 #include "tests/support/core/string_printers.h"
+#include "tests/support/graphics/test_font.h"
 
 namespace {
 
@@ -135,16 +136,17 @@ TEST_F(LanguageModuleTest, ARestartReplacesTheFileAndWithoutASectionDeciphers) {
   EXPECT_EQ(LangLoadString("", 4'000'000'000), u"Text");
 }
 
-TEST_F(LanguageModuleTest, TheFilesFontIsTakenOnlyWhenItIsInstalled) {
-  StartWithFile(R"(<L><Font><PreFont FaceName="" Charset="0"/></Font></L>)");
-  const std::wstring installed = ChosenFace(0x0409);
-  ASSERT_TRUE(lang::CurrentTranslation().file_font);
-  StartWithFile("<L><Font><PreFont FaceName='" + std::filesystem::path(installed).string() +
-                "'/></Font></L>");
-  EXPECT_EQ(ChosenFace(0x0409), installed);
-  EXPECT_NE(installed, L"Segoe UI");
+TEST_F(LanguageModuleTest, TheFilesFontIsCutToFitAndTakenOnlyWhenItIsInstalled) {
   StartWithFile("<L><Font><PreFont FaceName='" + std::string(500, 'x') + "'/></Font></L>");
   EXPECT_EQ(ChosenFace(0x0409), L"Segoe UI");
+
+  const test_font::Bytes font = test_font::Font{.family = std::string(31, 'x')}.Build();
+  const std::filesystem::path file =
+      sandbox_.Write(L"x.ttf", std::string(font.begin(), font.end()));
+  ASSERT_GT(AddFontResourceExW(file.c_str(), FR_PRIVATE, nullptr), 0);
+  LangInitialize(kEditor, u"Tindervane", true);
+  EXPECT_EQ(ChosenFace(0x0409), std::wstring(31, L'x'));
+  RemoveFontResourceExW(file.c_str(), FR_PRIVATE, nullptr);
 }
 
 TEST_F(LanguageModuleTest, KoreanTakesTheSystemsFontOnKoreanWindows) {

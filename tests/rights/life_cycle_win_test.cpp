@@ -14,33 +14,6 @@ using testing::StartsWith;
 
 using LifeCycleTest = PluginTest;
 
-template <typename T>
-T* InImage(HMODULE module, uintptr_t offset) {
-  return reinterpret_cast<T*>(reinterpret_cast<char*>(module) + offset);
-}
-
-const IMAGE_NT_HEADERS& HeadersOf(HMODULE module) {
-  return *InImage<IMAGE_NT_HEADERS>(module, InImage<IMAGE_DOS_HEADER>(module, 0)->e_lfanew);
-}
-
-template <typename T>
-T* Directory(HMODULE module, int index) {
-  return InImage<T>(module, HeadersOf(module).OptionalHeader.DataDirectory[index].VirtualAddress);
-}
-
-// Redirects the module's calls of one imported function.
-void ReplaceImport(HMODULE module, const void* original, void* replacement) {
-  for (auto* library = Directory<IMAGE_IMPORT_DESCRIPTOR>(module, IMAGE_DIRECTORY_ENTRY_IMPORT);
-       library->Name; ++library) {
-    for (void** slot = InImage<void*>(module, library->FirstThunk); *slot; ++slot) {
-      if (*slot != original) continue;
-      DWORD protection = 0;
-      VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
-      *slot = replacement;
-    }
-  }
-}
-
 std::string SignInCall(const rights::DirectoryIdentity& identity) {
   return "KVRMS_InitializeADAL(" + std::filesystem::path(identity.client_id).string() + ", " +
          std::filesystem::path(identity.redirect_uri).string() + ")";
@@ -189,16 +162,31 @@ TEST_F(LifeCycleTest, TheHostMayReplaceADialogWhileItShowsAMessage) {
   EXPECT_EQ(CurrentChoice(), (Choice{L"Head Office", 0, L"Confidential", 0, 0}));
 }
 
+int calls_until_failure = 0;
+
+void* FailingMalloc(size_t size) {
+  return --calls_until_failure == 0 ? nullptr : std::malloc(size);
+}
+
+TEST_F(LifeCycleTest, AnyAllocationMayFailWhileADialogIsCreated) {
+  sandbox_.InstallGermanFile(R"(<L><Dialogs><D id="17000" text="Schutz"/></Dialogs></L>)");
+  Start();
+  ReplaceImport(plugin().module(), "malloc", FailingMalloc);
+  calls_until_failure = 1;
+  EXPECT_EQ(CreateEmbedded(), nullptr);
+  for (int failing_call = 2; calls_until_failure <= 0; ++failing_call) {
+    calls_until_failure = failing_call;
+    if (const HWND dialog = CreateEmbedded()) DestroyWindow(dialog);
+    ASSERT_EQ(GetWindow(host(), GW_CHILD), nullptr) << failing_call;
+  }
+  calls_until_failure = 0;
+  TakeMessages();  // The SDK refuses a name that could not be copied.
+}
+
 TEST_F(LifeCycleTest, NeitherNameIsHandedOutWhenOneCannotBeAllocated) {
-  static int calls_until_failure = 0;
-  void* (*const failing_malloc)(size_t) = [](size_t size) {
-    return --calls_until_failure == 0 ? nullptr : std::malloc(size);
-  };
   Start();
   CreateEmbedded();
-  ReplaceImport(plugin().module(),
-                reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"msvcrt.dll"), "malloc")),
-                reinterpret_cast<void*>(failing_malloc));
+  ReplaceImport(plugin().module(), "malloc", FailingMalloc);
   for (const int failing_call : {1, 2}) {
     calls_until_failure = failing_call;
     EXPECT_EQ(CurrentChoice(), std::nullopt);
@@ -225,8 +213,8 @@ DWORD FirstFreeThreadSlot() {
 
 TEST_F(LifeCycleTest, TwoHundredRoundsOfLoadDialogProtectAndUnloadAreClean) {
   constexpr int kRounds = 200;
-  // Each load leaves its graphics module behind.
-  constexpr size_t kKeptBytesPerRound = 16 << 10;
+  constexpr size_t kRoomForGraphicsModule = 4 << 10;
+  constexpr size_t kNoise = 1 << 10;  // Less than a pointer in every round.
   const std::filesystem::path file = sandbox_.Write(L"report.pdf", "%PDF");
   sandbox_.InstallGermanFile(R"(<L><Strings><S id="46329" text="Schutz"/></Strings></L>)");
   const LoadedSdk sdk;
@@ -238,18 +226,24 @@ TEST_F(LifeCycleTest, TwoHundredRoundsOfLoadDialogProtectAndUnloadAreClean) {
            plugin.RMSEncrypt(L"Legal", 2, L"Contracts", 1, 0, file.c_str(), host());
   };
   ASSERT_TRUE(run_round(0) && run_round(1));  // Windows fills its caches.
+  sdk.state.calls = Calls();
 
+  // Each load leaves its graphics module behind, and using the library must add nothing to that.
+  const size_t bytes_before_load = BytesOnTheHeap();
+  { const LoadedPlugin unused; }
   const size_t bytes_before = BytesOnTheHeap();
+  const size_t kept_per_load = bytes_before - bytes_before_load;
+  EXPECT_LE(kept_per_load, kRoomForGraphicsModule);
   const DWORD thread_slot_before = FirstFreeThreadSlot();
   for (int round = 0; round < kRounds; ++round) {
     ASSERT_TRUE(run_round(round % 2));
     ASSERT_EQ(GetModuleHandleW(L"Tindervane.dll"), nullptr);
-    sdk.state.calls.clear();
+    sdk.state.calls = Calls();
   }
   EXPECT_EQ(GetWindow(host(), GW_CHILD), nullptr);
   EXPECT_EQ(sdk.state.protectors + sdk.state.templates + sdk.state.strings + sdk.state.misuses, 0);
   EXPECT_EQ(FirstFreeThreadSlot(), thread_slot_before);
-  EXPECT_LE(BytesOnTheHeap(), bytes_before + kRounds * kKeptBytesPerRound);
+  EXPECT_LE(BytesOnTheHeap(), bytes_before + kRounds * kept_per_load + kNoise);
 }
 
 [[noreturn]] void ExitWithEverythingInUse() {

@@ -1,4 +1,5 @@
 // From result codes to message boxes.
+#include "rights/settings.h"
 #include "tests/rights/plugin_fixture.h"
 
 namespace {
@@ -62,10 +63,22 @@ TEST_F(MessageTest, ACodeHasAMessageOfItsOwnOrElseTheTextOfTheSdk) {
   }
 }
 
-TEST_F(MessageTest, AMissingClientIsAQuestion) {
+TEST_F(MessageTest, AMissingClientIsAQuestionWhoseYesOpensTheAddressIfThereIsOne) {
+  static Texts opened;
+  opened.clear();
   Start();
+  ReplaceImport(
+      plugin().module(), "ShellExecuteW",
+      +[](HWND, LPCWSTR, LPCWSTR address, LPCWSTR, LPCWSTR, int) {
+        opened.push_back(address);
+        return HINSTANCE{};
+      });
   EXPECT_THAT(BoxFor(0x80070002),
               FieldsAre(L"RMS Protection", testing::EndsWith(L"download it now?"), L"", host()));
+  EXPECT_EQ(opened, Texts{});
+  answer_to_questions_ = IDYES;
+  BoxFor(0x80070002);
+  EXPECT_EQ(opened, *rights::kClientDownloadUrl ? Texts{rights::kClientDownloadUrl} : Texts{});
 }
 
 TEST_F(MessageTest, WithoutATextFromTheSdkTheErrorIsUnknown) {

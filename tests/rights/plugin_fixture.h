@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/rights/loaded_plugin_win.h"
+#include "tests/support/rights/module_image_win.h"
 
 using Texts = std::vector<std::wstring>;
 using Calls = std::vector<std::string>;
@@ -93,6 +94,7 @@ class PluginTest : public testing::Test {
   Sandbox sandbox_;
   // Runs inside the message loop of each box.
   std::function<void()> while_box_is_open_;
+  int answer_to_questions_ = IDNO;
 
  private:
   static void CALLBACK AnswerBoxes(HWND, UINT, UINT_PTR, DWORD);

@@ -143,5 +143,5 @@ void CALLBACK PluginTest::AnswerBoxes(HWND, UINT, UINT_PTR, DWORD) {
                                   question ? L"" : TextOf(GetDlgItem(box, IDOK)),
                                   GetWindow(box, GW_OWNER)});
   if (running_test->while_box_is_open_) running_test->while_box_is_open_();
-  EndDialog(box, question ? IDNO : IDOK);
+  EndDialog(box, question ? running_test->answer_to_questions_ : IDOK);
 }

@@ -23,6 +23,7 @@ struct Options {
 
 Options options;
 HMODULE plugin = nullptr;
+HWND dialog = nullptr;
 bool file_is_protected = false;
 
 // An export of the plug-in, with the type that its header gives it.
@@ -64,6 +65,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARA
     if (file_is_protected || options.screenshot) DestroyWindow(window);
     return 0;
   }
+  if (message == WM_SETFOCUS && dialog) SetFocus(GetNextDlgTabItem(dialog, nullptr, FALSE));
   if (message == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProcW(window, message, wparam, lparam);
 }
@@ -91,7 +93,7 @@ bool Embed(HWND window) {
   const int margin = Pixels(16), button_width = Pixels(96), button_height = Pixels(28);
   const int width = Pixels(options.wrapper ? 400 : 520);
   const int height = Pixels(options.wrapper ? 480 : 240);
-  const HWND dialog = PLUGIN(CreateKestrelockDlg)(height, width, window, /*refresh=*/0);
+  dialog = PLUGIN(CreateKestrelockDlg)(height, width, window, /*refresh=*/0);
   if (!Step("CreateKestrelockDlg", dialog != nullptr)) return false;
   SetWindowPos(dialog, nullptr, margin, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
 
@@ -104,8 +106,16 @@ bool Embed(HWND window) {
   AdjustWindowRect(&frame, GetWindowLongW(window, GWL_STYLE), FALSE);
   SetWindowPos(window, HWND_TOP, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_SHOWWINDOW);
-  SetFocus(GetNextDlgTabItem(dialog, nullptr, FALSE));
+  SetFocus(window);
   return true;
+}
+
+// Enter, unless the control has a use for it, as a combo box does while its list is open.
+bool PressesProtect(const MSG& message) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN) return false;
+  const LRESULT wants =
+      SendMessageW(message.hwnd, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&message));
+  return !(wants & DLGC_WANTMESSAGE);
 }
 
 void Run() {
@@ -121,9 +131,12 @@ void Run() {
 
   const auto pre_translate = PLUGIN(RMSPreTranslateMessage);
   for (MSG message; GetMessageW(&message, nullptr, 0, 0) > 0;) {
-    if (pre_translate(&message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    if (PressesProtect(message)) {
+      SendMessageW(window, WM_COMMAND, IDOK, 0);
+    } else if (!pre_translate(&message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
   }
 }
 
