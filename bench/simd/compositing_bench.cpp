@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/support/simd/row_cases.h"
 
@@ -12,11 +13,16 @@ namespace simd_test {
 namespace {
 
 constexpr int kWidth = 4096;
+// Rows take turns: a processor learns the branches of a single one by heart.
+constexpr size_t kRows = 8;
 
 void Memcpy(benchmark::State& state) {
-  const Bytes source = Levels(kWidth * 4, 1);
-  Bytes dest = source;
+  const std::vector<Bytes> sources(kRows, Levels(kWidth * 4, 1));
+  std::vector<Bytes> picture = sources;
+  size_t turn = 0;
   for (auto _ : state) {
+    const Bytes& source = sources[turn % kRows];
+    Bytes& dest = picture[turn++ % kRows];
     std::memcpy(dest.data(), source.data(), source.size());
     benchmark::DoNotOptimize(dest.data());
     benchmark::ClobberMemory();
@@ -26,11 +32,16 @@ void Memcpy(benchmark::State& state) {
 BENCHMARK(Memcpy);
 
 void Composite(benchmark::State& state, RowCase row_case, KV_BlendType blend, bool use_simd) {
-  const Rows original = row_case.MakeRows(kWidth, 1);
-  Rows rows = original;
+  std::vector<Rows> originals;
+  for (uint32_t seed = 0; seed < kRows; ++seed)
+    originals.push_back(row_case.MakeRows(kWidth, seed));
+  std::vector<Rows> picture = originals;
+  size_t turn = 0;
   const auto context = row_case.NewCompositor(blend, kWidth);
   if (!context) return state.SkipWithError("no compositor");
   for (auto _ : state) {
+    const Rows& original = originals[turn % kRows];
+    Rows& rows = picture[turn++ % kRows];
     rows.dest = original.dest;
     rows.dest_alpha = original.dest_alpha;
     row_case.Dispatch(rows, blend, context.get(), use_simd);

@@ -20,13 +20,14 @@ class Family : public CKVHAL_SIMDContext_Base {
   using CKVHAL_SIMDContext_Base::CKVHAL_SIMDContext_Base;
 };
 
-template <typename Family, RowKind kKind>
-class Compositor final : public Family {
+template <typename Base, RowKind kKind>
+class Compositor final : public Base {
  public:
-  Compositor() : Family(kKind) {}
+  Compositor() : Base(kKind) {}
 
   static std::unique_ptr<CKVHAL_SIMDContext> Create(KV_BlendType) {
-    return std::make_unique<Compositor>();
+    // Not make_unique: an owner type for each of so many classes is slow to compile.
+    return std::unique_ptr<CKVHAL_SIMDContext>(new Compositor);
   }
 };
 

@@ -51,7 +51,7 @@ int DestBytes(simd::RowKind kind, int given) {
   }
 }
 
-// The bytes a pixel that the set-up computes in the scratch block, whatever the width.
+// The source planes that the set-up computes in the scratch block, whatever the width.
 struct SourceNeeds {
   int channels = 0;
   bool alpha = false;

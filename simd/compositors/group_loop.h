@@ -32,26 +32,38 @@ enum class Backdrop {
   kTakesColorByGroups,  // Unless its group is left unpainted and is not wholly empty.
 };
 
-template <size_t kChannels>
-using Pixels = std::array<Group, kChannels>;
+// Blends. Each is given functions that load a channel of the source and of the backdrop, and
+// answers every channel of the result.
 
-struct NormalBlend {};
+struct NormalBlend {};  // Leaves the source as it is, so it is never called.
+
+// The commonest mode after normal, and so cheap that a call would cost more than the work.
+struct MultiplyBlend {
+  std::array<Group, 3> operator()(const auto& s, const auto& b) const {
+    return {Each<MulDiv255>(s(0), b(0)), Each<MulDiv255>(s(1), b(1)), Each<MulDiv255>(s(2), b(2))};
+  }
+};
 
 struct SeparableBlend {
   SeparableMode* mode;
 
-  Pixels<1> operator()(const Pixels<1>& s, const Pixels<1>& b) const { return {mode(s[0], b[0])}; }
-  Pixels<3> operator()(const Pixels<3>& s, const Pixels<3>& b) const {
-    return {mode(s[0], b[0]), mode(s[1], b[1]), mode(s[2], b[2])};
+  std::array<Group, 3> operator()(const auto& s, const auto& b) const {
+    return {mode(s(0), b(0)), mode(s(1), b(1)), mode(s(2), b(2))};
   }
+};
+
+struct GrayBlend {
+  SeparableMode* mode;
+
+  std::array<Group, 1> operator()(const auto& s, const auto& b) const { return {mode(s(0), b(0))}; }
 };
 
 struct NonSeparableBlend {
   NonSeparableMode* mode;
 
-  Pixels<3> operator()(const Pixels<3>& s, const Pixels<3>& b) const {
-    const Colors low = mode({s[0].low, s[1].low, s[2].low}, {b[0].low, b[1].low, b[2].low});
-    const Colors high = mode({s[0].high, s[1].high, s[2].high}, {b[0].high, b[1].high, b[2].high});
+  std::array<Group, 3> operator()(const auto& s, const auto& b) const {
+    const Colors low = mode({s(0).low, s(1).low, s(2).low}, {b(0).low, b(1).low, b(2).low});
+    const Colors high = mode({s(0).high, s(1).high, s(2).high}, {b(0).high, b(1).high, b(2).high});
     return {{{low.blue, high.blue}, {low.green, high.green}, {low.red, high.red}}};
   }
 };
@@ -88,54 +100,58 @@ inline __m128i RaiseWhereEmpty(__m128i share, __m128i backdrop_alpha, __m128i to
   return _mm_or_si128(share, _mm_and_si128(_mm_cmpeq_epi16(backdrop_alpha, KVHAL_g_SimdZero), to));
 }
 
+// Stores the group's new alpha, and answers the source's share of its colour.
+template <Paint kPaint, Backdrop kBackdrop>
+[[gnu::always_inline]] inline Group CompositeAlpha(const Planes& planes, int x, Group coverage,
+                                                   Group backdrop_alpha) {
+  if constexpr (kBackdrop == Backdrop::kNoAlpha) return coverage;
+  const Group result_alpha = Each<KVHAL_SimdUnion>(backdrop_alpha, coverage);
+  StoreGroup(planes.dest_alpha + x, result_alpha);
+  if constexpr (kPaint == Paint::kSolid) return coverage;
+  const Group share = Each<SourceShare>(coverage, result_alpha);
+  if constexpr (kBackdrop == Backdrop::kKeepsColor) return share;
+  const Group taken = kBackdrop == Backdrop::kTakesColorInMask ? LoadGroup(planes.src_alpha + x)
+                                                               : Broadcast(kOpaque);
+  return Each<RaiseWhereEmpty>(share, backdrop_alpha, taken);
+}
+
 template <size_t kChannels, Paint kPaint, Backdrop kBackdrop, typename Blend>
 void CompositeGroups(const Planes planes, int padded_width, [[maybe_unused]] Blend blend) {
   using enum Backdrop;
   constexpr bool kOneColor = kPaint == Paint::kColor || kPaint == Paint::kMaskedColor;
-  constexpr bool kTakes = kBackdrop == kTakesColor || kBackdrop == kTakesColorByGroups;
+  constexpr bool kReplacesEmpty = kBackdrop == kTakesColor || kBackdrop == kTakesColorByGroups;
   constexpr bool kSkipsUnpainted = kBackdrop != kTakesColor && kBackdrop != kTakesColorInMask;
 
   for (int x = 0; x < padded_width; x += kGroupPixels) {
+    const auto source = [&planes, x](size_t c) {
+      return kOneColor ? Broadcast(planes.color[c]) : LoadGroup(planes.src[c] + x);
+    };
+    const auto backdrop = [&planes, x](size_t c) { return LoadGroup(planes.dest[c] + x); };
     const Group coverage = CoverageAt<kPaint>(planes, x);
     const Group backdrop_alpha =
         kBackdrop == kNoAlpha ? Broadcast(kOpaque) : LoadGroup(planes.dest_alpha + x);
-    const bool replaces = kTakes && IsZero(backdrop_alpha);
-    if (kSkipsUnpainted && !replaces && IsZero(coverage)) continue;
-
-    Pixels<kChannels> source, backdrop;
-#pragma GCC unroll 3
-    for (size_t c = 0; c != kChannels; ++c) {
-      source[c] = kOneColor ? Broadcast(planes.color[c]) : LoadGroup(planes.src[c] + x);
-      backdrop[c] = LoadGroup(planes.dest[c] + x);
-    }
-    if (replaces) {
-      for (size_t c = 0; c != kChannels; ++c) StoreGroup(planes.dest[c] + x, source[c]);
+    if (kReplacesEmpty && IsZero(backdrop_alpha)) {
+      for (size_t c = 0; c != kChannels; ++c) StoreGroup(planes.dest[c] + x, source(c));
       StoreGroup(planes.dest_alpha + x, coverage);
       continue;
     }
+    if (kSkipsUnpainted && IsZero(coverage)) continue;
 
-    Group share = coverage;
-    if constexpr (kBackdrop != kNoAlpha) {
-      const Group result_alpha = Each<KVHAL_SimdUnion>(backdrop_alpha, coverage);
-      StoreGroup(planes.dest_alpha + x, result_alpha);
-      if constexpr (kPaint != Paint::kSolid) share = Each<SourceShare>(coverage, result_alpha);
-      if constexpr (kTakes) share = Each<RaiseWhereEmpty>(share, backdrop_alpha, Broadcast(255));
-      if constexpr (kBackdrop == kTakesColorInMask)
-        share = Each<RaiseWhereEmpty>(share, backdrop_alpha, LoadGroup(planes.src_alpha + x));
-    }
-
-    if constexpr (!std::is_same_v<Blend, NormalBlend>) {
-      const Pixels<kChannels> blended = blend(source, backdrop);
+    const Group share = CompositeAlpha<kPaint, kBackdrop>(planes, x, coverage, backdrop_alpha);
+    if constexpr (std::is_same_v<Blend, NormalBlend>) {
+#pragma GCC unroll 3
+      for (size_t c = 0; c != kChannels; ++c)
+        KVHAL_SimdBlendStore(backdrop(c), source(c), share, planes.dest[c] + x);
+    } else {
+      const std::array<Group, kChannels> blended = blend(source, backdrop);
 #pragma GCC unroll 3
       for (size_t c = 0; c != kChannels; ++c) {
-        source[c] = kBackdrop == kNoAlpha
-                        ? blended[c]
-                        : Each<KVHAL_SimdBlend>(source[c], blended[c], backdrop_alpha);
+        const Group color = kBackdrop == kNoAlpha
+                                ? blended[c]
+                                : Each<KVHAL_SimdBlend>(source(c), blended[c], backdrop_alpha);
+        KVHAL_SimdBlendStore(backdrop(c), color, share, planes.dest[c] + x);
       }
     }
-#pragma GCC unroll 3
-    for (size_t c = 0; c != kChannels; ++c)
-      KVHAL_SimdBlendStore(backdrop[c], source[c], share, planes.dest[c] + x);
   }
 }
 

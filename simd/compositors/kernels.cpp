@@ -21,6 +21,10 @@ bool Normal(const Planes& planes, int padded_width, KV_BlendType) {
 template <Paint kPaint, Backdrop kBackdrop>
 bool Separable(const Planes& planes, int padded_width, KV_BlendType type) {
   if (type == KV_BlendType::kNormal) return Normal<kPaint, kBackdrop>(planes, padded_width, type);
+  if (type == KV_BlendType::kMultiply) {
+    CompositeGroups<kColorChannels, kPaint, kBackdrop>(planes, padded_width, MultiplyBlend());
+    return true;
+  }
   const SeparableBlend blend{FindSeparableMode(type)};
   if (blend.mode) CompositeGroups<kColorChannels, kPaint, kBackdrop>(planes, padded_width, blend);
   return blend.mode != nullptr;
@@ -49,7 +53,7 @@ SeparableMode* FindGrayMode(KV_BlendType type) {
 
 template <Backdrop kBackdrop>
 bool Gray(const Planes& planes, int padded_width, KV_BlendType type) {
-  const SeparableBlend blend{FindGrayMode(type)};
+  const GrayBlend blend{FindGrayMode(type)};
   if (blend.mode) CompositeGroups<kGrayChannels, kAsGiven, kBackdrop>(planes, padded_width, blend);
   return blend.mode != nullptr;
 }

@@ -14,18 +14,7 @@ struct Block {
   __m128i a, b, c, d;
 };
 
-__m128i EvenBytes(__m128i p, __m128i q) {
-  return _mm_packus_epi16(_mm_and_si128(p, KVHAL_g_Simd255), _mm_and_si128(q, KVHAL_g_Simd255));
-}
-
-__m128i OddBytes(__m128i p, __m128i q) {
-  return _mm_packus_epi16(_mm_srli_epi16(p, 8), _mm_srli_epi16(q, 8));
-}
-
-inline Block Unzip(Block v) {
-  return {EvenBytes(v.a, v.b), EvenBytes(v.c, v.d), OddBytes(v.a, v.b), OddBytes(v.c, v.d)};
-}
-
+// A perfect shuffle of the 64 bytes. Two turn planes into pixels, and four more turn them back.
 inline Block Zip(Block v) {
   return {_mm_unpacklo_epi8(v.a, v.c), _mm_unpackhi_epi8(v.a, v.c), _mm_unpacklo_epi8(v.b, v.d),
           _mm_unpackhi_epi8(v.b, v.d)};
@@ -54,7 +43,7 @@ template <int kBytes>
     pixels = {Spread(Load(in)), Spread(Load(in + 12)), Spread(Load(in + 24)),
               Spread(_mm_srli_si128(Load(in + 32), 4))};
   }
-  const Block bytes = Unzip(Unzip(pixels));
+  const Block bytes = Zip(Zip(Zip(Zip(pixels))));
   if (planes[0]) Store(planes[0] + x, bytes.a);
   if (planes[1]) Store(planes[1] + x, bytes.b);
   if (planes[2]) Store(planes[2] + x, bytes.c);

@@ -62,7 +62,7 @@ class Wrapper final : public Forwarder {
     auto delegate =
         KV_IsSeparableBlend(blend) ? Separate::Create(blend) : NoneSeparate::Create(blend);
     if (!delegate) return nullptr;
-    return std::make_unique<Wrapper>(std::move(delegate));
+    return std::unique_ptr<CKVHAL_SIMDContext>(new Wrapper(std::move(delegate)));
   }
 };
 
