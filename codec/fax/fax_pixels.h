@@ -58,8 +58,8 @@ inline int64_t Codec_FaxFindBit(const uint8_t* row, int64_t columns, int64_t sta
 
 namespace fax {
 
-// T.4 4.2.1.3.1: the first change of the reference row after a0 from `color` to its opposite.
-inline int64_t FindB1(const uint8_t* reference, int64_t columns, int64_t a0, Color color) {
+// FindB1 at any distance, and at the ends of the row.
+inline int64_t ScanForB1(const uint8_t* reference, int64_t columns, int64_t a0, Color color) {
   const int64_t size = (columns + 7) >> 3;
   // `before` stands for the pixel left of each word; an imaginary white one precedes the row.
   uint64_t before = a0 < 0 && color == kWhite;
@@ -75,6 +75,19 @@ inline int64_t FindB1(const uint8_t* reference, int64_t columns, int64_t a0, Col
   return columns;
 }
 
+// T.4 4.2.1.3.1: the first change of the reference row after a0 from `color` to its opposite.
+// It nearly always lies within a word of a0.
+[[gnu::always_inline]] inline int64_t FindB1(const uint8_t* reference, int64_t columns, int64_t a0,
+                                             Color color) {
+  if (a0 >= 0 && a0 < columns - 64) [[likely]] {
+    const uint64_t pixels = LoadBE<uint64_t>(reference + (a0 >> 3));
+    const uint64_t opposite = (pixels ^ Selector(Opposite(color))) << (a0 & 7);
+    const uint64_t changes = opposite << 1 & ~opposite;
+    if (changes) [[likely]] return a0 + 1 + std::countl_zero(changes);
+  }
+  return ScanForB1(reference, columns, a0, color);
+}
+
 struct ChangingElements {
   int64_t b1;
   int64_t b2;
@@ -83,10 +96,10 @@ struct ChangingElements {
 }  // namespace fax
 
 // The two changes of the reference row that follow a0, whose run has the colour `color`.
-inline fax::ChangingElements Codec_FaxFindB1B2(const uint8_t* reference, int64_t columns,
+[[gnu::always_inline]] inline fax::ChangingElements Codec_FaxFindB1B2(const uint8_t* reference, int64_t columns,
                                                int64_t a0, fax::Color color) {
   const int64_t b1 = fax::FindB1(reference, columns, a0, color);
-  return {b1, Codec_FaxFindBit(reference, columns, b1, color)};
+  return {b1, fax::FindB1(reference, columns, b1, Opposite(color))};
 }
 
 // Blackens the part of [start, end) that lies in the row.

@@ -124,23 +124,30 @@ template <Color kColor>
   }
 }
 
+// The default is the imaginary white row above the first.
+struct ReferenceRow {
+  const uint8_t* pixels = nullptr;
+  // No pixel from this column on is black, which saves searching the right margin.
+  int64_t white_from = std::numeric_limits<int64_t>::min();
+};
+
 struct DecodedRow {
   int32_t end_position;
   bool complete;
-  bool blank;
+  ReferenceRow as_reference;
 };
 
 // Decodes one two-dimensionally coded row (T.4 4.2.1.3). Each colour has its own copy of the
 // loop, which leaves the colour out of the state and helps branch prediction.
 class RowDecoder2D {
  public:
-  RowDecoder2D(CodeReader in, uint8_t* row, const uint8_t* reference, int32_t columns)
+  RowDecoder2D(CodeReader in, uint8_t* row, ReferenceRow reference, int32_t columns)
       : in_(in), row_(row), reference_(reference), columns_(columns) {}
 
   [[gnu::always_inline]] DecodedRow Decode() {
     while (DecodeUntilColorChanges<kWhite>() && DecodeUntilColorChanges<kBlack>()) {
     }
-    return {in_.position(), !out_of_data_, !painted_};
+    return {in_.position(), !out_of_data_, {row_, white_from_}};
   }
 
  private:
@@ -171,19 +178,21 @@ class RowDecoder2D {
 
   template <Color kColor>
   [[gnu::always_inline]] int64_t B1() const {
-    return reference_ ? FindB1(reference_, columns_, a0_, kColor) : columns_;
+    if (a0_ >= reference_.white_from) return columns_;
+    return FindB1(reference_.pixels, columns_, a0_, kColor);
   }
 
   template <Color kColor>
   [[gnu::always_inline]] int64_t B2() const {
-    return reference_ ? Codec_FaxFindB1B2(reference_, columns_, a0_, kColor).b2 : columns_;
+    if (a0_ >= reference_.white_from) return columns_;
+    return Codec_FaxFindB1B2(reference_.pixels, columns_, a0_, kColor).b2;
   }
 
   template <Color kColor>
   [[gnu::always_inline]] void PaintTo(int64_t end) {
     if constexpr (kColor == kBlack) {
       Codec_FaxFillBlack(row_, columns_, a0_, end);
-      painted_ = true;
+      white_from_ = std::max(white_from_, end);
     }
     a0_ = end;
   }
@@ -205,11 +214,11 @@ class RowDecoder2D {
 
   CodeReader in_;
   uint8_t* const row_;
-  const uint8_t* const reference_;
+  const ReferenceRow reference_;
   const int64_t columns_;
   int64_t a0_ = -1;
   bool out_of_data_ = false;
-  bool painted_ = false;
+  int64_t white_from_ = ReferenceRow().white_from;
 };
 
 // Moves past the next 1 bit, or to the end when there is none.
@@ -251,8 +260,9 @@ bool Codec_FaxG3DecodeLine(const uint8_t* src, int32_t bits, int32_t* position, 
 
 bool Codec_FaxG4DecodeLine(const uint8_t* src, int32_t bits, int32_t* position, uint8_t* row,
                            const uint8_t* reference, int32_t columns) {
+  const auto above = reference ? fax::ReferenceRow{reference, columns} : fax::ReferenceRow{};
   const fax::DecodedRow decoded =
-      fax::RowDecoder2D({src, bits, *position}, row, reference, columns).Decode();
+      fax::RowDecoder2D({src, bits, *position}, row, above, columns).Decode();
   *position = decoded.end_position;
   return decoded.complete;
 }
@@ -266,14 +276,14 @@ bool Codec_FaxG4DecodeImage(void* /*context*/, const uint8_t* src, uint32_t size
     return false;
 
   const auto bits = static_cast<int32_t>(size * 8);
-  const uint8_t* reference = nullptr;
+  fax::ReferenceRow reference;
   for (int32_t y = 0; y < rows; ++y) {
     uint8_t* row = dest + y * stride;
     std::fill_n(row, stride, 0xFF);
     const fax::DecodedRow decoded =
         fax::RowDecoder2D({src, bits, *position}, row, reference, columns).Decode();
     *position = decoded.end_position;
-    reference = decoded.blank ? nullptr : row;
+    reference = decoded.as_reference;
   }
   return true;
 }

@@ -74,6 +74,12 @@ TEST(Fax, AgreesWithLibtiffInEveryMode) {
     for (const auto& coding : codings)
       EXPECT_TRUE(Decode(coding.first, image, coding.second) == image.pixels) << &coding - codings;
 
+    Bytes whole(image.pixels.size());
+    int32_t position = 0;
+    EXPECT_TRUE(Codec_FaxG4DecodeImage(nullptr, group4.data(), group4.size(), &position,
+                                       whole.data(), image.width, image.height, 0));
+    EXPECT_TRUE(whole == image.pixels);
+
     // libtiff ends Group 4 with two end-of-line codes, and this encoder ends Group 3 with six.
     EXPECT_TRUE(Encode(image, FaxMode::kGroup4) == Bytes(group4.begin(), group4.end() - 3));
     const Bytes one_dimensional = *Encode(image, FaxMode::kGroup3OneDimensional);
