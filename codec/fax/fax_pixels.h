@@ -83,7 +83,8 @@ inline int64_t ScanForB1(const uint8_t* reference, int64_t columns, int64_t a0, 
     const uint64_t pixels = LoadBE<uint64_t>(reference + (a0 >> 3));
     const uint64_t opposite = (pixels ^ Selector(Opposite(color))) << (a0 & 7);
     const uint64_t changes = opposite << 1 & ~opposite;
-    if (changes) [[likely]] return a0 + 1 + std::countl_zero(changes);
+    if (changes) [[likely]]
+      return a0 + 1 + std::countl_zero(changes);
   }
   return ScanForB1(reference, columns, a0, color);
 }
@@ -96,8 +97,9 @@ struct ChangingElements {
 }  // namespace fax
 
 // The two changes of the reference row that follow a0, whose run has the colour `color`.
-[[gnu::always_inline]] inline fax::ChangingElements Codec_FaxFindB1B2(const uint8_t* reference, int64_t columns,
-                                               int64_t a0, fax::Color color) {
+[[gnu::always_inline]] inline fax::ChangingElements Codec_FaxFindB1B2(const uint8_t* reference,
+                                                                      int64_t columns, int64_t a0,
+                                                                      fax::Color color) {
   const int64_t b1 = fax::FindB1(reference, columns, a0, color);
   return {b1, fax::FindB1(reference, columns, b1, Opposite(color))};
 }

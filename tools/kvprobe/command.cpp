@@ -32,8 +32,9 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return bytes;
 }
 
-OutputFile::OutputFile(std::string path)
-    : path_(std::move(path)), stream_(path_, std::ios::binary) {
+OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+  stream_.rdbuf()->pubsetbuf(buffer_.data(), std::ssize(buffer_));
+  stream_.open(path_, std::ios::binary);
   if (!stream_) throw Refusal("cannot create " + path_);
 }
 

@@ -52,6 +52,8 @@ class OutputFile {
 
  private:
   std::string path_;
+  // Rows are short, and the library's own buffer would cost a system call for every few of them.
+  std::vector<char> buffer_ = std::vector<char>(1 << 16);
   std::ofstream stream_;
 };
 

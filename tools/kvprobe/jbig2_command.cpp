@@ -3,7 +3,7 @@
 #include "codec/jbig2/jbig2_module.h"
 #include "codec/module_manager.h"
 #include "core/numeric.h"
-#include "core/streams/memory_stream.h"
+#include "core/streams/file_stream.h"
 #include "tools/kvprobe/command.h"
 
 namespace kvprobe {
@@ -21,9 +21,9 @@ void WritePbm(const std::string& path, const JBig2_PageBuffer& page) {
 }
 
 void DecodeJbig2(const Arguments& arguments) {
-  std::vector<uint8_t> bytes = ReadFile(arguments.input);
+  const auto file = KV_CreateFileRead(arguments.input.c_str());
+  if (!file) throw Refusal("cannot read " + arguments.input);
   const std::unique_ptr<CCodec_ModuleManager> codecs(Codec_CreateModuleManager());
-  const auto file = KV_CreateMemoryStream(bytes.data(), bytes.size(), /*take_over=*/false);
   JBig2_PageBuffer page;
   if (!codecs->GetJbig2Module()->DecodeFile(file.get(), page))
     throw Refusal("not a JBIG2 page that can be decoded");
