@@ -38,6 +38,7 @@ TEST(Gsub, ReadsBothFormatsOfSubstitutionAndCoverage) {
 
 TEST(Gsub, PrefersTheFeaturesThatALanguageNames) {
   const auto with_language_feature = [](int feature) {
+    // clang-format off
     return Words({
         1, 0,      10,     36, 70,                                                // header
         1, 1,      1,      8,  0,      1,      1,  1, 10, 0, 0xFFFF, 1, feature,  // a script with
@@ -48,6 +49,7 @@ TEST(Gsub, PrefersTheFeaturesThatALanguageNames) {
         1, 0,      1,      8,  1,      6,      1,  1, 1,  5, 1,      0, 1,       8, 1,
         6, 2,      1,      1,  5,      4,      0,  1, 8,  1, 6,      3, 1,       1, 5,
     });
+    // clang-format on
   };
   EXPECT_EQ(Vertical(with_language_feature(1), 5), 7);  // lookup 2 is of another type
   EXPECT_EQ(Vertical(with_language_feature(2), 5), 6);  // there is no such feature
