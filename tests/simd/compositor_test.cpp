@@ -257,18 +257,24 @@ TEST(Compositors, AMaskSourceIsARowOfOneColour) {
              [](Trial& t) { PaintThroughMask(t, false); });
 }
 
+// Whether a group is skipped also depends on its padding, which must not hold old heap contents.
 TEST(Compositors, AnUnpaintedGroupOfAByteMaskIsSkippedUnlessItIsEmpty) {
   constexpr int kWidth = 18;
   const auto context = NewCompositor(kByteMask2Rgba, kMultiply, kWidth, 0, 3);
   const Bytes mask(kWidth, 0);
-  Canvas canvas(kBgrAndAlpha, kWidth, 1);
-  for (int x = 0; x < kWidth; ++x) canvas.Set(x, {1, 2, 3, static_cast<uint8_t>(x == 0)});
-  Canvas expected = canvas;
-  for (const int x : {16, 17}) expected.Set(x, {7, 8, 9, 0});
-  ASSERT_TRUE(context->SetupMaskRow(mask.data(), canvas.row(), nullptr, canvas.alpha.data(), 0, 255,
-                                    0, 9, 8, 7) &&
-              canvas.Finish(*context));
-  EXPECT_EQ(canvas, expected);
+  for (const uint8_t last_alpha : {0, 1}) {
+    Canvas canvas(kBgrAndAlpha, kWidth, 1);
+    for (int x = 0; x < kWidth; ++x) canvas.Set(x, {1, 2, 3, static_cast<uint8_t>(x == 0)});
+    canvas.Set(kWidth - 1, {1, 2, 3, last_alpha});
+    Canvas expected = canvas;
+    if (last_alpha == 0) {
+      for (const int x : {16, 17}) expected.Set(x, {7, 8, 9, 0});
+    }
+    ASSERT_TRUE(context->SetupMaskRow(mask.data(), canvas.row(), nullptr, canvas.alpha.data(), 0,
+                                      255, 0, 9, 8, 7) &&
+                canvas.Finish(*context));
+    EXPECT_EQ(canvas, expected) << "last alpha " << int(last_alpha);
+  }
 }
 
 TEST(Compositors, AGrayPaletteIsARowOfItsEntries) {

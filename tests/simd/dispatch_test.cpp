@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "graphics/dib/cmyk.h"
 #include "simd/rows/dispatch_tables.h"
@@ -166,6 +167,47 @@ TEST(Dispatch, SimdRoadGivesTheBytesOfThePlainOne) {
       }
     }
   }
+}
+
+// The same kind of row with its optional rows present or not. Each keeps the compositor of `c`.
+std::vector<RowCase> Variants(const RowCase& c) {
+  std::vector<RowCase> variants = {c};
+  RowCase toggled = c;
+  toggled.clipped = !c.clipped;
+  variants.push_back(toggled);
+  if (c.table == Table::kPalette && !c.one_bit) {
+    for (RowCase v : {c, toggled}) {
+      v.src.alpha = v.src.alpha == Alpha::kRow ? Alpha::kNone : Alpha::kRow;
+      variants.push_back(v);
+    }
+  }
+  std::erase_if(variants, [&c](const RowCase& v) { return v.factory() != c.factory(); });
+  return variants;
+}
+
+// One object, not in place, through rows that bring a clip or a source alpha row and rows that
+// do not, in turn.
+TEST(Dispatch, RowsWithAndWithoutOptionalRowsShareACompositor) {
+  constexpr int kWidth = 37;
+  uint32_t seed = 0;
+  size_t alternating = 0;
+  for (const RowCase& c : AllRowCases()) {
+    if (c.factory() == kNoCompositor) continue;
+    const std::vector<RowCase> variants = Variants(c);
+    if (variants.size() < 2) continue;
+    ++alternating;
+    const KV_BlendType blend = c.blends ? kMultiply : kNormal;
+    const auto context = c.NewCompositor(blend, kWidth);
+    ASSERT_TRUE(context) << c.Name();
+    for (const int turn : {0, 1, 0, 3, 2, 1, 3, 0, 2}) {
+      const RowCase& v = variants[static_cast<size_t>(turn) % variants.size()];
+      Rows rows = v.MakeRows(kWidth, ++seed);
+      const Rows plain = Plain(v, rows, blend);
+      v.Dispatch(rows, blend, context.get(), true);
+      ASSERT_TRUE(SameDest(rows, plain)) << c.Name() << " then " << v.Name() << ", turn " << turn;
+    }
+  }
+  EXPECT_GT(alternating, 0u);
 }
 
 // Without a compositor a row on the SIMD road is lost, which shows the road that was taken.
