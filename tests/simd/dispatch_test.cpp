@@ -156,7 +156,7 @@ TEST(Dispatch, SimdRoadGivesTheBytesOfThePlainOne) {
   for (const RowCase& c : AllRowCases()) {
     if (c.factory() == kNoCompositor) continue;
     for (const KV_BlendType blend : TypesOf(c)) {
-      for (const int width : {1, 15, 16, 17, 79, 80}) {
+      for (const int width : {1, 15, 16, 17, 79, 80, 81}) {
         const auto context = c.NewCompositor(blend, width);
         ASSERT_TRUE(context) << c.Name();
         Rows rows = SampleRows(c, width, ++seed);
