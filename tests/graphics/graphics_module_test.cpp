@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "tests/support/core/allocation.h"
+
 namespace {
 
 TEST(GraphicsModule, GammaTablesCorrectForADisplayOfGamma22) {
@@ -26,6 +28,17 @@ TEST(GraphicsModule, ErasesAllDataOfOneFaceAndNoOther) {
   EXPECT_EQ(module.face_data().count(first), 0u);
   EXPECT_EQ(module.face_data().count(second), 1u);
   module.EraseFaceData(second);
+}
+
+TEST(GraphicsModule, MakesNoSystemFontSourceWithoutAFontManager) {
+  const AllocationScope scope;
+  {
+    const ScopedAllocationFailure failure(1);
+    CKV_GraphicsModule module;
+    ASSERT_EQ(module.font_manager(), nullptr);
+    KV_InitPlatform(&module);
+  }
+  EXPECT_EQ(scope.live_blocks(), 0u);
 }
 
 }  // namespace

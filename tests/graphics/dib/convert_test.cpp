@@ -129,6 +129,19 @@ TEST(Convert, TransformIsIgnoredWithoutAnIccModule) {
               ElementsAre(127, 127, 255));
 }
 
+TEST(Convert, NewRowsArePaddedWithZeros) {
+  for (KV_DIBFormat to : {kRgb, kRgb32, kRgba, k8bppRgb, k8bppMask}) {
+    const auto bitmap = NoiseBitmap(3, 2, {kArgb});
+    ASSERT_TRUE(bitmap->ChangeFormat(to));
+    const size_t pixel_bytes = KV_RowBytes(3, bitmap->bpp());
+    for (size_t i = 0; i < size_t{bitmap->pitch()} * 2; ++i) {
+      const size_t x = i % bitmap->pitch();
+      if (x < pixel_bytes && (to != kRgb32 || x % 4 != 3)) continue;
+      ASSERT_EQ(bitmap->GetBuffer()[i], 0) << BitmapKind{to} << ", byte " << i;
+    }
+  }
+}
+
 TEST(Convert, FailedAllocationsLeaveTheBitmapAsItWas) {
   const auto small = NoiseBitmap(3, 2, {k8bppRgb, true});
   const std::function<bool(CKV_DIBitmap&)> operations[] = {
