@@ -77,7 +77,9 @@ class TemplateFiller {
     if (!SucceededOrShow(CountTemplates(protector, issuer, issuer_index, 0, count), owner_)) {
       return false;
     }
-    if (count == 0) CountTemplates(protector, issuer, issuer_index, 1, count);
+    // Seeming to have none may only mean that the SDK has not loaded them yet. Its failure to
+    // reload them goes unmentioned, but leaves no count.
+    if (count == 0 && Failed(CountTemplates(protector, issuer, issuer_index, 1, count))) count = 0;
     for (int i = 0; i < count; ++i) {
       Add(FetchTemplateName(protector, i, issuer, issuer_index), i, /*custom=*/false);
     }

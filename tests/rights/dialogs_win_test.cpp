@@ -157,6 +157,12 @@ TEST_F(DialogTest, TemplatesAreReloadedOnRequestAndWhenThereSeemToBeNone) {
   EXPECT_EQ(TakeCalls("TemplateCount"), Calls{reload});
   EXPECT_EQ(ItemsOf(picker, kIssuerList), Texts{L"Beta"});
   EXPECT_EQ(ItemsOf(picker, kTemplateList), Texts{});
+
+  // The count of a reload that fails is no count.
+  sdk().issuers[0].stale = true;
+  Fail("KVRMSProtector_GetTemplateCountII", kFailure, 2);
+  EXPECT_EQ(ItemsOf(CreateEmbedded(), kTemplateList), (Texts{L"Own", L"Open"}));
+  EXPECT_EQ(TakeMessages(), Texts{});
 }
 
 TEST_F(DialogTest, NamesThatTheSdkFailsToGiveAreSkipped) {

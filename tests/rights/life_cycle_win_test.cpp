@@ -228,13 +228,14 @@ TEST_F(LifeCycleTest, TwoHundredRoundsOfLoadDialogProtectAndUnloadAreClean) {
   ASSERT_TRUE(run_round(0) && run_round(1));  // Windows fills its caches.
   sdk.state.calls = Calls();
 
+  // Asking for a slot may give the thread its table of further slots, which is on the heap.
+  const DWORD thread_slot_before = FirstFreeThreadSlot();
   // Each load leaves its graphics module behind, and using the library must add nothing to that.
   const size_t bytes_before_load = BytesOnTheHeap();
   { const LoadedPlugin unused; }
   const size_t bytes_before = BytesOnTheHeap();
   const size_t kept_per_load = bytes_before - bytes_before_load;
   EXPECT_LE(kept_per_load, kRoomForGraphicsModule);
-  const DWORD thread_slot_before = FirstFreeThreadSlot();
   for (int round = 0; round < kRounds; ++round) {
     ASSERT_TRUE(run_round(round % 2));
     ASSERT_EQ(GetModuleHandleW(L"Tindervane.dll"), nullptr);

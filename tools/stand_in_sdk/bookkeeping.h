@@ -57,6 +57,11 @@ void Spoil(T**... results) {
   ((*results = reinterpret_cast<T*>(0xBAD0)), ...);
 }
 
+// Fills a count with a number that no caller may act on.
+inline void SpoilCount(int32_t* count) {
+  if (count) *count = 100;
+}
+
 // The objects of one kind that the caller holds, by the address under which it knows them.
 template <typename T>
 class Ledger {

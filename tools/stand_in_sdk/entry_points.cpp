@@ -129,6 +129,7 @@ ENTRY_POINT KVRMSProtector_Release(Protector* protector) {
 
 ENTRY_POINT KVRMSProtector_GetIssuerCountII(Protector* protector, int32_t silent, HWND owner,
                                             int32_t* count) {
+  SpoilCount(count);
   if (const Result failure = Enter(__func__, protector, {silent, owner})) return failure;
   *count = static_cast<int32_t>(state().issuers.size());
   return kOk;
@@ -147,6 +148,7 @@ ENTRY_POINT KVRMSProtector_GetIssuerII(Protector* protector, int32_t index, void
 ENTRY_POINT KVRMSProtector_GetTemplateCountII(Protector* protector, int32_t reserved_flag,
                                               Text issuer_name, int32_t issuer_index,
                                               int32_t refresh, void* reserved, int32_t* count) {
+  SpoilCount(count);
   if (const Result failure = Enter(__func__, protector,
                                    {reserved_flag, issuer_name, issuer_index, refresh, reserved})) {
     return failure;
@@ -272,6 +274,7 @@ ENTRY_POINT KVRMSProtector_Protect(Protector* protector, void* reserved, void* a
 // Custom templates
 
 ENTRY_POINT KVRMSCusTemplate_GetCount(int32_t reserved, int32_t* count) {
+  SpoilCount(count);
   if (const Result failure = Record(__func__, {reserved})) return failure;
   *count = static_cast<int32_t>(state().custom_templates.size());
   return kOk;
@@ -292,6 +295,7 @@ ENTRY_POINT KVRMSCusTemplate_Release(CustomTemplate* custom) {
 }
 
 ENTRY_POINT KVRMSCusTemplate_GetIdentificationCount(CustomTemplate* custom, int32_t* count) {
+  SpoilCount(count);
   if (const Result failure = Enter(__func__, custom)) return failure;
   *count = static_cast<int32_t>(custom->identifications.size());
   return kOk;

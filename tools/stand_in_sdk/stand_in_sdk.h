@@ -59,7 +59,8 @@ struct State {
   std::vector<CustomTemplate> custom_templates;
   std::map<uint32_t, std::wstring> error_texts;
 
-  // By entry point. A failing call leaves rubbish in its pointer results, as careless code might.
+  // By entry point. A failing call leaves rubbish in its pointer results and its counts, as
+  // careless code might.
   std::map<std::string, Failure> failures;
 
   // Each call as "EntryPoint(argument, ...)", less its handles and results. Releases of strings
