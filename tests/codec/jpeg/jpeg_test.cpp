@@ -213,6 +213,18 @@ TEST_F(Jpeg, ReducesLargeImagesAndStaysGrayAcrossRewinds) {
   for (int round = 0; round < 2; ++round)
     EXPECT_EQ(Rows(*decoder), Reference(file, JCS_GRAYSCALE, 4).pixels);
 
+  // 65500 x 65500 pixels are more than 2^31.
+  Bytes huge = Encode(*Photograph(8, 8, kRgb)).value();
+  const Bytes frame_header = {0xFF, 0xC0};
+  const auto frame =
+      std::search(huge.begin(), huge.end(), frame_header.begin(), frame_header.end());
+  StoreBE<uint16_t>(&frame[5], 65500);
+  StoreBE<uint16_t>(&frame[7], 65500);
+  const auto claimed = Open(huge, 65500, 65500);
+  ASSERT_TRUE(claimed);
+  claimed->SetTargetSize(100, 100, 65500, 65500);
+  EXPECT_EQ(claimed->GetDownScaleFactor(), 8);
+
   const Bytes small = Encode(*Photograph(300, 300, kCmyk)).value();
   const auto kept = Open(small, 300, 300);
   kept->SetTargetSize(10, 10, 300, 300);
