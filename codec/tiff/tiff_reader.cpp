@@ -29,21 +29,28 @@ class ScanlineReader {
   }
 
  private:
-  // Answers the number of rows before the first that fails.
+  // Answers the number of rows before the first that fails. A conversion that works in place
+  // gets the rows straight in the bitmap when they fit there.
   template <typename Convert>
-  int ReadRows(Convert convert) {
+  int ReadRows(Convert convert, bool in_place = false) {
     HeapArray<uint8_t> scanline;
     const uint64_t size = TIFFScanlineSize64(file_);
-    if (size < KV_RowBytes(width_, samples_ * bits_) || !scanline.Allocate(size)) return 0;
+    if (size < KV_RowBytes(width_, samples_ * bits_)) return 0;
+    in_place = in_place && size <= bitmap_.pitch();
+    if (!in_place && !scanline.Allocate(size)) return 0;
     int y = 0;
-    for (; y < bitmap_.height() && TIFFReadScanline(file_, scanline.data(), y, 0) > 0; ++y)
-      convert(scanline.data(), bitmap_.GetWritableScanline(y));
+    for (; y < bitmap_.height(); ++y) {
+      uint8_t* row = bitmap_.GetWritableScanline(y);
+      uint8_t* samples = in_place ? row : scanline.data();
+      if (TIFFReadScanline(file_, samples, y, 0) <= 0) break;
+      convert(samples, row);
+    }
     return y;
   }
 
   template <typename Convert>
-  bool ReadAllRows(Convert convert) {
-    return ReadRows(convert) == bitmap_.height();
+  bool ReadAllRows(Convert convert, bool in_place = false) {
+    return ReadRows(convert, in_place) == bitmap_.height();
   }
 
   // A fax that breaks off near its end is still worth showing.
@@ -71,7 +78,8 @@ class ScanlineReader {
 
   bool ReadRgb() {
     return ReadAllRows(
-        [&](const uint8_t* in, uint8_t* out) { codec::SwapRedAndBlue<3, 3>(in, width_, out); });
+        [&](const uint8_t* in, uint8_t* out) { codec::SwapRedAndBlue<3, 3>(in, width_, out); },
+        /*in_place=*/true);
   }
 
   bool SetPalette() {

@@ -116,6 +116,20 @@ TEST(Bmp, FailuresHaveTheirTexts) {
   EXPECT_EQ(Decode(BmpFile{.header_size = UINT32_MAX}.Build()).result, PushResult::kNeedsInput);
   EXPECT_EQ(Decode(BmpFile{1, 1, 16, kBitFields, {}, {}, 48}.Build()).result,
             PushResult::kMissingMasks);
+  {
+    CCodec_BmpModule without_callbacks;
+    const Bytes file = BmpFile().Build();
+    CCodec_DecodeHandle* handle = without_callbacks.Start(nullptr);
+    without_callbacks.Input(handle, file.data(), file.size());
+    int32_t number = 0;
+    bool top_down = false;
+    const uint32_t* palette = nullptr;
+    EXPECT_EQ(without_callbacks.ReadHeader(handle, &number, &number, &top_down, &number, &number,
+                                           &palette),
+              PushResult::kDone);
+    EXPECT_EQ(without_callbacks.LoadImage(handle), PushResult::kError);
+    without_callbacks.Finish(handle);
+  }
   Bytes far = BmpFile().Build();
   far[12] = 1;
   EXPECT_EQ(Decode(far).error, "The Bmp File Is Corrupt, Unexpected Stream Offset");

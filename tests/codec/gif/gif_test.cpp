@@ -160,8 +160,15 @@ TEST(Gif, TheRecordWalkResumesAndFramesWaitForIt) {
   EXPECT_EQ(number, 2);
   EXPECT_FALSE(module.IsFrameTransparent(handle, 0));
   EXPECT_TRUE(module.IsFrameTransparent(handle, 1));
+  module.SetCallbacks(
+      {.input_position = [](void*, uint32_t*) {}, .scanline_ready = [](auto...) {}});
+  EXPECT_EQ(module.LoadFrame(handle, 0), PushResult::kError) << "no frame_start";
+  module.SetCallbacks({.input_position = [](void*, uint32_t*) {},
+                       .frame_start = [](auto...) { return true; },
+                       .scanline_ready = [](auto...) {}});
   EXPECT_EQ(module.LoadFrame(handle, 0), PushResult::kNeedsInput);
   EXPECT_EQ(module.LoadFrame(handle, 1), PushResult::kError);
+  EXPECT_STREQ(module.GetLastError(), "Decode Image Data Error");
   module.Finish(handle);
 }
 

@@ -55,6 +55,18 @@ struct Reference {
   Bytes pixels;
 };
 
+// The frame header of a file that a test made says 65500 x 65500.
+Bytes ClaimLargestSize(Bytes file) {
+  constexpr uint8_t kFrameMarkers[] = {0xC0, 0xC2};
+  for (size_t i = 0; i + 9 <= file.size(); ++i) {
+    if (file[i] != 0xFF || !std::ranges::count(kFrameMarkers, file[i + 1])) continue;
+    StoreBE<uint16_t>(&file[i + 5], 65500);
+    StoreBE<uint16_t>(&file[i + 7], 65500);
+    break;
+  }
+  return file;
+}
+
 int PeakError(const Bytes& a, const Bytes& b) {
   int peak = a.size() == b.size() ? 0 : 255;
   for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
@@ -213,6 +225,13 @@ TEST_F(Jpeg, ReducesLargeImagesAndStaysGrayAcrossRewinds) {
   for (int round = 0; round < 2; ++round)
     EXPECT_EQ(Rows(*decoder), Reference(file, JCS_GRAYSCALE, 4).pixels);
 
+  // 65500 x 65500 pixels are more than 2^31.
+  const auto claimed =
+      Open(ClaimLargestSize(Encode(*Photograph(8, 8, kRgb)).value()), 65500, 65500);
+  ASSERT_TRUE(claimed);
+  claimed->SetTargetSize(100, 100, 65500, 65500);
+  EXPECT_EQ(claimed->GetDownScaleFactor(), 8);
+
   const Bytes small = Encode(*Photograph(300, 300, kCmyk)).value();
   const auto kept = Open(small, 300, 300);
   kept->SetTargetSize(10, 10, 300, 300);
@@ -229,6 +248,16 @@ TEST_F(Jpeg, DamageEndsInAResult) {
   EXPECT_EQ(PushJpeg(module, ToBytes("no image")).result, PushResult::kError);
   std::fill_n(&file[163], 4, 0xF0);
   EXPECT_EQ(Open(file)->ReadScanline(0), nullptr);
+
+  // The coefficients of all scans would need far more memory than the library may take.
+  const Bytes huge = ClaimLargestSize(Sample({.mode = JpegMode::kProgressive}));
+  void* context = module.Start();
+  module.Input(context, huge.data(), huge.size());
+  int32_t width = 0, height = 0, components = 0;
+  EXPECT_EQ(module.ReadHeader(context, &width, &height, &components), kJpegHeaderRead);
+  EXPECT_EQ(width, 65500);
+  EXPECT_FALSE(module.StartScanline(context, 1));
+  module.Finish(context);
 }
 
 TEST_F(Jpeg, StreamsGetTheSameBytesAndFailuresLeakNothing) {

@@ -209,6 +209,13 @@ TEST_F(Png, FailuresHaveTheirTexts) {
   for (int round = 0; round < 2; ++round)
     EXPECT_FALSE(module.Input(without_callbacks, file.data(), file.size()));
   module.Finish(without_callbacks);
+
+  // Only the last callback may be left out.
+  module.SetCallbacks(
+      {.header = [](auto...) { return true; }, .scanline_buffer = [](auto...) { return true; }});
+  CCodec_PngProgressiveContext* without_done = module.Start(nullptr);
+  EXPECT_TRUE(module.Input(without_done, file.data(), file.size()));
+  module.Finish(without_done);
 }
 
 TEST_F(Png, RecoversFromAFailedRestartAndLeaksNothing) {

@@ -34,6 +34,9 @@ struct Frame {
     TIFFSetField(file, TIFFTAG_PHOTOMETRIC, photometric);
     for (const auto& [tag, value] : tags) TIFFSetField(file, tag, value);
     if (extra_sample) TIFFSetField(file, TIFFTAG_EXTRASAMPLES, 1, &*extra_sample);
+    if (const size_t entries = color_map.size() / 3)
+      TIFFSetField(file, TIFFTAG_COLORMAP, &color_map[0], &color_map[entries],
+                   &color_map[2 * entries]);
     const auto write = TIFFIsTiled(file) ? TIFFWriteRawTile : TIFFWriteRawStrip;
     for (uint32_t i = 0; i < blocks.size(); ++i)
       write(file, i, const_cast<uint8_t*>(blocks[i].data()), blocks[i].size());
@@ -47,6 +50,7 @@ struct Frame {
   Tags tags;
   std::vector<Bytes> blocks;
   std::optional<uint16_t> extra_sample = {};
+  std::vector<uint16_t> color_map = {};  // Red, then green, then blue.
 };
 
 Tags Samples(int count, int bits, Tags more = {}) {
@@ -122,7 +126,8 @@ TEST_F(Tiff, ResolutionsAreWrittenInUnitsThatExist) {
         {kCentimeter, 118, 0.f, kCentimeter, 118},
         {kMeter, 11851, 0.f, kCentimeter, 119},
         {kNone, -1, 0.f, kInch, 72},
-        {kNone, -1, 95.6f, kInch, 96}}) {
+        {kNone, -1, 95.6f, kInch, 96},
+        {kNone, -1, 4e9f, kInch, INT32_MAX}}) {
     FullAttributes written, read;
     written.resolution_unit = unit;
     written.x_resolution = written.y_resolution = value;
@@ -206,6 +211,29 @@ TEST_F(Tiff, ReadsFramesOfOtherWriters) {
   }
   EXPECT_EQ(Decode(std::get<Frame>(last_pixels[0]).Build(), k8bppRgb)->GetPaletteArgb(1),
             0xFFEEEEEE);
+
+  // Red rises and blue falls, unlike any ramp of grays.
+  std::vector<uint16_t> color_map(3 * 256);
+  for (uint16_t i = 0; i < 256; ++i) {
+    color_map[i] = static_cast<uint16_t>(i << 8);
+    color_map[512 + i] = static_cast<uint16_t>((255 - i) << 8);
+  }
+  const auto indexed = Decode(
+      Frame{1, 1, PHOTOMETRIC_PALETTE, Samples(2, 8), {{1, 9}}, 0, color_map}.Build(), k8bppRgb);
+  ASSERT_TRUE(indexed);
+  EXPECT_EQ(PixelAt(*indexed, 0, 0), Bytes{1});
+  EXPECT_EQ(indexed->GetPaletteArgb(1), KV_MakeArgb(0xFF, 1, 0, 254));
+}
+
+TEST_F(Tiff, AFrameWithoutSampleTagsIsBilevel) {
+  const Bytes bytes = Frame{9, 1, PHOTOMETRIC_MINISBLACK, {}, {{0x80, 0}}}.Build();
+  const TiffFile file(module, bytes);
+  uint16_t stored = 0;
+  ASSERT_FALSE(TIFFGetField(file.context()->file(), TIFFTAG_SAMPLESPERPIXEL, &stored));
+  ASSERT_FALSE(TIFFGetField(file.context()->file(), TIFFTAG_BITSPERSAMPLE, &stored));
+  int32_t width = 0, height = 0, components = 0, bits = 0;
+  ASSERT_TRUE(module.LoadFrameInfo(file.context(), 0, &width, &height, &components, &bits));
+  EXPECT_THAT((std::array{width, height, components, bits}), ElementsAre(9, 1, 1, 1));
 }
 
 TEST_F(Tiff, HonoursTheSizeAndPitchOfTheBitmap) {
