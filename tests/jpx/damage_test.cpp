@@ -165,7 +165,8 @@ TEST(JpxDamage, TilePartHeadersFailOnlyForWhatCannotBeDecoded) {
   EXPECT_EQ(Decode(InsertInTilePart(good, 0, cod(1, 0))).result, kJpxBadComponentCount);
   EXPECT_EQ(Decode(InsertInTilePart(good, 0, Segment(kRGN, U8(0, 0, 30)))).result,
             kJpxUnsupportedFeature);
-  EXPECT_TRUE(Matches(Decode(InsertInTilePart(good, 2, cod(0, 0))), MakePicture(spec)))
+  EXPECT_TRUE(Matches(Decode(InsertInTilePart(good, 2, cod(0, jpx::kTerminateEachPass))),
+                      MakePicture(spec)))
       << "too late";
 
   // Without its tile-parts the second tile delivers nothing.
