@@ -157,6 +157,19 @@ TEST(Jbig2Page, DrawsHalftones) {
   }
 }
 
+TEST(Jbig2Page, RefusesHalftonesThatDrawWithoutEndInAFewBytes) {
+  // Every cell of an n x n grid draws a pattern over the whole region.
+  const auto outcome = [](uint32_t n) {
+    FieldWriter region = RegionField(130, 3);
+    region.U8(3 << 1).U32(n).U32(n).U32(0).U32(0).U16(0).U16(0);
+    return Outcome(SequentialFile({PageInformation(130, 3),
+                                   HalftoneExample(false, false).Dictionary(),
+                                   {SegmentType::kImmediateHalftone, region, {1}}}));
+  };
+  EXPECT_EQ(outcome(50), "0");
+  EXPECT_EQ(outcome(60), "-3");
+}
+
 TEST(Jbig2Page, NamesWhatIsWrongWithDamagedData) {
   const Segment page = PageInformation(8, 8);
   const auto after_page = [&](const Segment& segment) { return SequentialFile({page, segment}); };
