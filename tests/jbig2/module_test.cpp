@@ -33,7 +33,7 @@ TEST(Jbig2Module, FillsABufferOfAnyPitchWithOneForWhite) {
   EXPECT_FALSE(module.Decode({kImage, globals}, {21, -1, 3, rows.data()}));
 }
 
-TEST(Jbig2Module, RefusesAFileAbove256MiBWithoutReadingIt) {
+TEST(Jbig2Module, RefusesAnEmptyFileAndOneAbove256MiBWithoutReadingThem) {
   struct ClaimedFile : IKV_FileRead {
     void Release() override {}
     bool IsEOF() override { return false; }
@@ -45,10 +45,12 @@ TEST(Jbig2Module, RefusesAFileAbove256MiBWithoutReadingIt) {
   } file;
   CCodec_Jbig2Module module;
   JBig2_PageBuffer page;
-  for (const int64_t size : {int64_t{0x10000001}, int64_t{1} << 40, int64_t{-1}}) {
+  for (const int64_t size : {int64_t{0x10000001}, int64_t{1} << 40, int64_t{-1}, int64_t{0}}) {
     file.size = size;
     const AllocationScope scope;
-    EXPECT_FALSE(module.DecodeFile(&file, page));
+    CCodec_Jbig2DecodeState* state = module.CreateDecodeState();
+    EXPECT_EQ(module.StartDecodeFile(state, &file, page, nullptr), kFailed) << size;
+    module.DestroyDecodeState(state);
     EXPECT_LT(scope.peak_bytes(), 1u << 20);
   }
 }
