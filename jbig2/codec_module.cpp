@@ -78,8 +78,9 @@ JBig2_DecodeStatus CCodec_Jbig2Module::StartDecodeFile(CCodec_Jbig2DecodeState* 
   state->context.reset();
   state->file_form = true;
   const int64_t size = file ? file->GetSize() : -1;
-  if (size < 0 || std::cmp_greater(size, jbig2::kMaxStreamSize)) return kFailed;
-  if (size == 0 || !state->file.AllocateUninitialized(size)) return kOutOfMemory;
+  // An empty file has no header, which is no shortage of memory.
+  if (size <= 0 || std::cmp_greater(size, jbig2::kMaxStreamSize)) return kFailed;
+  if (!state->file.AllocateUninitialized(size)) return kOutOfMemory;
   if (!file->ReadBlock(state->file.data(), 0, state->file.size())) return kFailed;
 
   auto context = JBig2_CreateContext(&memory_, {state->file}, jbig2::StreamKind::kFile, nullptr);

@@ -62,15 +62,23 @@ struct GridCell {
   int32_t x, y;  // of its pattern in the region
 };
 
-// Row by row (6.6.5.2). Positions wrap at 32 bits.
+// Row by row (6.6.5.2), while `visit` answers true. Positions wrap at 32 bits.
 template <typename Visit>
-void ForEachCell(const CJBig2_HalftoneRegionDecoder& p, Visit visit) {
+bool ForEachCell(const CJBig2_HalftoneRegionDecoder& p, Visit visit) {
   for (int32_t row = 0; row < p.HGH; ++row) {
     int64_t x = p.HGX + int64_t{row} * p.HRY;
     int64_t y = p.HGY + int64_t{row} * p.HRX;
-    for (int32_t column = 0; column < p.HGW; ++column, x += p.HRX, y -= p.HRY)
-      visit(GridCell{column, row, static_cast<int32_t>(x) >> 8, static_cast<int32_t>(y) >> 8});
+    for (int32_t column = 0; column < p.HGW; ++column, x += p.HRX, y -= p.HRY) {
+      if (!visit(GridCell{column, row, static_cast<int32_t>(x) >> 8, static_cast<int32_t>(y) >> 8}))
+        return false;
+    }
   }
+  return true;
+}
+
+// The length of [start, start + length) that lies within [0, limit).
+int64_t Overlap(int64_t start, int64_t length, int64_t limit) {
+  return std::max<int64_t>(std::min(start + length, limit) - std::max<int64_t>(start, 0), 0);
 }
 
 // 6.6.5.1: marks the cells whose pattern lies wholly outside the region.
@@ -81,6 +89,7 @@ std::optional<CJBig2_Bitmap> ComputeSkip(const CJBig2_HalftoneRegionDecoder& p) 
   ForEachCell(p, [&](const GridCell& cell) {
     skip->SetPixel(cell.column, cell.row,
                    cell.x + HPW <= 0 || cell.x >= p.HBW || cell.y + HPH <= 0 || cell.y >= p.HBH);
+    return true;
   });
   return skip;
 }
@@ -104,10 +113,17 @@ std::optional<CJBig2_Bitmap> RenderHalftone(const CJBig2_HalftoneRegionDecoder& 
                                           .GSKIP = skip ? &*skip : nullptr});
   if (!values) return std::nullopt;
   const uint16_t* value = values->data();
-  ForEachCell(p, [&](const GridCell& cell) {
+  const int32_t HPW = p.HPATS[0].width(), HPH = p.HPATS[0].height();
+  jbig2::PaintBudget budget(p.HBW, p.HBH);
+  const bool drawn = ForEachCell(p, [&](const GridCell& cell) {
     const size_t index = std::min<size_t>(*value++, p.HPATS.size() - 1);
+    // A pattern wholly outside the region changes nothing.
+    const int64_t visible = Overlap(cell.x, HPW, p.HBW) * Overlap(cell.y, HPH, p.HBH);
+    if (visible == 0) return true;
     p.HPATS[index].Compose(*region, cell.x, cell.y, p.HCOMBOP);
+    return budget.Spend(visible);
   });
+  if (!drawn) return std::nullopt;
   return region;
 }
 

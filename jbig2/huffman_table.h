@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "core/checked_int.h"
 #include "jbig2/data_reader.h"
 #include "jbig2/memory.h"
 #include "jbig2/prefix_code.h"
@@ -43,6 +44,14 @@ inline CJBig2_HuffmanReader JBig2_HuffmanReader_Init(CJBig2_DataReader& reader) 
 // B.4. Bits that match no code count as no data. Values wrap at 32 bits.
 JBig2_ValueResult JBig2_DecodeHuffmanValue(CJBig2_HuffmanReader& reader,
                                            const CJBig2_HuffmanCodeTable& table, int32_t& value);
+
+// A checked size over a signed divisor, such as the bytes that a row of pixels takes. A negative
+// divisor counts as below the range, and 0 as outside it both ways.
+constexpr CKV_CheckedUint32 JBig2_CheckedDivide(CKV_CheckedUint32 dividend, int32_t divisor) {
+  if (divisor == 0) return {0, kCheckedBelowRange | kCheckedAboveRange};
+  const uint32_t divisor_state = divisor < 0 ? kCheckedBelowRange : 0;
+  return {dividend.value() / static_cast<uint32_t>(divisor), dividend.state() | divisor_state};
+}
 
 namespace jbig2 {
 

@@ -95,16 +95,18 @@ class HuffmanSource {
     const auto size = Read(jbig2::kBitmapSize);
     if (!size) return std::nullopt;
     reader_.data.Align();
-    const size_t row_size = CeilDiv(width, 8);
+    const CKV_CheckedUint32 row_size = JBig2_CheckedDivide(CKV_CheckedUint32(width) + 7, 8);
+    const auto stored_size = (row_size * CKV_CheckedUint32(height)).Exact();
+    if (*size == 0 && !stored_size) return ReportTooShort();
     const auto data =
-        reader_.data.bytes().Bytes(*size == 0 ? row_size * height : static_cast<uint32_t>(*size));
+        reader_.data.bytes().Bytes(*size == 0 ? *stored_size : static_cast<uint32_t>(*size));
     if (!data) return ReportTooShort();
 
     if (*size != 0 && width != 0 && height != 0) return DecodeMMR(*data, width, height);
     auto bitmap = CJBig2_Bitmap::Create(module_, width, height);
     if (!bitmap || !bitmap->HasPixels()) return bitmap;
     for (int32_t y = 0; y < height; ++y)
-      std::memcpy(bitmap->Row(y), &(*data)[y * row_size], row_size);
+      std::memcpy(bitmap->Row(y), &(*data)[size_t{row_size.value()} * y], row_size.value());
     return bitmap;
   }
 

@@ -6,12 +6,9 @@ namespace {
 
 using jbig2::Corner;
 
-// Arithmetic data never runs out, so a few bytes can ask for 2^32 instances of a large symbol. A
-// region may therefore paint only so many times its own area, each instance counting as a small
-// glyph at least. No picture comes near that.
-constexpr int64_t kMaxOverdraw = 256;
+// A few bytes can ask for 2^32 instances, so each counts against the paint budget as a small glyph
+// at least, whatever it draws.
 constexpr int64_t kMinInstanceArea = 256;
-constexpr int64_t kFreeArea = 1 << 20;
 
 // Coordinates wrap at 32 bits.
 int32_t Wrap(int64_t coordinate) { return static_cast<int32_t>(coordinate); }
@@ -21,10 +18,7 @@ class TextPainter {
  public:
   TextPainter(const CJBig2_TextRegionDecoder& parameters, jbig2::InstanceSource& source,
               CJBig2_Bitmap& region)
-      : p_(parameters),
-        source_(source),
-        region_(region),
-        area_left_(kFreeArea + kMaxOverdraw * p_.SBW * p_.SBH) {}
+      : p_(parameters), source_(source), region_(region), budget_(p_.SBW, p_.SBH) {}
 
   bool PaintStrips() {
     const int64_t SBSTRIPS = 1 << p_.LOGSBSTRIPS;
@@ -126,15 +120,12 @@ class TextPainter {
     return true;
   }
 
-  bool Spend(int64_t area) {
-    area_left_ -= std::max(area, kMinInstanceArea);
-    return area_left_ >= 0;
-  }
+  bool Spend(int64_t area) { return budget_.Spend(std::max(area, kMinInstanceArea)); }
 
   const CJBig2_TextRegionDecoder& p_;
   jbig2::InstanceSource& source_;
   CJBig2_Bitmap& region_;
-  int64_t area_left_;
+  jbig2::PaintBudget budget_;
   uint64_t instances_ = 0;
   int32_t strip_t_ = 0;
   int32_t current_s_ = 0;

@@ -95,6 +95,14 @@ TEST_F(Jbig2Coding, ParsesTableSegments) {
   EXPECT_FALSE(ParseTable(one_line(100, 1, 0))) << "the data ends first";
 }
 
+TEST_F(Jbig2Coding, DividesACheckedSizeBySignedDivisors) {
+  EXPECT_EQ(JBig2_CheckedDivide(CKV_CheckedUint32(17), 8).Exact(), 2u);
+  EXPECT_EQ(JBig2_CheckedDivide(CKV_CheckedUint32(UINT32_MAX), 8).Exact(), UINT32_MAX / 8);
+  EXPECT_FALSE(JBig2_CheckedDivide(CKV_CheckedUint32(int64_t{1} << 35), 8).IsValid());
+  EXPECT_EQ(JBig2_CheckedDivide(CKV_CheckedUint32(16), -8).state(), kCheckedBelowRange);
+  EXPECT_FALSE(JBig2_CheckedDivide(CKV_CheckedUint32(16), 0).IsValid());
+}
+
 TEST_F(Jbig2Coding, ExpandsTheRunsOfASymbolIdCode) {
   // Run codes 3, 32, 33 and 34 have the codes 00, 01, 10 and 11.
   FieldWriter data;
@@ -158,6 +166,10 @@ TEST_F(Jbig2Coding, DecodesGenericRegionsOfEveryFormWholeAndPaused) {
 TEST_F(Jbig2Coding, RefinesAgainstAReferenceAtAnyOffset) {
   const Picture reference = Picture::Random(67, 12, 4);
   const CJBig2_Bitmap reference_bitmap = reference.ToBitmap(&module_);
+  // The same pixels, with 1s in the bits past its width.
+  CJBig2_Bitmap padded_with_black = *CJBig2_Bitmap::Create(&module_, 67, 12);
+  padded_with_black.Fill(true);
+  ASSERT_TRUE(reference_bitmap.Compose(padded_with_black, 0, 0, JBig2_ComposeOp::kReplace));
   const jbig2::RefinementTemplate shapes[] = {{}, {.number = 1}, {.at = {{{-3, 0}, {5, 2}}}}};
   const jbig2::AtPixel offsets[] = {{0, 0}, {3, -2}, {-35, 1}, {0, 12}, {0, -13}, {70, 0}};
   for (const auto& shape : shapes) {
@@ -167,11 +179,14 @@ TEST_F(Jbig2Coding, RefinesAgainstAReferenceAtAnyOffset) {
                                     .Draw(Picture::Random(40, 4, 5), 25, 5, JBig2_ComposeOp::kXor);
         ArithWriter writer;
         writer.Refinement(picture, reference, {shape, dx, dy, typical});
-        Load(writer.Flush());
-        const CJBig2_RefinementRegionDecoder decoder{
-            &module_, picture.width(), 12, shape, reference_bitmap, dx, dy, typical};
-        ASSERT_EQ(Picture::FromBitmap(*decoder.DecodeRefinement(mq_, contexts_)), picture)
-            << "offset " << dx << ", " << dy;
+        const Bytes coded = writer.Flush();
+        for (const CJBig2_Bitmap* bitmap : {&reference_bitmap, &std::as_const(padded_with_black)}) {
+          Load(coded);
+          const CJBig2_RefinementRegionDecoder decoder{
+              &module_, picture.width(), 12, shape, *bitmap, dx, dy, typical};
+          ASSERT_EQ(Picture::FromBitmap(*decoder.DecodeRefinement(mq_, contexts_)), picture)
+              << "offset " << dx << ", " << dy;
+        }
       }
     }
   }

@@ -33,6 +33,28 @@ TEST(Jbig2Module, FillsABufferOfAnyPitchWithOneForWhite) {
   EXPECT_FALSE(module.Decode({kImage, globals}, {21, -1, 3, rows.data()}));
 }
 
+TEST(Jbig2Module, RefusesAnEmptyFileAndOneAbove256MiBWithoutReadingThem) {
+  struct ClaimedFile : IKV_FileRead {
+    void Release() override {}
+    bool IsEOF() override { return false; }
+    int64_t GetPosition() override { return 0; }
+    size_t ReadBlock(void*, size_t) override { return 0; }
+    int64_t GetSize() override { return size; }
+    bool ReadBlock(void*, int64_t, size_t) override { return false; }
+    int64_t size = 0;
+  } file;
+  CCodec_Jbig2Module module;
+  JBig2_PageBuffer page;
+  for (const int64_t size : {int64_t{0x10000001}, int64_t{1} << 40, int64_t{-1}, int64_t{0}}) {
+    file.size = size;
+    const AllocationScope scope;
+    CCodec_Jbig2DecodeState* state = module.CreateDecodeState();
+    EXPECT_EQ(module.StartDecodeFile(state, &file, page, nullptr), kFailed) << size;
+    module.DestroyDecodeState(state);
+    EXPECT_LT(scope.peak_bytes(), 1u << 20);
+  }
+}
+
 TEST(Jbig2Module, SkipsTheHeaderOfAnEmbeddedFile) {
   const Picture picture = Picture::Random(21, 9, 1);
   const Bytes file = SequentialFile({PageInformation(21, 9), GenericRegion(picture)});

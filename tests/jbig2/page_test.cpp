@@ -46,14 +46,20 @@ TEST(Jbig2Page, ResumesARegionThatPausesAtTheEndOfTheData) {
 TEST(Jbig2Page, TakesTheRowCountFromBehindARegionOfUnknownLength) {
   for (const bool mmr : {false, true}) {
     Segment region = mmr ? MmrRegion(kPatch, {}, Group4(kPatch)) : GenericRegion(kPatch);
-    StoreBE<uint32_t>(&region.data[4], kUnknown);
+    const Bytes coded = region.data;
     region.declared_length = kUnknown;
     EXPECT_EQ(Outcome(SequentialFile({PageInformation(75, 20), region})),
               "-2 generic region segment : data header too short.");
 
-    region.data = FieldWriter().Append(region.data).Bits(0, mmr ? 16 : 0).U32(kPatch.height());
-    ExpectPage({PageInformation(75, 20), region, GenericRegion(kPatch, {40, 10})},
-               Picture(75, 20).Draw(kPatch, 0, 0).Draw(kPatch, 40, 10));
+    // The fewer rows of the count and the header are decoded.
+    for (const auto& [count, height] : {std::pair{4u, kUnknown}, {9u, kUnknown}, {100u, 9u}}) {
+      region.data = FieldWriter().Append(coded).Bits(0, mmr ? 16 : 0).U32(count);
+      StoreBE<uint32_t>(&region.data[4], height);
+      ExpectPage({PageInformation(75, 20), region, GenericRegion(kPatch, {40, 10})},
+                 Picture(75, 20)
+                     .Draw(kPatch.Crop(0, 0, kPatch.width(), std::min(count, 9u)), 0, 0)
+                     .Draw(kPatch, 40, 10));
+    }
   }
 }
 
@@ -80,6 +86,14 @@ TEST(Jbig2Page, RefinesAnIntermediateRegionOrThePartOfThePageBeneath) {
   ExpectPage({PageInformation(75, 20), GenericRegion(kScan),
               RefinementRegion(fine, kScan.Crop(50, 7, 30, 9), {50, 7, kReplace})},
              Picture(kScan).Draw(fine, 50, 7, kReplace));
+
+  // A page of unknown height grows, with its black default pixel, before its part is cut.
+  const Picture grown = Picture(30, 14, true).Draw(kPatch, 0, 0, kReplace);
+  const Picture refined = grown.Crop(0, 5, 30, 9).Draw(Picture(5, 2, true), 9, 4, kXor);
+  ExpectPage(
+      {PageInformation(30, kUnknown, true, kStripesOf8), GenericRegion(kPatch, {0, 0, kReplace}),
+       RefinementRegion(refined, grown.Crop(0, 5, 30, 9), {0, 5, kReplace})},
+      Picture(grown).Draw(refined, 0, 5, kReplace));
 }
 
 // Three patterns, wider than an AT pixel's byte reaches, on a slanted grid that leaves the region.
@@ -143,6 +157,19 @@ TEST(Jbig2Page, DrawsHalftones) {
   }
 }
 
+TEST(Jbig2Page, RefusesHalftonesThatDrawWithoutEndInAFewBytes) {
+  // Every cell of an n x n grid draws a pattern over the whole region.
+  const auto outcome = [](uint32_t n) {
+    FieldWriter region = RegionField(130, 3);
+    region.U8(3 << 1).U32(n).U32(n).U32(0).U32(0).U16(0).U16(0);
+    return Outcome(SequentialFile({PageInformation(130, 3),
+                                   HalftoneExample(false, false).Dictionary(),
+                                   {SegmentType::kImmediateHalftone, region, {1}}}));
+  };
+  EXPECT_EQ(outcome(50), "0");
+  EXPECT_EQ(outcome(60), "-3");
+}
+
 TEST(Jbig2Page, NamesWhatIsWrongWithDamagedData) {
   const Segment page = PageInformation(8, 8);
   const auto after_page = [&](const Segment& segment) { return SequentialFile({page, segment}); };
@@ -159,6 +186,11 @@ TEST(Jbig2Page, NamesWhatIsWrongWithDamagedData) {
         .Append(Bytes(9));
   };
   const Segment halftone = HalftoneExample(false, false).Region();
+  Segment refinement_of_2 = RefinementRegion(kPatch, kPatch, {}, {2});
+  refinement_of_2.number = 3;
+  Segment intermediate_2 = GenericRegion(kPatch);
+  intermediate_2.type = SegmentType::kIntermediateGeneric;
+  intermediate_2.number = 2;
 
   const std::pair<Bytes, const char*> cases[] = {
       {Bytes(7), "-2 file header too short."},
@@ -177,6 +209,9 @@ TEST(Jbig2Page, NamesWhatIsWrongWithDamagedData) {
        "70000\n"},
       {after_page(RefinementRegion(kPatch, kPatch, {}, {0})),
        "-3 generic refinement region segment : can't find refered to intermediate region"},
+      // Segment 2 is listed before the refinement, but decoded after it.
+      {RandomAccessFile({page, refinement_of_2, intermediate_2}),
+       "-3 generic refinement region segment : can't find refered to segments"},
       {SequentialFile({page, page, halftone}),
        "-3 halftone region segment : refered to segment is not pattern dict"},
       {after_page({SegmentType::kPatternDictionary, FieldWriter().U8(0).U8(1).U8(1).U32(0x10000)}),

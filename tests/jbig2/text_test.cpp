@@ -8,6 +8,7 @@ namespace jbig2_test {
 namespace {
 
 using jbig2::Corner;
+using enum jbig2::StandardTable;
 using testing::EndsWith;
 
 constexpr Coding kCodings[] = {Coding::kArith, Coding::kHuffman};
@@ -76,6 +77,45 @@ TEST(Jbig2Text, NamesWhatIsWrongWithDamagedData) {
   std::vector<std::pair<const char*, Number>> idle = {{"IADH", 0}, {"IADW", 1}, {"IADW", {}}};
   idle.resize(idle.size() + 32769, {"IAEX", 0});
   EXPECT_EQ(dictionary(1, idle), "-3 Enter an infinite loop.");
+
+  // One Huffman-coded height class, whose collective bitmap has `bitmap_size` and then `bytes`.
+  const auto huffman_dictionary = [](uint32_t height, const std::vector<uint32_t>& width_steps,
+                                     uint32_t bitmap_size, size_t bytes) {
+    FieldWriter data = FieldWriter().U16(1).U32(width_steps.size()).U32(width_steps.size());
+    data.Huffman(kB4, height);
+    for (const uint32_t step : width_steps) data.Huffman(kB2, step);
+    data.Huffman(kB2, {}).Huffman(kB1, bitmap_size).Append(Bytes(bytes, 0x55));
+    return Outcome(SequentialFile({{SegmentType::kSymbolDictionary, data}}));
+  };
+  EXPECT_EQ(huffman_dictionary(3, {4, 2}, 0, 5),
+            "-3 symbol dictionary decoding procedure (huffman): too short.");
+  std::vector<uint32_t> nine_wide(9, 0);
+  nine_wide[0] = 65535;
+  EXPECT_EQ(huffman_dictionary(65535, nine_wide, 0, 100),
+            "-3 symbol dictionary decoding procedure (huffman): too short.")
+      << "rows of more than 2^32 bytes";
+  EXPECT_EQ(huffman_dictionary(65535, nine_wide, 3, 100),
+            "-3 Generic region decoding procedure: Create Image Failed with width = 589815, "
+            "height = 65535\n");
+
+  // Symbol 4 is the one being decoded.
+  const std::vector<Aggregate> aggregate_ahead = {
+      {Picture::Random(10, 5, 8), {{0, 0, 0}, {4, 3, 0}}}};
+  const std::vector<Aggregate> refinement_ahead = {{Picture::Random(6, 5, 9), {{4, 0, 0}}}};
+  for (const Coding coding : kCodings) {
+    const auto outcome = [&](const std::vector<Aggregate>& built) {
+      return Outcome(SequentialFile(
+          {SymbolDictionary(kSymbols), AggregateDictionary(built, {coding, {0}, kSymbols})}));
+    };
+    const bool arith = coding == Coding::kArith;
+    EXPECT_EQ(
+        outcome(aggregate_ahead),
+        arith ? "-3 text region decoding procedure (arith): symbol id out of range.(4/4)" : "-3");
+    EXPECT_EQ(outcome(refinement_ahead),
+              arith ? "-3 symbol dictionary decoding procedure (arith): refinement references "
+                      "unknown symbol 4"
+                    : "-3");
+  }
 
   const Segment three = SymbolDictionary({kSymbols[0], kSymbols[1], kSymbols[2]});
   EXPECT_THAT(Outcome(SequentialFile({kPage, three, TextRegion(9, 9, kSymbols, {{3, 0, 0}}, {1})})),

@@ -8,9 +8,9 @@ namespace {
 
 using namespace jbig2;
 
-Bytes Header(const Segment& segment, uint32_t number) {
+Bytes Header(const Segment& segment, uint32_t index) {
   FieldWriter out;
-  out.U32(number)
+  out.U32(segment.number.value_or(index))
       .U8(static_cast<uint8_t>(segment.type))
       .Bits(segment.referred_to.size(), 3)
       .Bits(0, 5);

@@ -15,9 +15,10 @@ struct Segment {
   std::vector<uint32_t> referred_to = {};
   uint8_t page = 1;
   std::optional<uint32_t> declared_length = {};
+  std::optional<uint32_t> number = {};
 };
 
-// A segment's number is its index.
+// A segment's number is its index, unless it has one of its own.
 using Segments = std::vector<Segment>;
 
 // The segments from index `first` on, each header followed by its data.
