@@ -88,7 +88,9 @@ TableBuilder BuildCmapFormat4(std::span<const uint16_t> unicodes) {
   HeapVector<Mapping> mappings;
   HeapVector<Segment> segments;
   TableBuilder table;
-  table.Require(CollectMappings(unicodes, mappings) && SplitIntoSegments(mappings, segments));
+  // Glyph ids have 16 bits.
+  table.Require(unicodes.size() <= UINT16_MAX && CollectMappings(unicodes, mappings) &&
+                SplitIntoSegments(mappings, segments));
   if (table.ok()) WriteSubtable(segments, table);
   return table;
 }

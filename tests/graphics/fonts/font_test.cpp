@@ -5,6 +5,9 @@
 #include FT_MODULE_H
 #include FT_MULTIPLE_MASTERS_H
 
+#include <atomic>
+#include <chrono>
+#include <latch>
 #include <thread>
 #include <tuple>
 
@@ -272,6 +275,26 @@ TEST_F(FontCache, SweepsAndAccountsUnlessItIsBusy) {
   EXPECT_EQ(cache.GetMemoryTotal(), 5);
   cache.FreeCache(true);
   EXPECT_EQ(cache.GetMemoryTotal(), 0);
+}
+
+TEST_F(FontCache, IsDestroyedWholeOnceAnotherThreadLetsGo) {
+  Load(Font());
+  const AllocationScope scope;
+  auto cache = std::make_unique<CKV_FontCache>();
+  cache->AcquireFont(&font_)->scratch_bitmap = KV_NewBitmap(8, 8, KV_DIBFormat::k8bppMask);
+  KV_Mutex* const mutex = cache->mutex();
+  std::latch locked(1);
+  std::atomic<bool> let_go = false;
+  std::jthread holder([&] {
+    const CKV_ScopedLock lock(mutex);
+    locked.count_down();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    let_go = true;
+  });
+  locked.wait();
+  cache.reset();
+  EXPECT_TRUE(let_go);
+  EXPECT_EQ(scope.live_blocks(), 0u);
 }
 
 }  // namespace

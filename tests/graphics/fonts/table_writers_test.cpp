@@ -88,6 +88,12 @@ TEST_F(CmapFormat4, FailsWhenItCannotHoldTheSegments) {
   EXPECT_EQ(Format4(unicodes).size(), 65528u);
   unicodes.push_back(0xF000);
   EXPECT_TRUE(Format4(unicodes).empty());
+
+  std::vector<uint16_t> glyphs(65536, kNoUnicode);
+  glyphs.back() = 'A';  // a glyph id that does not fit
+  EXPECT_TRUE(Format4(glyphs).empty());
+  glyphs.pop_back();
+  EXPECT_FALSE(Format4(glyphs).empty());
 }
 
 class OpenTypeWriters : public FontTest {
