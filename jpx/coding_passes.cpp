@@ -110,48 +110,48 @@ class Pass {
     const uint64_t open = group_->inside & ~group_->significant;
     if (open == 0) return;
     uint64_t visited = 0;
-    for (uint64_t todo = open & NearSignificant(); todo != 0;) {
-      const unsigned bit = std::countr_zero(todo);
-      visited |= todo & -todo;
-      todo &= todo - 1;
+    for (uint64_t pending = open & NearSignificant(); pending != 0;) {
+      const unsigned bit = std::countr_zero(pending);
+      visited |= pending & -pending;
+      pending &= pending - 1;
       if (DecodeSignificance(bit)) {
         BecomeSignificant(bit);
-        todo |= kLaterNeighbours[bit] & open;
+        pending |= kLaterNeighbours[bit] & open;
       }
-      todo = UntilDataEnds(todo, bit);
+      pending = UntilDataEnds(pending, bit);
     }
     group_->visited = visited;
   }
 
   // T.800 D.3.3: samples that were significant before this bit plane.
   void RefineMagnitudes() {
-    uint64_t todo = group_->significant & ~group_->visited;
-    if (todo == 0) return;
+    uint64_t pending = group_->significant & ~group_->visited;
+    if (pending == 0) return;
     const uint64_t refined = group_->refined;
-    const uint64_t near = todo == refined ? refined : NearSignificant() | refined;
-    group_->refined = todo;
+    const uint64_t near = pending == refined ? refined : NearSignificant() | refined;
+    group_->refined = pending;
     const uint32_t plane_bit = context_.plane_bit;
-    while (todo != 0) {
-      const unsigned bit = std::countr_zero(todo);
+    while (pending != 0) {
+      const unsigned bit = std::countr_zero(pending);
       const uint32_t decision =
           Decide(kFirstRefinementContext + (near >> bit & 1) + (refined >> bit & 1));
       // The plane's bit is set as the old midpoint; the new midpoint lies one bit lower.
       Value(bit) ^= (plane_bit & (decision - 1)) | plane_bit >> 1;
-      todo = UntilDataEnds(todo & (todo - 1), bit);
+      pending = UntilDataEnds(pending & (pending - 1), bit);
     }
   }
 
   // T.800 D.3.4: all that the other two passes left.
   void CleanUp() {
-    uint64_t todo = group_->inside & ~(group_->significant | group_->visited);
+    uint64_t pending = group_->inside & ~(group_->significant | group_->visited);
     group_->visited = 0;
-    if (todo == 0) return;
+    if (pending == 0) return;
     // The top samples of the columns that are coded as a run, unless a neighbour turns up first.
-    uint64_t runs = todo & ~NearSignificant();
+    uint64_t runs = pending & ~NearSignificant();
     runs &= runs >> 1;
     runs &= runs >> 2 & kTopRow;
-    while (todo != 0) {
-      unsigned bit = std::countr_zero(todo);
+    while (pending != 0) {
+      unsigned bit = std::countr_zero(pending);
       bool significant = false;
       if (runs >> bit & 1) {
         significant = Decide(kRunLengthContext);
@@ -159,12 +159,12 @@ class Pass {
       } else {
         significant = DecodeSignificance(bit);
       }
-      todo &= ~uint64_t{1} << bit;
+      pending &= ~uint64_t{1} << bit;
       if (significant) {
         BecomeSignificant(bit);
         runs &= ~(uint64_t{2} << (bit | 3));
       }
-      todo = UntilDataEnds(todo, bit);
+      pending = UntilDataEnds(pending, bit);
     }
   }
 
@@ -179,10 +179,10 @@ class Pass {
 
   bool RanOut() const { return context_.truncated && decoder_.bytes->RanOut(decoder_.c.reserve); }
 
-  uint64_t UntilDataEnds(uint64_t todo, unsigned bit) const {
+  uint64_t UntilDataEnds(uint64_t pending, unsigned bit) const {
     if (RanOut()) [[unlikely]]
-      return todo & kFirstColumn << (bit & ~3u);
-    return todo;
+      return pending & kFirstColumn << (bit & ~3u);
+    return pending;
   }
 
   // The samples of a group with a significant one in their own column, from the row above to the
