@@ -129,6 +129,7 @@ TEST_F(CIDFont, FindsGlyphsInItsOwnProgram) {
 TEST_F(CIDFont, FindsGlyphsInASubstitute) {
   const Charmap unicode = {3, 1, {{u'あ', 1}, {'/', 2}, {'\\', 3}, {'A', 4}}};
   const Charmap shift_jis = {3, 2, {{0x82A0, 5}}}, mac = {1, 0, {{'A', 6}, {0x80, 7}}};
+  const Charmap wansung = {3, 5, {{0xC7D1, 8}}}, johab = {3, 6, {{0xC7D1, 9}}};
   const struct {
     std::string encoding, entries;
     std::vector<Charmap> charmaps;
@@ -139,6 +140,7 @@ TEST_F(CIDFont, FindsGlyphsInASubstitute) {
       {"/90ms-RKSJ-H", "", {unicode}, 0x82A0, 1},
       {"/90ms-RKSJ-H", "", {unicode}, 0x82A2, kNoGlyph},
       {"/90ms-RKSJ-H", "", {shift_jis}, 0x82A0, 5},
+      {"/KSCms-UHC-H", "", {shift_jis, johab, wansung}, 0xC7D1, 8},
       {"/Identity-H", Ordering("Japan1"), {unicode}, 97, 2},
       {"/Identity-H", Ordering("Japan1"), {unicode}, 61, 3},
       {"/Identity-H", Ordering("Japan1"), {unicode}, 0xF000, 0xF000},
