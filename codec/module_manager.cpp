@@ -1,7 +1,5 @@
 #include "codec/module_manager.h"
 
-#include <memory>
-
 #include "codec/ascii/ascii85_module.h"
 #include "codec/ascii/ascii_hex_module.h"
 #include "codec/basic/basic_module.h"
@@ -19,36 +17,54 @@
 
 namespace {
 
-// Owns a new module, and enters it in the manager's field for its interface.
-template <typename Module>
-class Installed {
+template <typename Module, typename Interface, typename... Arguments>
+void Make(Interface*& field, Arguments... arguments) {
+  field = new Module(arguments...);
+}
+
+template <typename Interface>
+void Unmake(Interface*& field) {
+  delete field;
+  field = nullptr;
+}
+
+// The modules are made and unmade in fixed orders, which differ from each other and from that of
+// the fields. The TIFF module keeps the ICC module, but does not use it in its destructor.
+class OwningModuleManager final : public CCodec_ModuleManager {
  public:
-  template <typename Interface, typename... Arguments>
-  explicit Installed(Interface*& field, Arguments... arguments)
-      : module_(std::make_unique<Module>(arguments...)) {
-    field = module_.get();
+  OwningModuleManager() {
+    Make<CCodec_WebpModule>(webp_);
+    Make<CCodec_BasicModule>(basic_);
+    Make<CCodec_ASCIIHexModule>(ascii_hex_);
+    Make<CCodec_ASCII85Module>(ascii85_);
+    Make<CCodec_FaxModule>(fax_);
+    Make<CCodec_JpegModule>(jpeg_);
+    Make<CCodec_JpxModule>(jpx_);
+    Make<CCodec_Jbig2Module>(jbig2_);
+    Make<CCodec_IccModule>(icc_);
+    Make<CCodec_PngModule>(png_);
+    Make<CCodec_GifModule>(gif_);
+    Make<CCodec_BmpModule>(bmp_);
+    Make<CCodec_TiffModule>(tiff_, icc_);
+    Make<CCodec_FlateModule>(flate_);
   }
 
- private:
-  const std::unique_ptr<Module> module_;
-};
-
-// The TIFF module uses the ICC module, and so comes after it; otherwise the order is free.
-class OwningModuleManager final : public CCodec_ModuleManager {
-  Installed<CCodec_BasicModule> basic_module_{basic_};
-  Installed<CCodec_ASCIIHexModule> ascii_hex_module_{ascii_hex_};
-  Installed<CCodec_ASCII85Module> ascii85_module_{ascii85_};
-  Installed<CCodec_FaxModule> fax_module_{fax_};
-  Installed<CCodec_IccModule> icc_module_{icc_};
-  Installed<CCodec_FlateModule> flate_module_{flate_};
-  Installed<CCodec_Jbig2Module> jbig2_module_{jbig2_};
-  Installed<CCodec_JpxModule> jpx_module_{jpx_};
-  Installed<CCodec_JpegModule> jpeg_module_{jpeg_};
-  Installed<CCodec_PngModule> png_module_{png_};
-  Installed<CCodec_GifModule> gif_module_{gif_};
-  Installed<CCodec_BmpModule> bmp_module_{bmp_};
-  Installed<CCodec_TiffModule> tiff_module_{tiff_, icc_};
-  Installed<CCodec_WebpModule> webp_module_{webp_};
+  ~OwningModuleManager() override {
+    Unmake(basic_);
+    Unmake(ascii_hex_);
+    Unmake(ascii85_);
+    Unmake(fax_);
+    Unmake(jpeg_);
+    Unmake(flate_);
+    Unmake(icc_);
+    Unmake(jpx_);
+    Unmake(jbig2_);
+    Unmake(tiff_);
+    Unmake(png_);
+    Unmake(webp_);
+    Unmake(gif_);
+    Unmake(bmp_);
+  }
 };
 
 }  // namespace

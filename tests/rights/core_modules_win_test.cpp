@@ -17,9 +17,13 @@ TEST(CoreModulesTest, StartUpSkipsWhatItCannotCreateAndJoinsTheRest) {
   }
   {
     const CoreModules modules;
-    const CCodec_ModuleManager* codecs = PDF_GetModuleManager()->codec_module_manager();
-    EXPECT_NE(codecs, nullptr);
+    const CPDF_ModuleManager* pdf = PDF_GetModuleManager();
+    const CCodec_ModuleManager* codecs = pdf->codec_module_manager();
+    ASSERT_NE(codecs, nullptr);
     EXPECT_EQ(KV_GetGraphicsModule()->codec_module_manager(), codecs);
+    // The plain definitions have neither.
+    EXPECT_NE(pdf->page_module()->GetFontGlobals(), nullptr);
+    EXPECT_NE(pdf->render_module()->GetRenderGlobals(), nullptr);
   }
   EXPECT_EQ(PDF_GetModuleManager(), nullptr);
   ASSERT_NE(KV_GetGraphicsModule(), nullptr);

@@ -24,6 +24,18 @@ def adobe_cmap_notice():
     return "\n".join(re.findall(r"^%%Copyright: ?(?!-| -)(.*)$", cmap, re.M))
 
 
+def font_metrics_notice():
+    """The copyright lines of the metrics files from which the built-in fonts take their widths."""
+    lines = {}
+    for name in ("com", "cob", "cobo", "coo", "hv", "hvb", "hvbo", "hvo", "tir", "tib", "tibi",
+                 "tii", "sy", "zd"):
+        text = Path(f"/usr/share/enscript/afm/{name}.afm").read_text()
+        for line in re.findall(r"^Comment (Copyright.*)$", text, re.M):
+            line = " ".join(line.split())
+            lines.setdefault(line.lower().replace(",", ""), line)
+    return "\n".join(sorted(lines.values()))
+
+
 SECTIONS = {
     "zlib": ["Copyright Jean-loup Gailly and Mark Adler.", licence("zlib1g", "Zlib")],
     "libpng": [licence("libpng16-16", "libpng")],
@@ -49,8 +61,13 @@ SECTIONS = {
         "Copyright 2006, 2009 B. Jackowski and J. M. Nowacki, on behalf of TeX users groups.",
         (FONT_LICENCES / "tex-gyre.txt").read_text()],
     "Built-in fonts derived from Symbola": [(FONT_LICENCES / "symbola.txt").read_text()],
+    "Advance widths of the built-in fonts": [
+        "The built-in fonts take their advance widths, and nothing else, from the metrics files of\n"
+        "the standard 14 fonts that Debian's enscript package carries:", font_metrics_notice()],
     "Glyph names": [(FONT_LICENCES / "adobe-glyph-list.txt").read_text()],
-    "Font encodings": ["Made from the X.Org encoding files, which are in the public domain."],
+    "Font encodings": [
+        "Made from the X.Org encoding files, which are in the public domain, and from Python's\n"
+        "mappings of code page 1252 and Mac OS Roman, which follow the Unicode Consortium's."],
     "Code-page tables (core/charset/tables)": [
         (ROOT / "core/charset/tables/LICENCE.txt").read_text()],
     "The CJK data package, made from Adobe's CMap files": [adobe_cmap_notice()],
