@@ -1,5 +1,8 @@
 // Colour spaces, patterns, profiles and transfer functions in the document's caches.
 #include "pdf/colorspace/color_value.h"
+
+#include <cmath>
+
 #include "pdf/colorspace/icc_profile_record.h"
 #include "pdf/colorspace/pattern.h"
 #include "pdf/doc_render_data.h"
@@ -61,6 +64,8 @@ TEST_F(ColorCacheTest, ColorValueStartsAtTheInitialColorAndHoldsOneUse) {
   color.SetValue(Floats{2});
   color.SetColorSpace(TakeSpace(1));
   EXPECT_THAT(color.values(), ElementsAre(2));
+  EXPECT_THAT(RgbInt(color), ElementsAre(0, 0, 0));
+  color.SetValue(Floats{NAN});
   EXPECT_THAT(RgbInt(color), ElementsAre(0, 0, 0));
   EXPECT_EQ(SpaceUses(1), 2);
 

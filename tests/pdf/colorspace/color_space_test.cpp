@@ -152,6 +152,11 @@ TEST_F(ColorSpaceTest, RowsClampAndWriteFailuresAsZeros) {
                             "<</FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [2 -1 0.2 1]>>]"),
                       {255}),
               ElementsAre(255, 0, 51, 255));
+  // At tint 0 this gives 0.5 + infinity × 0.
+  CPDF_ColorSpace* undefined =
+      Space("[/Separation /A /G <</FunctionType 2 /Domain [0 1] /N -1 /C0 [0.5] /C1 [0.5]>>]");
+  EXPECT_THAT(BgrRow(undefined, {0, 255}), ElementsAre(0, 0, 0, 127, 127, 127));
+  EXPECT_THAT(CmykRow(undefined, {0, 255}), ElementsAre(0, 0, 0, 0, 0, 0, 0, 128));
   EXPECT_THAT(BgrRow(Space("[/I /G 1 <FF>]"), {0, 1, 2}),
               ElementsAre(255, 255, 255, 0, 0, 0, 0, 0, 0));
   for (const char* text : {"/Pattern", "[/Pattern /G]", "[/Separation /None]"}) {
