@@ -80,11 +80,11 @@ void DescribeInto(const CPDF_FormContent& content, const std::string& indent,
               std::to_string(image->image()->is_mask()) + " data " + ImageData(*image) + " matrix" +
               Format(image->matrix);
     } else if (const auto* form = PDF_PageObjectAs<CPDF_FormObject>(*object)) {
-      line += " matrix" + Format(form->matrix);
+      line += " matrix" + Format(form->matrix) + (form->content ? "" : " empty");
     }
     lines.push_back(line + States(*object));
-    if (const auto* form = PDF_PageObjectAs<CPDF_FormObject>(*object))
-      DescribeInto(*form->content, indent + "  ", lines);
+    const auto* form = PDF_PageObjectAs<CPDF_FormObject>(*object);
+    if (form && form->content) DescribeInto(*form->content, indent + "  ", lines);
   }
 }
 
@@ -96,6 +96,7 @@ std::unique_ptr<CPDF_FormContent> ContentTest::Parse(const CPDF_Stream* content,
                                                      IKV_Pause* pause,
                                                      const CKV_Matrix* base_matrix) {
   auto holder = std::make_unique<CPDF_FormContent>(pdf_->get(), resources, content);
+  if (!holder) return holder;  // out of memory
   holder->StartParse(nullptr, base_matrix, nullptr, &options);
   while (holder->status() == PDF_ParseStatus::kParsing) holder->ContinueParse(pause);
   return holder;

@@ -28,7 +28,7 @@ class ContentTest : public testing::Test {
     return pdf_->AddStream("<< " + std::string(entries) + " >>", data);
   }
 
-  // Parses to the end, pausing whenever it may when `pause` is given.
+  // Parses to the end, pausing whenever it may when `pause` is given. Null when memory runs out.
   std::unique_ptr<CPDF_FormContent> Parse(const CPDF_Stream* content,
                                           CPDF_Dictionary* resources = nullptr,
                                           const CPDF_ParseOptions& options = {},
