@@ -44,12 +44,13 @@ std::string RichObjects() {
                       "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] "
                       "/XStep 4 /YStep 4 /Resources << >>",
                       "0 0 2 2 re f") +
-         "9 0 obj << /MCID 7 >> endobj\n";
+         "9 0 obj << /MCID 7 >> endobj\n"
+         "10 0 obj << /ShadingType 2 /Coords [0 0 1 0] >> endobj\n";  // no colour space
 }
 
 constexpr std::string_view kRichResources =
     "<< /Font << /F 1 0 R >> /XObject << /Im 2 0 R /Fm 3 0 R >> /ExtGState << /GS 4 0 R >> "
-    "/ColorSpace << /CS0 5 0 R >> /Shading << /Sh 6 0 R >> /Pattern << /P 8 0 R >> "
+    "/ColorSpace << /CS0 5 0 R >> /Shading << /Sh 6 0 R /Bad 10 0 R >> /Pattern << /P 8 0 R >> "
     "/Properties << /MC0 9 0 R >> >>";
 
 // Every kind of token and inline image.
@@ -252,7 +253,7 @@ TEST_F(ContentIdentity, ADestroyedContentHasGivenBackEveryCacheUse) {
     add(page_data->FindPatternEntry(pdf_->Object(8)));
     return counts;
   };
-  const std::string data = RichContent() + " BI /W 1 /H 1 /BPC 8 /CS /CS0 ID x EI";
+  const std::string data = RichContent() + " BI /W 1 /H 1 /BPC 8 /CS /CS0 ID x EI /Bad sh";
   for (const bool forms_as_objects : {true, false}) {
     SCOPED_TRACE(forms_as_objects);
     {
@@ -263,6 +264,10 @@ TEST_F(ContentIdentity, ADestroyedContentHasGivenBackEveryCacheUse) {
         if (const auto clone = object->Clone(false)) object->Copy(*clone, false);
       }
       EXPECT_THAT(uses(), Each(Gt(1)));
+      // A shading that draws nothing is held by nothing.
+      const auto* bad = page_data->FindPatternEntry(pdf_->Object(10));
+      ASSERT_NE(bad, nullptr);
+      EXPECT_EQ(bad->use_count, 1);
     }
     page_data->Clear(/*force=*/false);
     EXPECT_THAT(uses(), Each(0));
