@@ -133,15 +133,24 @@ TEST_F(ContentIdentity, PausingGivesTheSameObjects) {
 
 // The same content ends with a keyword or an unterminated image wherever the chunks end.
 TEST_F(ContentIdentity, TheEndOfTheDataFinishesWhatItCuts) {
+  const std::string jpeg = Bytes(EncodeGrayJpeg(std::vector<uint8_t>(64, 0x40), 8));
+  const std::string endings[] = {
+      " 0 0 5 5 re f",
+      " BI /W 2 /H 1 /CS /G /BPC 8 /F /Fl ID x",
+      " BI /W 8 /H 8 /CS /G /BPC 8 /F /DCT ID " + jpeg + "EI",
+  };
   for (const size_t size : {20479u, 20480u, 20481u, 40960u}) {
-    for (const std::string_view ending :
-         {" 0 0 5 5 re f", " BI /W 2 /H 1 /CS /G /BPC 8 /F /Fl ID x"}) {
-      SCOPED_TRACE(std::to_string(size) + std::string(ending));
+    for (const std::string& ending : endings) {
+      SCOPED_TRACE(std::to_string(size) + ending.substr(0, 30));
       std::string data(size - ending.size(), ' ');
       data += ending;
       const auto content = Parse(Content(Flate(data), "/Filter /FlateDecode"));
       EXPECT_EQ(content->status(), PDF_ParseStatus::kDone);
-      EXPECT_EQ(content->GetObjectCount(), 1u);
+      ASSERT_EQ(content->GetObjectCount(), 1u);
+      const auto* image = First<CPDF_ImageObject>(*content);
+      if (image && ending.ends_with("EI")) {
+        EXPECT_EQ(ImageData(*image), jpeg);
+      }
     }
   }
 }

@@ -121,6 +121,38 @@ TEST_F(ContentTest, InlineImagesEndWhereTheirDataEnds) {
   }
 }
 
+// A Flate stream of one stored block, whose data therefore stands in it as it is.
+std::string StoredFlate(std::string_view data) {
+  uint32_t a = 1, b = 0;
+  for (const char byte : data) {
+    a = (a + static_cast<uint8_t>(byte)) % 65521;
+    b = (b + a) % 65521;
+  }
+  const uint32_t adler = b << 16 | a;
+  const auto size = static_cast<uint16_t>(data.size());
+  std::string stream = {'\x78',
+                        '\x01',
+                        '\x01',
+                        static_cast<char>(size & 0xFF),
+                        static_cast<char>(size >> 8),
+                        static_cast<char>(~size & 0xFF),
+                        static_cast<char>((~size >> 8) & 0xFF)};
+  stream += data;
+  for (const int shift : {24, 16, 8, 0}) stream += static_cast<char>(adler >> shift);
+  return stream;
+}
+
+// White space and EI inside Flate data end it only where the data could end.
+TEST_F(ContentTest, AFalseEIInFlateDataIsPassedOver) {
+  const std::string samples = "ab EI\x01\x02\x03 EI\x80 cdefgh";
+  ASSERT_EQ(samples.size(), 19u);
+  const std::string flate = StoredFlate(samples);
+  const auto content = Parse("BI /W 19 /H 1 /BPC 8 /CS /G /F /Fl ID " + flate + " EI 0 0 1 1 re f");
+  ASSERT_EQ(CountOf<CPDF_ImageObject>(*content), 1u);
+  EXPECT_EQ(ImageData(*First<CPDF_ImageObject>(*content)), flate);
+  EXPECT_EQ(CountOf<CPDF_PathObject>(*content), 1u);
+}
+
 // The dictionary's own strings do not disturb its text, which the next image may share.
 TEST_F(ContentTest, AnInlineDictionaryKeepsItsStrings) {
   const auto content = Parse(
