@@ -12,6 +12,7 @@
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::FloatNear;
 using testing::Pointwise;
 using testing::SizeIs;
@@ -25,6 +26,57 @@ std::string Text(std::span<const uint8_t> bytes) {
 
 std::vector<float> Values(const CPDF_ColorValue& color) {
   return {color.values().begin(), color.values().end()};
+}
+
+// What a string or a number is made of, read off the objects that use it.
+TEST_F(ContentTest, TokensAreReadAsISO32000Writes) {
+  Objects(std::string(kHelvetica));
+  CPDF_Dictionary* resources = Dict("<< /Font << /F 1 0 R >> >>");
+  const std::pair<std::string_view, std::vector<uint32_t>> kStrings[] = {
+      {"(a(b)c) Tj", {'a', '(', 'b', ')', 'c'}},
+      {"(x\\\ny\\\r\nz) Tj", {'x', 'y', 'z'}},
+      {"(\\101\\7) Tj", {65, 7}},
+      {"(\\0053\\777) Tj", {5, '3', 255}},
+      {"(\\n\\q\\)) Tj", {'\n', 'q', ')'}},
+      {"<41 4 > Tj", {65, 64}},
+      {"<> Tj (k) Tj", {'k'}},
+      {"[(u) Tj", {'u'}},
+      {"(s) truex Tj (t) Tj", {'t'}},
+      {"(v) Bt Tj (w) Tj", {'w'}},
+  };
+  for (const auto& [text, codes] : kStrings) {
+    SCOPED_TRACE(text);
+    const auto content = Parse("BT /F 10 Tf " + std::string(text) + " ET", resources);
+    ASSERT_EQ(content->GetObjectCount(), 1u);
+    const auto* shown = First<CPDF_TextObject>(*content);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_THAT(std::vector<uint32_t>(shown->char_codes().begin(), shown->char_codes().end()),
+                ElementsAreArray(codes));
+  }
+
+  const std::pair<std::string_view, std::vector<float>> kNumbers[] = {
+      {"1 2 m 3 4 l", {1, 2, 3, 4}},          {"1 2 m 5 1-2.5 6 l", {1, 2, 5, 6}},
+      {"1 2 m -1.5 .5 l", {1, 2, -1.5, 0.5}}, {"1 2 m 12abc 3 4 l", {1, 2, 3, 4}},
+      {"1 2 m 7 7 foo 3 4 l", {1, 2, 3, 4}},
+  };
+  for (const auto& [text, points] : kNumbers) {
+    SCOPED_TRACE(text);
+    const auto content = Parse(std::string(text) + " S");
+    const auto* path = First<CPDF_PathObject>(*content);
+    ASSERT_NE(path, nullptr);
+    std::vector<float> found;
+    for (const KV_PathPoint& point : path->path->points())
+      found.insert(found.end(), {point.x, point.y});
+    EXPECT_THAT(found, ElementsAreArray(points));
+  }
+  // Of eighteen operands, cm takes the newest six.
+  const auto sixteen = Parse("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 cm 0 0 m 1 0 l S");
+  const CKV_Matrix& matrix = First<CPDF_PathObject>(*sixteen)->matrix;
+  EXPECT_THAT((std::vector<float>{matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f}),
+              ElementsAre(13, 14, 15, 16, 17, 18));
+  // A wrong count for m, l or c ends the content.
+  for (const char* text : {"0 0 m 1 2 3 c", "9 1 2 m", "0 0 m 1 l"})
+    EXPECT_EQ(Parse(std::string(text) + " 0 0 10 10 re f")->GetObjectCount(), 0u) << text;
 }
 
 // Names are decoded wherever they stand; only the map of resource names keeps them as written.
