@@ -256,6 +256,57 @@ TEST_F(ContentTest, ADroppedInlineImageLeavesNoSpaceCached) {
     EXPECT_EQ(ImageData(*First<CPDF_ImageObject>(*content, i)), "abc");
 }
 
+struct ExtGStateCase {
+  std::string_view entries;
+  float fill_alpha, stroke_alpha;
+  KV_BlendType blend;
+  bool fill_overprint, stroke_overprint;
+  PDF_ContentFeatures features;
+};
+
+// Keys are known by their first four bytes; a newer key wins in any order.
+TEST_F(ContentTest, ExtGStatesApplyKeyByKey) {
+  const ExtGStateCase kCases[] = {
+      {"/CA 1.5 /ca -2", 0, 1, KV_BlendType::kNormal, false, false, {.transparency = true}},
+      {"/ca 0.5", 0.5, 1, KV_BlendType::kNormal, false, false, {.transparency = true}},
+      {"/BM /Multiply", 1, 1, KV_BlendType::kMultiply, false, false, {}},
+      {"/BM [/Screen /Normal]",
+       1,
+       1,
+       KV_BlendType::kScreen,
+       false,
+       false,
+       {.blend = true, .transparency = true}},
+      {"/OP true", 1, 1, KV_BlendType::kNormal, true, true, {.overprint = true}},
+      {"/op false /OP true", 1, 1, KV_BlendType::kNormal, false, true, {.overprint = true}},
+      {"/SMaskX << /S /Alpha >>",
+       1,
+       1,
+       KV_BlendType::kNormal,
+       false,
+       false,
+       {.transparency = true}},
+  };
+  for (const auto& [entries, fill_alpha, stroke_alpha, blend, fill_op, stroke_op, features] :
+       kCases) {
+    SCOPED_TRACE(entries);
+    CPDF_Dictionary* resources = Dict("<< /ExtGState << /G << " + std::string(entries) +
+                                      " /TR2 /Identity /TR /Default >> >> >>");
+    const auto content = Parse("/G gs 0 0 1 1 re f", resources);
+    const CPDF_GeneralStateData& general = *First<CPDF_PathObject>(*content)->general_state;
+    EXPECT_EQ(general.fill_alpha, fill_alpha);
+    EXPECT_EQ(general.stroke_alpha, stroke_alpha);
+    EXPECT_EQ(general.blend_type, blend);
+    EXPECT_EQ(general.fill_overprint, fill_op);
+    EXPECT_EQ(general.stroke_overprint, stroke_op);
+    ASSERT_NE(general.transfer, nullptr);
+    EXPECT_EQ(general.transfer->GetString(), "Identity");
+    EXPECT_EQ(content->features().blend, features.blend);
+    EXPECT_EQ(content->features().transparency, features.transparency);
+    EXPECT_EQ(content->features().overprint, features.overprint);
+  }
+}
+
 TEST_F(ContentTest, ExtGStateFontsAreDictionariesOrNames) {
   Objects(std::string(kHelvetica) +
           "2 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Courier >> endobj\n");
