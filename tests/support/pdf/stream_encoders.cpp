@@ -3,7 +3,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>  // before jpeglib.h, which needs FILE
 #include <cstdlib>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -22,6 +25,33 @@ std::vector<uint8_t> EncodeFlate(std::span<const uint8_t> data) {
   std::vector<uint8_t> encoded(size);
   compress(encoded.data(), &size, data.data(), data.size());
   encoded.resize(size);
+  return encoded;
+}
+
+std::vector<uint8_t> EncodeGrayJpeg(std::span<const uint8_t> samples, uint32_t width) {
+  jpeg_error_mgr errors;
+  jpeg_compress_struct encoder;
+  encoder.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&encoder);
+  unsigned char* file = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&encoder, &file, &size);
+  encoder.image_width = width;
+  encoder.image_height = static_cast<JDIMENSION>(samples.size() / width);
+  encoder.input_components = 1;
+  encoder.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&encoder);
+  jpeg_start_compress(&encoder, TRUE);
+  std::vector<uint8_t> row;
+  for (size_t at = 0; at + width <= samples.size(); at += width) {
+    row.assign(samples.begin() + at, samples.begin() + at + width);
+    JSAMPROW rows = row.data();
+    jpeg_write_scanlines(&encoder, &rows, 1);
+  }
+  jpeg_finish_compress(&encoder);
+  jpeg_destroy_compress(&encoder);
+  std::vector<uint8_t> encoded(file, file + size);
+  std::free(file);
   return encoded;
 }
 

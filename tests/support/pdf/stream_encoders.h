@@ -13,6 +13,9 @@ std::vector<uint8_t> EncodeFlate(std::span<const uint8_t> data);
 std::vector<uint8_t> EncodeHex(std::span<const uint8_t> data);
 std::vector<uint8_t> EncodeAscii85(std::span<const uint8_t> data);
 
+// By libjpeg: a baseline JPEG of one gray component, with `width` samples to a row.
+std::vector<uint8_t> EncodeGrayJpeg(std::span<const uint8_t> samples, uint32_t width);
+
 // Gives the rows each of the five PNG filters in turn. The last row may be short.
 std::vector<uint8_t> EncodePngRows(std::span<const uint8_t> data, size_t row_bytes,
                                    size_t pixel_bytes);

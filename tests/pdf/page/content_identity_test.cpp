@@ -1,0 +1,286 @@
+// What must come out the same however a content is read.
+#include <cmath>
+#include <optional>
+
+#include "core/pause.h"
+#include "pdf/colorspace/pattern.h"
+#include "pdf/doc_page_data.h"
+#include "tests/pdf/page/content_fixture.h"
+#include "tests/support/pdf/glyph_list.h"
+#include "tests/support/pdf/stream_encoders.h"
+
+namespace {
+
+using testing::Each;
+using testing::ElementsAreArray;
+using testing::Gt;
+using testing::SizeIs;
+
+std::string Bytes(std::span<const uint8_t> bytes) {
+  return std::string(CKV_ByteStringView(bytes).AsStd());
+}
+std::string Flate(std::string_view data) {
+  return Bytes(EncodeFlate(CKV_ByteStringView(data).span()));
+}
+
+// Resources of every kind, and forms that draw forms.
+std::string RichObjects() {
+  return "1 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n" +
+         StreamObject(2,
+                      "/Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8 "
+                      "/ColorSpace /DeviceGray",
+                      "ABCD") +
+         StreamObject(3,
+                      "/Subtype /Form /BBox [0 0 50 40] /Matrix [2 0 0 1.5 5 7] "
+                      "/Resources << /Font << /F 1 0 R >> /XObject << /Inner 7 0 R >> >>",
+                      "BT /F 10 Tf 3 4 Td (Fo) Tj T* (x) Tj ET 0 0 m 10 5 l S /Inner Do") +
+         "4 0 obj << /Type /ExtGState /ca 0.5 /BM /Screen >> endobj\n"
+         "5 0 obj [/Indexed /DeviceRGB 1 <000000FF0000>] endobj\n"
+         "6 0 obj << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 1 0] /Function "
+         "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0] /C1 [1 1 1] /N 1 >> >> endobj\n" +
+         StreamObject(7, "/Subtype /Form /BBox [0 0 20 20] /Matrix [1 0 0 1 1 1]",
+                      "BT /F 5 Tf 0 1 Td (in) Tj ET 1 1 4 4 re f") +
+         StreamObject(8,
+                      "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] "
+                      "/XStep 4 /YStep 4 /Resources << >>",
+                      "0 0 2 2 re f") +
+         "9 0 obj << /MCID 7 >> endobj\n"
+         "10 0 obj << /ShadingType 2 /Coords [0 0 1 0] >> endobj\n";  // no colour space
+}
+
+constexpr std::string_view kRichResources =
+    "<< /Font << /F 1 0 R >> /XObject << /Im 2 0 R /Fm 3 0 R >> /ExtGState << /GS 4 0 R >> "
+    "/ColorSpace << /CS0 5 0 R >> /Shading << /Sh 6 0 R /Bad 10 0 R >> /Pattern << /P 8 0 R >> "
+    "/Properties << /MC0 9 0 R >> >>";
+
+// Every kind of token and inline image.
+std::string RichContent() {
+  return "% a comment\r"
+         "q 1 0 0 1 10 20 cm /GS gs 2 w [3 1] 0 d 0.2 0.4 0.6 rg 1 0 0 RG\n"
+         "10 10 m 20 20 l 30 10 40 40 50 10 c h S 0 0 100 50 re W n\n"
+         "/CS0 cs 1 sc 5 5 20 20 re f* /Pattern cs /P scn 1 1 3 3 re B\n"
+         "BT /F 12 Tf 1 0 0 1 50 60 Tm 14 TL 80 Tz (Hello\\050world\\051\\101\\\n!) Tj T*\n"
+         "[(A) -250 (V) 120 (e)] TJ <48 65 6C> Tj 0.5 Tw 1 Tc (a b) ' 3 1 (q\"x) \" ET\n"
+         "/Span <</MCID 3 /K#41 [/N#42]>> BDC /Im Do /Im Do EMC /MC0 BMC EMC /Fm Do\n"
+         "BI /W 2 /H 2 /BPC 8 /CS /G ID EI\x01\x02 EI\n"
+         "BI /W 3 /H 1 /BPC 8 /CS /RGB /F /AHx ID 01 02 03 0405060708 09 > EI\n"
+         "BI /W 2 /H 1 /BPC 8 /CS /G /F [/AHx /Fl] ID " +
+         Bytes(EncodeHex(CKV_ByteStringView(Flate("\x10\x20")).span())) +
+         "> EI\n"
+         "BI /W 2 /H 1 /BPC 8 /CS /G /F /A85 ID " +
+         Bytes(EncodeAscii85(CKV_ByteStringView("\x30\x40").span())) +
+         "~> EI\n"
+         "BI /W 4 /H 1 /BPC 8 /CS /G /F /Fl ID " +
+         Flate("wxyz") +
+         " EI\n"
+         "/Sh sh 7 Tr BT /F 9 Tf (clip) Tj ET Q\n"
+         "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 cm 10 10 m 12abc 20 20 l S\n"
+         "[1 [2 3] 4] 0 d true null <</A [1 [2]]>> 1-2.5 -1.5 1.-5 truex BX Unknown EX 1 1 m 1 2 l "
+         "S";
+}
+
+class ContentIdentity : public ContentTest {
+ protected:
+  void SetUp() override {
+    Objects(RichObjects());
+    resources_ = Dict(kRichResources);
+  }
+
+  CPDF_Dictionary* resources_ = nullptr;
+};
+
+TEST_F(ContentIdentity, AnyChunkingGivesTheSameObjects) {
+  const CPDF_Stream* content = Content(RichContent());
+  const std::vector<std::string> whole = Describe(*ParseInPieces(content, resources_, {}));
+  ASSERT_THAT(whole, SizeIs(26));
+  EXPECT_THAT(Describe(*Parse(content, resources_)), ElementsAreArray(whole));
+
+  const size_t size = content->memory().size();
+  for (size_t cut = 1; cut < size; ++cut) {
+    SCOPED_TRACE(cut);
+    ASSERT_THAT(Describe(*ParseInPieces(content, resources_, {cut})), ElementsAreArray(whole));
+  }
+  EXPECT_THAT(Describe(*ParseInPieces(content, resources_, std::vector<size_t>(size, 1))),
+              ElementsAreArray(whole));
+  for (size_t step = 2; step < 40; step += 7) {
+    SCOPED_TRACE(step);
+    EXPECT_THAT(
+        Describe(*ParseInPieces(content, resources_, std::vector<size_t>(size / step + 1, step))),
+        ElementsAreArray(whole));
+  }
+}
+
+// The decoded content is read a chunk at a time, and the last chunk may be empty.
+TEST_F(ContentIdentity, PausingGivesTheSameObjects) {
+  class CountingPause final : public IKV_Pause {
+   public:
+    bool NeedToPauseNow() override { return ++pauses > 0; }
+    int pauses = 0;
+  };
+  std::string repeated;
+  while (repeated.size() < 3 * 20480) repeated += RichContent() + "\n";
+  for (const std::string& data : {repeated, repeated.substr(0, 2 * 20480)}) {
+    SCOPED_TRACE(data.size());
+    const CPDF_Stream* plain = Content(data);
+    const CPDF_Stream* packed = Content(Flate(data), "/Filter /FlateDecode");
+    const std::vector<std::string> whole = Describe(*Parse(plain, resources_));
+    CountingPause pause;
+    EXPECT_THAT(Describe(*Parse(packed, resources_, {}, &pause)), ElementsAreArray(whole));
+    EXPECT_EQ(pause.pauses, static_cast<int>(data.size() / 20480));
+    EXPECT_THAT(Describe(*Parse(packed, resources_)), ElementsAreArray(whole));
+  }
+}
+
+// The same content ends with a keyword or an unterminated image wherever the chunks end.
+TEST_F(ContentIdentity, TheEndOfTheDataFinishesWhatItCuts) {
+  const std::string jpeg = Bytes(EncodeGrayJpeg(std::vector<uint8_t>(64, 0x40), 8));
+  const std::string endings[] = {
+      " 0 0 5 5 re f",
+      " BI /W 2 /H 1 /CS /G /BPC 8 /F /Fl ID x",
+      " BI /W 8 /H 8 /CS /G /BPC 8 /F /DCT ID " + jpeg + "EI",
+  };
+  for (const size_t size : {20479u, 20480u, 20481u, 40960u}) {
+    for (const std::string& ending : endings) {
+      SCOPED_TRACE(std::to_string(size) + ending.substr(0, 30));
+      std::string data(size - ending.size(), ' ');
+      data += ending;
+      const auto content = Parse(Content(Flate(data), "/Filter /FlateDecode"));
+      EXPECT_EQ(content->status(), PDF_ParseStatus::kDone);
+      ASSERT_EQ(content->GetObjectCount(), 1u);
+      const auto* image = First<CPDF_ImageObject>(*content);
+      if (image && ending.ends_with("EI")) {
+        EXPECT_EQ(ImageData(*image), jpeg);
+      }
+    }
+  }
+}
+
+struct PagePoints {
+  std::vector<PDF_Point> points;
+  std::vector<CKV_FloatRect> clips;
+};
+
+void CollectPoints(const CPDF_FormContent& content, const CKV_Matrix& to_page,
+                   const std::optional<CKV_FloatRect>& outer_clip, PagePoints& found) {
+  for (const auto& object : content.objects()) {
+    std::optional<CKV_FloatRect> clip = outer_clip;
+    if (object->clip_path) {
+      CKV_FloatRect box = object->clip_path.GetClipBox();
+      to_page.TransformRect(box);
+      if (clip) box.Intersect(*clip);
+      clip = box;
+    }
+    if (const auto* form = PDF_PageObjectAs<CPDF_FormObject>(*object)) {
+      CKV_Matrix matrix = form->matrix;
+      matrix.Concat(to_page);
+      CollectPoints(*form->content, matrix, clip, found);
+    } else if (const auto* path = PDF_PageObjectAs<CPDF_PathObject>(*object)) {
+      CKV_Matrix matrix = path->matrix;
+      matrix.Concat(to_page);
+      for (KV_PathPoint point : path->path->points()) {
+        matrix.TransformPoint(point.x, point.y);
+        found.points.push_back({point.x, point.y});
+      }
+      found.clips.push_back(clip.value_or(CKV_FloatRect()));
+    }
+  }
+}
+
+MATCHER_P(IsNear, expected, "") {
+  return std::abs(arg.x - expected.x) < 1e-3 && std::abs(arg.y - expected.y) < 1e-3;
+}
+MATCHER_P(RectNear, expected, "") {
+  return std::abs(arg.left - expected.left) < 1e-3 && std::abs(arg.right - expected.right) < 1e-3 &&
+         std::abs(arg.bottom - expected.bottom) < 1e-3 && std::abs(arg.top - expected.top) < 1e-3;
+}
+
+// The form inherits the text parameters that BT does not reset, and a base matrix applies to both.
+TEST_F(ContentIdentity, FlattenedFormsPlaceWhatFormObjectsPlace) {
+  const CPDF_Stream* content =
+      Content("2 0 0 3 10 20 cm BT 12 TL 3 Ts 50 Tz ET /Fm Do 1 0 0 1 4 4 cm /Fm Do");
+  const CKV_Matrix base{1.5, 0, 0, 0.5, 7, 9};
+  const auto as_objects = Parse(content, resources_, {}, nullptr, &base);
+  const auto flattened = Parse(content, resources_, {.forms_as_objects = false}, nullptr, &base);
+  ASSERT_EQ(CountOf<CPDF_FormObject>(*as_objects), 2u);
+  ASSERT_EQ(CountOf<CPDF_FormObject>(*flattened), 0u);
+
+  const std::vector<PlacedGlyph> object_glyphs = CollectGlyphs(*as_objects);
+  const std::vector<PlacedGlyph> flat_glyphs = CollectGlyphs(*flattened);
+  ASSERT_THAT(object_glyphs, SizeIs(10));
+  ASSERT_THAT(flat_glyphs, SizeIs(object_glyphs.size()));
+  for (size_t i = 0; i < object_glyphs.size(); ++i) {
+    EXPECT_EQ(flat_glyphs[i].code, object_glyphs[i].code);
+    EXPECT_THAT(flat_glyphs[i].origin, IsNear(object_glyphs[i].origin)) << i;
+  }
+
+  PagePoints object_points, flat_points;
+  CollectPoints(*as_objects, {}, std::nullopt, object_points);
+  CollectPoints(*flattened, {}, std::nullopt, flat_points);
+  ASSERT_THAT(object_points.points, SizeIs(14));
+  ASSERT_THAT(flat_points.points, SizeIs(object_points.points.size()));
+  for (size_t i = 0; i < object_points.points.size(); ++i)
+    EXPECT_THAT(flat_points.points[i], IsNear(object_points.points[i])) << i;
+  ASSERT_THAT(flat_points.clips, SizeIs(object_points.clips.size()));
+  for (size_t i = 0; i < object_points.clips.size(); ++i)
+    EXPECT_THAT(flat_points.clips[i], RectNear(object_points.clips[i])) << i;
+  // The form's BBox in page space: [0 0 50 40] by its matrix, the CTM and the base matrix.
+  EXPECT_THAT(flat_points.clips[0], RectNear(CKV_FloatRect(37, 337, 29.5, 119.5)));
+}
+
+// Patterns in a flattened form lie in the form's space.
+TEST_F(ContentIdentity, AFlattenedFormIsTheParentOfItsPatterns) {
+  const CPDF_Stream* form = pdf_->AddStream(
+      "<< /Subtype /Form /Matrix [1 0 0 1 5 5] /Resources << /Pattern << /P 8 0 R "
+      ">> >> >>",
+      "/Pattern cs /P scn 0 0 1 1 re f");
+  CPDF_Dictionary* resources =
+      Dict("<< /XObject << /Fm " + std::to_string(form->object_number()) + " 0 R >> >>");
+  const auto content =
+      Parse(Content("2 0 0 2 0 0 cm /Fm Do"), resources, {.forms_as_objects = false});
+  const auto* path = First<CPDF_PathObject>(*content);
+  ASSERT_NE(path, nullptr);
+  const CPDF_Pattern* pattern = path->color_state->fill.color.pattern();
+  ASSERT_NE(pattern, nullptr);
+  const CKV_Matrix& parent = pattern->parent_matrix();
+  EXPECT_THAT(std::vector<float>({parent.a, parent.b, parent.c, parent.d, parent.e, parent.f}),
+              testing::ElementsAre(2, 0, 0, 2, 10, 10));
+}
+
+// Objects, their copies, text clips, inline images and nested contents all give their uses back.
+TEST_F(ContentIdentity, ADestroyedContentHasGivenBackEveryCacheUse) {
+  CPDF_DocPageData* page_data = PDF_GetPageData(pdf_->get());
+  ASSERT_NE(page_data, nullptr);
+  // The uses of the objects that are still cached.
+  const auto uses = [&] {
+    std::vector<int32_t> counts;
+    const auto add = [&](const auto* entry) {
+      counts.push_back(entry && entry->object ? entry->use_count : 0);
+    };
+    add(page_data->FindFontEntry(pdf_->Dict(1)));
+    add(page_data->FindColorSpaceEntry(pdf_->Object(5)));
+    add(page_data->FindPatternEntry(pdf_->Object(6)));
+    add(page_data->FindPatternEntry(pdf_->Object(8)));
+    return counts;
+  };
+  const std::string data = RichContent() + " BI /W 1 /H 1 /BPC 8 /CS /CS0 ID x EI /Bad sh";
+  for (const bool forms_as_objects : {true, false}) {
+    SCOPED_TRACE(forms_as_objects);
+    {
+      auto content = Parse(Content(data), resources_, {.forms_as_objects = forms_as_objects});
+      const auto copy = content->Clone(/*with_marks=*/true);
+      ASSERT_NE(copy, nullptr);
+      for (const auto& object : content->objects()) {
+        if (const auto clone = object->Clone(false)) object->Copy(*clone, false);
+      }
+      EXPECT_THAT(uses(), Each(Gt(1)));
+      // A shading that draws nothing is held by nothing.
+      const auto* bad = page_data->FindPatternEntry(pdf_->Object(10));
+      ASSERT_NE(bad, nullptr);
+      EXPECT_EQ(bad->use_count, 1);
+    }
+    page_data->Clear(/*force=*/false);
+    EXPECT_THAT(uses(), Each(0));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,422 @@
+// The interpreter's operators, on contents that once went wrong.
+#include <functional>
+
+#include "pdf/colorspace/color_space.h"
+#include "pdf/doc_page_data.h"
+#include "pdf/font/font.h"
+#include "pdf/page/content_marks.h"
+#include "tests/pdf/page/content_fixture.h"
+#include "tests/support/pdf/glyph_list.h"
+#include "tests/support/pdf/stream_encoders.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::FloatNear;
+using testing::Pointwise;
+using testing::SizeIs;
+
+constexpr std::string_view kHelvetica =
+    "1 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n";
+
+std::string Text(std::span<const uint8_t> bytes) {
+  return std::string(CKV_ByteStringView(bytes).AsStd());
+}
+
+std::vector<float> Values(const CPDF_ColorValue& color) {
+  return {color.values().begin(), color.values().end()};
+}
+
+// What a string or a number is made of, read off the objects that use it.
+TEST_F(ContentTest, TokensAreReadAsISO32000Writes) {
+  Objects(std::string(kHelvetica));
+  CPDF_Dictionary* resources = Dict("<< /Font << /F 1 0 R >> >>");
+  const std::pair<std::string_view, std::vector<uint32_t>> kStrings[] = {
+      {"(a(b)c) Tj", {'a', '(', 'b', ')', 'c'}},
+      {"(x\\\ny\\\r\nz) Tj", {'x', 'y', 'z'}},
+      {"(\\101\\7) Tj", {65, 7}},
+      {"(\\0053\\777) Tj", {5, '3', 255}},
+      {"(\\n\\q\\)) Tj", {'\n', 'q', ')'}},
+      {"<41 4 > Tj", {65, 64}},
+      {"<> Tj (k) Tj", {'k'}},
+      {"[(u) Tj", {'u'}},
+      {"(s) truex Tj (t) Tj", {'t'}},
+      {"(v) Bt Tj (w) Tj", {'w'}},
+  };
+  for (const auto& [text, codes] : kStrings) {
+    SCOPED_TRACE(text);
+    const auto content = Parse("BT /F 10 Tf " + std::string(text) + " ET", resources);
+    ASSERT_EQ(content->GetObjectCount(), 1u);
+    const auto* shown = First<CPDF_TextObject>(*content);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_THAT(std::vector<uint32_t>(shown->char_codes().begin(), shown->char_codes().end()),
+                ElementsAreArray(codes));
+  }
+
+  const std::pair<std::string_view, std::vector<float>> kNumbers[] = {
+      {"1 2 m 3 4 l", {1, 2, 3, 4}},          {"1 2 m 5 1-2.5 6 l", {1, 2, 5, 6}},
+      {"1 2 m -1.5 .5 l", {1, 2, -1.5, 0.5}}, {"1 2 m 12abc 3 4 l", {1, 2, 3, 4}},
+      {"1 2 m 7 7 foo 3 4 l", {1, 2, 3, 4}},
+  };
+  for (const auto& [text, points] : kNumbers) {
+    SCOPED_TRACE(text);
+    const auto content = Parse(std::string(text) + " S");
+    const auto* path = First<CPDF_PathObject>(*content);
+    ASSERT_NE(path, nullptr);
+    std::vector<float> found;
+    for (const KV_PathPoint& point : path->path->points())
+      found.insert(found.end(), {point.x, point.y});
+    EXPECT_THAT(found, ElementsAreArray(points));
+  }
+  // Of eighteen operands, cm takes the newest six.
+  const auto sixteen = Parse("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 cm 0 0 m 1 0 l S");
+  const CKV_Matrix& matrix = First<CPDF_PathObject>(*sixteen)->matrix;
+  EXPECT_THAT((std::vector<float>{matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f}),
+              ElementsAre(13, 14, 15, 16, 17, 18));
+  // A wrong count for m, l or c ends the content.
+  for (const char* text : {"0 0 m 1 2 3 c", "9 1 2 m", "0 0 m 1 l"})
+    EXPECT_EQ(Parse(std::string(text) + " 0 0 10 10 re f")->GetObjectCount(), 0u) << text;
+}
+
+// Names are decoded wherever they stand; only the map of resource names keeps them as written.
+TEST_F(ContentTest, NamesAreDecodedInArraysAndDictionaries) {
+  const auto content = Parse("/P <</K#41 /V#42 /L [/N#43 /D]>> BDC /Q [/A#42] BDC 0 0 1 1 re f",
+                             nullptr, {.resource_name_map = true});
+  const auto* path = First<CPDF_PathObject>(*content);
+  ASSERT_NE(path, nullptr);
+  ASSERT_EQ(path->marks->size(), 2u);
+  const auto* properties = PDF_Cast<CPDF_Dictionary>((*path->marks)[0]->parameter());
+  ASSERT_NE(properties, nullptr);
+  EXPECT_EQ(properties->GetStringView("KA"), "VB");
+  ASSERT_NE(properties->GetArray("L"), nullptr);
+  EXPECT_EQ(properties->GetArray("L")->GetStringViewAt(0), "NC");
+  const auto* array = PDF_Cast<CPDF_Array>((*path->marks)[1]->parameter());
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(array->GetStringViewAt(0), "AB");
+  for (const char* written : {"P", "K#41", "V#42", "N#43", "A#42"})
+    EXPECT_TRUE(content->resource_names().Find(written) != nullptr) << written;
+  EXPECT_EQ(content->resource_names().Find("KA"), nullptr);
+}
+
+// Without a recursion set of the caller's, two forms that draw each other twice still end.
+TEST_F(ContentTest, FormsThatDrawEachOtherRunOnceEach) {
+  Objects(StreamObject(1, "/Subtype /Form /Resources 3 0 R", "0 0 1 1 re f /B Do /B Do") +
+          StreamObject(2, "/Subtype /Form /Resources 3 0 R", "0 0 2 2 re f /A Do /A Do") +
+          "3 0 obj << /XObject << /A 1 0 R /B 2 0 R >> >> endobj\n");
+  for (const bool as_objects : {false, true}) {
+    const auto content = Parse(Content("/A Do"), pdf_->Dict(3), {.forms_as_objects = as_objects});
+    size_t paths = 0;
+    const std::function<void(const CPDF_FormContent&)> count = [&](const CPDF_FormContent& c) {
+      paths += CountOf<CPDF_PathObject>(c);
+      for (size_t i = 0; const auto* form = First<CPDF_FormObject>(c, i); ++i)
+        count(*form->content);
+    };
+    count(*content);
+    // A, then B twice inside it; A is refused inside B.
+    EXPECT_EQ(paths, 3u) << as_objects;
+  }
+}
+
+// A form written like a page: each use adopts its entries once, and earlier objects keep theirs.
+TEST_F(ContentTest, AFormDictionaryWithContentsServesEveryDo) {
+  Objects(std::string(kHelvetica) +
+          "2 0 obj << /Subtype /Form /Contents 3 0 R /BBox [0 0 9 9] "
+          "/Resources << /Font << /F 1 0 R >> >> >> endobj\n" +
+          StreamObject(3, "", "BT /F 5 Tf (d) Tj ET"));
+  CPDF_Dictionary* resources = Dict("<< /XObject << /D 2 0 R >> >>");
+  const auto first = Parse("/D Do /D Do", resources);
+  const auto second = Parse("/D Do", resources);
+  ASSERT_EQ(CountOf<CPDF_FormObject>(*first), 2u);
+  for (const auto* content : {first.get(), second.get()}) {
+    for (size_t i = 0; const auto* form = First<CPDF_FormObject>(*content, i); ++i) {
+      ASSERT_NE(form->content->resources(), nullptr);
+      EXPECT_NE(form->content->resources()->GetDict("Font"), nullptr);
+      EXPECT_THAT(CollectGlyphs(*form->content), SizeIs(1));
+    }
+  }
+  EXPECT_THAT(CollectGlyphs(*first), SizeIs(2));
+  EXPECT_EQ(First<CPDF_FormObject>(*first, 1)->content->resources(),
+            First<CPDF_FormObject>(*second)->content->resources());
+}
+
+struct InlineCase {
+  std::string_view content;
+  std::vector<std::string> images;  // the data of each
+  size_t paths;
+};
+
+// Keywords count only as words of their own; a bad size makes no image and skips to EI.
+TEST_F(ContentTest, InlineImagesEndWhereTheirDataEnds) {
+  const InlineCase kCases[] = {
+      {"BI /W 2 /H 2 /BPC 8 /CS /G ID EI\x01\x02 EI", {"EI\x01\x02"}, 0},
+      {"BI /W 1 /H 1 /BPC 8 /CS /G /ID1 1 /XEI 2 ID x EI", {"x"}, 0},
+      {"BI /W 1 /H 1 /BPC 8 /CS /G /ID 5 ID x EI", {"x"}, 0},
+      {"BI /W 1 /H 1 /BPC 8 /CS /G /S (a ID b EI) /T <49 44> ID x EI", {"x"}, 0},
+      {"BI /W 1 /H 1 /BPC 8 /CS /G % ID\n ID x EI", {"x"}, 0},
+      {"BI /W 1 /H 1 /BPC 8 /CS /G EI 0 0 1 1 re f", {}, 1},
+      {"BI /W 100000 /H 100000 /BPC 8 /CS /RGB ID abc EI 0 0 1 1 re f", {}, 1},
+      {"BI /W -1 /H 2 /BPC 8 /CS /G ID abc EI 0 0 1 1 re f", {}, 1},
+      {"BI /W 2 /H -2 /BPC 8 /CS /G ID abc EI 0 0 1 1 re f", {}, 1},
+      {"BI /W 3 /H 1 /BPC 8 /CS /G ID abcdEI EI 0 0 1 1 re f", {"abc"}, 1},
+      {"BI /W 2 /H 1 /BPC 8 /CS /G /F /Fl ID xy", {"xy"}, 0},
+      {"BI /W 2 /H 1 /BPC 8 /CS /G ID xy", {}, 0},
+  };
+  for (const auto& [text, images, paths] : kCases) {
+    SCOPED_TRACE(text);
+    const auto content = Parse(text);
+    std::vector<std::string> found;
+    for (size_t i = 0; const auto* image = First<CPDF_ImageObject>(*content, i); ++i)
+      found.push_back(ImageData(*image));
+    EXPECT_EQ(found, images);
+    EXPECT_EQ(CountOf<CPDF_PathObject>(*content), paths);
+  }
+}
+
+// A Flate stream of one stored block, whose data therefore stands in it as it is.
+std::string StoredFlate(std::string_view data) {
+  uint32_t a = 1, b = 0;
+  for (const char byte : data) {
+    a = (a + static_cast<uint8_t>(byte)) % 65521;
+    b = (b + a) % 65521;
+  }
+  const uint32_t adler = b << 16 | a;
+  const auto size = static_cast<uint16_t>(data.size());
+  std::string stream = {'\x78',
+                        '\x01',
+                        '\x01',
+                        static_cast<char>(size & 0xFF),
+                        static_cast<char>(size >> 8),
+                        static_cast<char>(~size & 0xFF),
+                        static_cast<char>((~size >> 8) & 0xFF)};
+  stream += data;
+  for (const int shift : {24, 16, 8, 0}) stream += static_cast<char>(adler >> shift);
+  return stream;
+}
+
+// White space and EI inside Flate data end it only where the data could end.
+TEST_F(ContentTest, AFalseEIInFlateDataIsPassedOver) {
+  const std::string samples = "ab EI\x01\x02\x03 EI\x80 cdefgh";
+  ASSERT_EQ(samples.size(), 19u);
+  const std::string flate = StoredFlate(samples);
+  const auto content = Parse("BI /W 19 /H 1 /BPC 8 /CS /G /F /Fl ID " + flate + " EI 0 0 1 1 re f");
+  ASSERT_EQ(CountOf<CPDF_ImageObject>(*content), 1u);
+  EXPECT_EQ(ImageData(*First<CPDF_ImageObject>(*content)), flate);
+  EXPECT_EQ(CountOf<CPDF_PathObject>(*content), 1u);
+}
+
+// The dictionary's own strings do not disturb its text, which the next image may share.
+TEST_F(ContentTest, AnInlineDictionaryKeepsItsStrings) {
+  const auto content = Parse(
+      "BI /W 2 /H 1 /BPC 8 /CS /G /Note (a note) /Alt (more) ID xy EI "
+      "BI /W 2 /H 1 /BPC 8 /CS /G /Note (a note) /Alt (more) ID zw EI");
+  ASSERT_EQ(CountOf<CPDF_ImageObject>(*content), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const CPDF_Image& image = *First<CPDF_ImageObject>(*content, i)->image();
+    EXPECT_EQ(image.width(), 2);
+    ASSERT_NE(image.inline_dictionary(), nullptr);
+    EXPECT_EQ(image.inline_dictionary()->GetStringView("Note"), "a note");
+    EXPECT_EQ(image.inline_dictionary()->GetStringView("Alt"), "more");
+  }
+  EXPECT_EQ(ImageData(*First<CPDF_ImageObject>(*content, 1)), "zw");
+}
+
+// JPEG data knows its end, so an EI right behind it ends the image, even as the last word.
+TEST_F(ContentTest, AnEIBehindJpegDataEndsTheImage) {
+  Objects(std::string(kHelvetica));
+  const std::vector<uint8_t> samples(64, 0x80);
+  const std::string jpeg = Text(EncodeGrayJpeg(samples, 8));
+  const std::string begin = "BT /F 10 Tf BI /W 8 /H 8 /BPC 8 /CS /G /F /DCT ID ";
+  const std::pair<std::string, size_t> kCases[] = {
+      {begin + jpeg + "EI", 0},
+      {begin + jpeg + "EI(x) Tj", 1},
+      {begin + jpeg + " EI (x) Tj", 1},
+  };
+  CPDF_Dictionary* resources = Dict("<< /Font << /F 1 0 R >> >>");
+  for (const auto& [text, glyphs] : kCases) {
+    SCOPED_TRACE(text.substr(jpeg.size()));
+    const auto content = Parse(text, resources);
+    ASSERT_EQ(CountOf<CPDF_ImageObject>(*content), 1u);
+    EXPECT_EQ(ImageData(*First<CPDF_ImageObject>(*content)), jpeg);
+    EXPECT_THAT(CollectGlyphs(*content), SizeIs(glyphs));
+  }
+}
+
+// The cache knows an inline space by its array, whose address a later array may be given.
+TEST_F(ContentTest, ADroppedInlineImageLeavesNoSpaceCached) {
+  std::string text;
+  for (int i = 0; i < 20; ++i) {
+    text +=
+        "BI /W -1 /H 1 /BPC 8 /CS [/CalGray << /WhitePoint [1 1 1] >>] ID a EI "
+        "BI /W 1 /H 1 /BPC 8 /CS [/CalRGB << /WhitePoint [1 1 1] >>] ID abc EI ";
+  }
+  const auto content = Parse(text);
+  ASSERT_EQ(CountOf<CPDF_ImageObject>(*content), 20u);
+  for (size_t i = 0; i < 20; ++i)
+    EXPECT_EQ(ImageData(*First<CPDF_ImageObject>(*content, i)), "abc");
+}
+
+struct ExtGStateCase {
+  std::string_view entries;
+  float fill_alpha, stroke_alpha;
+  KV_BlendType blend;
+  bool fill_overprint, stroke_overprint;
+  PDF_ContentFeatures features;
+};
+
+// Keys are known by their first four bytes; a newer key wins in any order.
+TEST_F(ContentTest, ExtGStatesApplyKeyByKey) {
+  const ExtGStateCase kCases[] = {
+      {"/CA 1.5 /ca -2", 0, 1, KV_BlendType::kNormal, false, false, {.transparency = true}},
+      {"/ca 0.5", 0.5, 1, KV_BlendType::kNormal, false, false, {.transparency = true}},
+      {"/BM /Multiply", 1, 1, KV_BlendType::kMultiply, false, false, {}},
+      {"/BM [/Screen /Normal]",
+       1,
+       1,
+       KV_BlendType::kScreen,
+       false,
+       false,
+       {.blend = true, .transparency = true}},
+      {"/OP true", 1, 1, KV_BlendType::kNormal, true, true, {.overprint = true}},
+      {"/op false /OP true", 1, 1, KV_BlendType::kNormal, false, true, {.overprint = true}},
+      {"/SMaskX << /S /Alpha >>",
+       1,
+       1,
+       KV_BlendType::kNormal,
+       false,
+       false,
+       {.transparency = true}},
+  };
+  for (const auto& [entries, fill_alpha, stroke_alpha, blend, fill_op, stroke_op, features] :
+       kCases) {
+    SCOPED_TRACE(entries);
+    CPDF_Dictionary* resources = Dict("<< /ExtGState << /G << " + std::string(entries) +
+                                      " /TR2 /Identity /TR /Default >> >> >>");
+    const auto content = Parse("/G gs 0 0 1 1 re f", resources);
+    const CPDF_GeneralStateData& general = *First<CPDF_PathObject>(*content)->general_state;
+    EXPECT_EQ(general.fill_alpha, fill_alpha);
+    EXPECT_EQ(general.stroke_alpha, stroke_alpha);
+    EXPECT_EQ(general.blend_type, blend);
+    EXPECT_EQ(general.fill_overprint, fill_op);
+    EXPECT_EQ(general.stroke_overprint, stroke_op);
+    ASSERT_NE(general.transfer, nullptr);
+    EXPECT_EQ(general.transfer->GetString(), "Identity");
+    EXPECT_EQ(content->features().blend, features.blend);
+    EXPECT_EQ(content->features().transparency, features.transparency);
+    EXPECT_EQ(content->features().overprint, features.overprint);
+  }
+}
+
+TEST_F(ContentTest, ExtGStateFontsAreDictionariesOrNames) {
+  Objects(std::string(kHelvetica) +
+          "2 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Courier >> endobj\n");
+  CPDF_Dictionary* resources = Dict(
+      "<< /Font << /F 1 0 R >> /ExtGState << /ByReference << /Font [2 0 R 12] >> "
+      "/ByName << /Font [/F 14] >> /Bad << /Font [7 9] >> >> >>");
+  const auto content =
+      Parse("BT /ByReference gs (a) Tj /ByName gs (b) Tj /Bad gs (c) Tj ET", resources);
+  const PDF_FontUse courier(PDF_GetFont(pdf_->get(), pdf_->Dict(2)));
+  const PDF_FontUse helvetica(PDF_GetFont(pdf_->get(), pdf_->Dict(1)));
+  ASSERT_EQ(CountOf<CPDF_TextObject>(*content), 3u);
+  const auto* a = First<CPDF_TextObject>(*content, 0);
+  const auto* b = First<CPDF_TextObject>(*content, 1);
+  const auto* c = First<CPDF_TextObject>(*content, 2);
+  EXPECT_EQ(a->text_state.GetFont(), courier.get());
+  EXPECT_EQ(a->text_state->font_size, 12);
+  EXPECT_EQ(b->text_state.GetFont(), helvetica.get());
+  EXPECT_EQ(b->text_state->font_size, 14);
+  EXPECT_EQ(c->text_state->font_size, 9);
+}
+
+TEST_F(ContentTest, ExtGStateDashesMustBeAnArray) {
+  CPDF_Dictionary* resources =
+      Dict("<< /ExtGState << /Good << /D [[2 1] 3] >> /Flat << /D [5 0] >> /Bare << /D 4 >> >> >>");
+  const auto content =
+      Parse("/Good gs 0 0 m 1 1 l S /Flat gs 0 0 m 1 1 l S /Bare gs 0 0 m 1 1 l S", resources);
+  ASSERT_EQ(CountOf<CPDF_PathObject>(*content), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const CKV_GraphStateData& pen = *First<CPDF_PathObject>(*content, i)->graph_state;
+    EXPECT_THAT(std::vector<float>(pen.dashes().begin(), pen.dashes().end()), ElementsAre(2, 1));
+    EXPECT_EQ(pen.dash_phase, 3);
+  }
+}
+
+// Every adjustment of TJ moves the pen the same way: across for horizontal text, scaled by Tz.
+TEST_F(ContentTest, TJAdjustmentsFollowTheWritingMode) {
+  Objects(std::string(kHelvetica) +
+          "2 0 obj << /Type /Font /Subtype /Type0 /BaseFont /V /Encoding /Identity-V "
+          "/DescendantFonts [<< /Subtype /CIDFontType2 /CIDSystemInfo << /Registry (Adobe) "
+          "/Ordering (Identity) /Supplement 0 >> /DW 1000 >>] >> endobj\n");
+  CPDF_Dictionary* resources = Dict("<< /Font << /H 1 0 R /V 2 0 R >> >>");
+  struct Case {
+    std::string_view shown;
+    PDF_Point pen;  // where the text behind it starts
+  };
+  // Helvetica's A is 667 units wide; the vertical font advances -1000 a glyph.
+  const Case kCases[] = {
+      {"/H 10 Tf 50 Tz [(A) 1000] TJ", {(6.67f - 10) * 0.5f, 0}},
+      {"/H 10 Tf 50 Tz [1000 (A)] TJ", {(6.67f - 10) * 0.5f, 0}},
+      {"/H 10 Tf 50 Tz [600 400] TJ", {-5, 0}},
+      {"/H 10 Tf 50 Tz [() 1000 ()] TJ", {-5, 0}},
+      {"/V 10 Tf 50 Tz [<0001> 1000] TJ", {0, -20}},
+      {"/V 10 Tf 50 Tz [600 400] TJ", {0, -10}},
+  };
+  for (const auto& [shown, pen] : kCases) {
+    SCOPED_TRACE(shown);
+    const auto content = Parse("BT " + std::string(shown) + " /H 10 Tf <0001> Tj ET", resources);
+    const auto* last = First<CPDF_TextObject>(*content, CountOf<CPDF_TextObject>(*content) - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_THAT((std::vector<float>{last->position.x, last->position.y}),
+                Pointwise(FloatNear(1e-3), {pen.x, pen.y}));
+  }
+}
+
+// Text that only clips paints nothing, and ET hands it to the clip.
+TEST_F(ContentTest, ClippingTextIsKeptForTheClipOnly) {
+  Objects(std::string(kHelvetica));
+  CPDF_Dictionary* resources = Dict("<< /Font << /F 1 0 R >> >>");
+  const std::string text = "7 Tr BT /F 10 Tf (ab) Tj [(c) 5 (d)] TJ ET 0 0 1 1 re f";
+  const auto clipped = Parse(text, resources);
+  ASSERT_EQ(clipped->GetObjectCount(), 1u);
+  const auto* path = First<CPDF_PathObject>(*clipped);
+  ASSERT_NE(path, nullptr);
+  ASSERT_TRUE(path->clip_path);
+  EXPECT_EQ(path->clip_path->text_count(), 3u);  // two texts and the end of their group
+  EXPECT_EQ(Parse(text, resources, {.skip_graphics = true})->GetObjectCount(), 2u);
+}
+
+struct ColorCase {
+  std::string_view content;
+  std::vector<float> fill;
+  uint32_t fill_rgb;
+  std::vector<float> stroke;
+};
+
+// After d1 no colour operator counts; a new space starts at its initial colour.
+TEST_F(ContentTest, ColorOperatorsObeyTheGlyphAndTheSpace) {
+  Objects("1 0 obj [/Indexed /DeviceRGB 1 <00FF00FF0000>] endobj\n");
+  CPDF_Dictionary* resources = Dict("<< /ColorSpace << /CS0 1 0 R >> >>");
+  const ColorCase kCases[] = {
+      {"0 0 0 0 1 1 d1 1 0 0 RG 0 0 0 1 K 0 1 RG 0.5 g", {}, 0, {}},
+      {"0 0 d0 1 0 0 RG 0.5 g", {0.5}, 0x808080, {1, 0, 0}},
+      {"1 0 0 rg /DeviceGray cs", {0}, 0, {}},
+      {"0.5 g /DeviceGray cs", {0}, 0, {}},
+      {"1 0 0 rg /DeviceRGB cs", {0, 0, 0}, 0, {}},
+      {"1 0 0 rg /DeviceCMYK cs", {0, 0, 0, 1}, 0x212024, {}},  // as 0 0 0 1 k
+      {"1 0 0 rg /CS0 cs", {0}, 0x00FF00, {}},
+      {"1 0 0 RG /DeviceGray CS", {}, 0, {0}},
+  };
+  for (const auto& [text, fill, fill_rgb, stroke] : kCases) {
+    SCOPED_TRACE(text);
+    const auto content = Parse(std::string(text) + " 0 0 1 1 re B", resources);
+    ASSERT_EQ(content->GetObjectCount(), 1u);
+    const CPDF_ColorStateData& colors = *First<CPDF_PathObject>(*content)->color_state;
+    EXPECT_EQ(Values(colors.fill.color), fill);
+    if (!fill.empty()) {
+      EXPECT_EQ(colors.fill.rgb, fill_rgb);
+    }
+    EXPECT_EQ(Values(colors.stroke.color), stroke);
+  }
+}
+
+}  // namespace
