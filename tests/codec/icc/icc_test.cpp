@@ -149,8 +149,8 @@ TEST_F(Icc, SixteenBitDestinationsAgreeWithLittleCms) {
     for (int i = 0; i < 3; ++i) in[i] = static_cast<uint8_t>(color[i] * 255);
     uint16_t out[3];
     cmsDoTransform(direct, in, out, 1);
-    Color expected;
-    for (const uint16_t word : out) expected.push_back(word / 65535.0f);
+    // Three channels come out last first.
+    const Color expected = {out[2] / 65535.0f, out[1] / 65535.0f, out[0] / 65535.0f};
     EXPECT_THAT(Translate(module_.CreateTransform(rgb_spec_, ProfileSpec(yxy, kYxy, 3)), color),
                 IsNear(expected, 1e-6f));
   }
