@@ -132,6 +132,37 @@ TEST(JpxProperties, RefusalsChangeNothing) {
   }
 }
 
+TEST(JpxProperties, OptionsReadBackAsTheyWereSet) {
+  const Bytes data = Encode(kSpec);
+  const JpxFile file(data);
+  for (const Id flag : {Id::kWideSamples, Id::kBigEndianOutput, Id::kExpandOneBit}) {
+    for (const uint64_t value : {1, 0}) {
+      ASSERT_EQ(file.Set(flag, value), kJpxOk);
+      EXPECT_EQ(file.Get(flag), value) << static_cast<int>(flag);
+    }
+  }
+  ASSERT_EQ(file.Set(Id::kWideSamples, 7), kJpxOk);
+  EXPECT_EQ(file.Get(Id::kWideSamples), 1u);
+
+  // Callbacks and their user data, which the pause callback's checks both indices for.
+  int user = 0;
+  const JpxLib_OutputFn output = [](auto...) -> int32_t { return 0; };
+  const JpxLib_PauseFn pause = [](auto...) -> int32_t { return 0; };
+  const std::pair<Id, uint64_t> pointers[] = {{Id::kOutputFn, reinterpret_cast<uintptr_t>(output)},
+                                              {Id::kOutputUser, reinterpret_cast<uintptr_t>(&user)},
+                                              {Id::kPauseFn, reinterpret_cast<uintptr_t>(pause)},
+                                              {Id::kPauseUser, reinterpret_cast<uintptr_t>(&user)}};
+  for (const auto& [id, pointer] : pointers) {
+    ASSERT_EQ(file.Set(id, pointer), kJpxOk);
+    EXPECT_EQ(file.Get(id, 1, 3), pointer) << static_cast<int>(id);
+  }
+  uint64_t value = 1;
+  EXPECT_EQ(JpxLib_GetProperty(file.handle(), Id::kPauseUser, &value, 4, 0), kJpxBadTileIndex);
+  EXPECT_EQ(JpxLib_GetProperty(file.handle(), Id::kPauseFn, &value, 0, 2), kJpxBadComponentIndex);
+  EXPECT_EQ(JpxLib_GetProperty(file.handle(), Id::kOutputUser, &value, 4, 2), kJpxOk);
+  EXPECT_EQ(value, reinterpret_cast<uintptr_t>(&user));
+}
+
 TEST(JpxProperties, DeepSamplesComeInTheByteOrderAskedFor) {
   const Spec spec = {.image = {{0, 1}, {0, 1}}, .components = {{.depth = 9}, {.depth = 32}}};
   Spec coded = spec;

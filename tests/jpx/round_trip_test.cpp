@@ -163,7 +163,13 @@ TEST(JpxRoundTrip, FixedPointStaysCloseToFloat) {
   unequal_guard_bits.components[1].guard_bits = 1;
   // So many factors K would overflow 16 bits.
   const Spec deep = {.image = {{0, 1100}, {0, 2}}, .coding = {.reversible = false, .levels = 11}};
-  for (const auto& [spec, tolerance] : {std::pair(ict, 6), {unequal_guard_bits, 6}, {deep, 0}}) {
+  // Depth and guard bits that leave the fixed-point samples no fraction bits, or two fewer, so
+  // that a unit of them is four of the output.
+  const Spec whole = {.components = {{.depth = 9}}, .coding = {.reversible = false}};
+  const Spec coarse = {.components = {{.depth = 10, .guard_bits = 3}},
+                       .coding = {.reversible = false}};
+  for (const auto& [spec, tolerance] :
+       {std::pair(ict, 6), {unequal_guard_bits, 6}, {deep, 0}, {whole, 6}, {coarse, 4 * 6}}) {
     const Bytes data = Encode(spec);
     const JpxFile file(data);
     const Decoded narrow = Decode(file);

@@ -63,6 +63,7 @@ TEST(AsciiHex, DecodesRowsUpToTheEndMarker) {
     const auto decoder =
         CCodec_ASCIIHexModule().CreateDecoder(data.data(), data.size(), 3, 2, 1, 4, false);
     for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(ReadRows(*decoder, 5, 2), rows) << text;
+    EXPECT_EQ(decoder->GetInputBytesConsumed(), 0);
   }
 }
 

@@ -59,6 +59,20 @@ TEST(RunLength, TheRowThatMeetsTheEndIsTheLast) {
     EXPECT_EQ(ReadRows(*Decoder(data, 2, 1), 5, 2), Bytes({9, 9, 9, 0}));
 }
 
+TEST(RunLength, CountsTheBytesBehindTheRowsRead) {
+  // A repeat of three 9s, a literal "ab", the end and a stray byte. A run that is used up also
+  // uses up the length byte after it.
+  const Bytes data = {254, 9, 1, 'a', 'b', 128, 'x'};
+  const struct {
+    int32_t width, height, consumed;
+  } cases[] = {{2, 1, 1}, {3, 1, 3}, {4, 1, 4}, {5, 1, 6}, {2, 2, 4}};
+  for (const auto& [width, height, consumed] : cases) {
+    const auto decoder = Decoder(data, width, height);
+    ReadRows(*decoder, height, width);
+    EXPECT_EQ(decoder->GetInputBytesConsumed(), consumed) << width << 'x' << height;
+  }
+}
+
 TEST(RunLength, RefusesDataTooShortForTheImage) {
   const Bytes data = {251, 9, 128, 251, 9};
   EXPECT_TRUE(Decoder(data, 2, 3));

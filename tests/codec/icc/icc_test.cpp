@@ -137,6 +137,40 @@ TEST_F(Icc, TranslatesColorsOfEverySampleType) {
   EXPECT_EQ(Translate(nullptr, d50), Color(3, -1));
 }
 
+TEST_F(Icc, SixteenBitDestinationsAgreeWithLittleCms) {
+  // Yxy is the one colour space whose pixels have 16-bit samples.
+  const Bytes yxy = InkProfile(cmsSigYxyData);
+  const icc::Profile from = Open(rgb_), to = Open(yxy);
+  const cmsHTRANSFORM direct =
+      cmsCreateTransform(from.get(), TYPE_RGB_8, to.get(), 0xE001A, INTENT_PERCEPTUAL, 0);
+  ASSERT_TRUE(direct);
+  for (const Color& color : {Color{0, 0, 0}, Color{1, 1, 1}, Color{0.2f, 0.6f, 0.9f}}) {
+    uint8_t in[3];
+    for (int i = 0; i < 3; ++i) in[i] = static_cast<uint8_t>(color[i] * 255);
+    uint16_t out[3];
+    cmsDoTransform(direct, in, out, 1);
+    // Three channels come out last first.
+    const Color expected = {out[2] / 65535.0f, out[1] / 65535.0f, out[0] / 65535.0f};
+    EXPECT_THAT(Translate(module_.CreateTransform(rgb_spec_, ProfileSpec(yxy, kYxy, 3)), color),
+                IsNear(expected, 1e-6f));
+  }
+  cmsDeleteTransform(direct);
+}
+
+TEST_F(Icc, TheXyzProfileBelongsToItsCaller) {
+  const icc::Profile xyz(module_.CreateXyzProfile()), rgb = Open(rgb_);
+  ASSERT_TRUE(xyz);
+  EXPECT_EQ(cmsGetColorSpace(xyz.get()), cmsSigXYZData);
+  const cmsHTRANSFORM white =
+      cmsCreateTransform(rgb.get(), TYPE_RGB_8, xyz.get(), TYPE_XYZ_FLT, INTENT_PERCEPTUAL, 0);
+  ASSERT_TRUE(white);
+  const uint8_t in[3] = {255, 255, 255};
+  float out[3];
+  cmsDoTransform(white, in, out, 1);
+  cmsDeleteTransform(white);
+  EXPECT_THAT(Color(out, out + 3), IsNear({0.9642f, 1, 0.8249f}));
+}
+
 TEST_F(Icc, EqualRequestsShareATransformUntilItsLastUse) {
   module_.DestroyTransform(module_.CreateTransform(rgb_spec_, cmyk_spec_));
   const AllocationScope scope;

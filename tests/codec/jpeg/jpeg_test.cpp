@@ -165,10 +165,15 @@ TEST_F(Jpeg, LongProfilesAndExifDataSpanSeveralMarkers) {
   FullAttributes whole, pushed;
   whole.holder.x = 1e30f;
   whole.holder.y = std::numeric_limits<float>::quiet_NaN();
+  whole.holder.unit = ResolutionUnit::kInch;
   EXPECT_EQ(ReadInfo(file, &whole), profile);
   EXPECT_EQ(whole.x_resolution, INT32_MAX);
   EXPECT_EQ(whole.y_resolution, 0);
+  EXPECT_EQ(whole.resolution_unit, ResolutionUnit::kInch);
   PushJpeg(module, file, {1000, &pushed});
+  // Without an Exif unit, the JFIF header's stands.
+  EXPECT_EQ(pushed.resolution_unit, ResolutionUnit::kCentimeter);
+  EXPECT_EQ(pushed.x_resolution, 119);
   for (const FullAttributes* read : {&whole, &pushed}) {
     EXPECT_TRUE(std::ranges::equal(read->holder.raw, exif));
     EXPECT_EQ(read->author, written.author.Left(255));
@@ -304,8 +309,27 @@ TEST_F(Jpeg, AProviderTakesOver) {
   EXPECT_CALL(provider, CreateDecoder(_, 4, 4, 1, 1, true)).WillOnce(Return(handle));
   EXPECT_CALL(provider, Rewind(handle)).WillOnce(Return(true));
   EXPECT_CALL(provider, GetNextLine(handle)).WillOnce(Return(row.data()));
+  EXPECT_CALL(provider, GetInputBytesConsumed(handle)).WillOnce(Return(77));
+  EXPECT_CALL(provider, SetTargetSize(handle, 2, 1));
   EXPECT_CALL(provider, DestroyDecoder(handle));
-  EXPECT_EQ(Rows(*Open(row, 4, 1)), row);
+  {
+    const auto decoder = Open(row, 4, 1);
+    EXPECT_EQ(Rows(*decoder), row);
+    EXPECT_EQ(decoder->GetInputBytesConsumed(), 77);
+    decoder->SetTargetSize(-2, 1, 4, 1);
+  }
+
+  // Every argument reaches the provider as it is.
+  int32_t numbers[4], *sampling = nullptr;
+  bool transform = false;
+  uint8_t* icc = nullptr;
+  uint32_t icc_size = 0;
+  CCodec_ImageAttributes attributes;
+  EXPECT_CALL(provider, ReadInfo(row.data(), 4, &numbers[0], &numbers[1], &numbers[2], &numbers[3],
+                                 &transform, &sampling, &icc, &icc_size, &attributes))
+      .WillOnce(Return(true));
+  EXPECT_TRUE(module.ReadInfo(row.data(), 4, &numbers[0], &numbers[1], &numbers[2], &numbers[3],
+                              &transform, &sampling, &icc, &icc_size, &attributes));
 
   EXPECT_CALL(provider, Start()).WillOnce(Return(handle));
   EXPECT_CALL(provider, ReadHeader).WillOnce(Return(kJpegHeaderNeedsInput)).WillOnce(Return(0));

@@ -86,6 +86,8 @@ TEST(JpxModule, ConvertsEveryKindOfPixel) {
       {"sYCC", Pixel(kSycc, {}, {100, 90, 200}), kOutputLayout, U8(33, 62, 201)},
       {"deep sYCC", Pixel(kSycc, {.depth = 12}, {1600, 1440, 3200}), kOutputLayout,
        U8(32, 61, 200)},
+      {"sYCC of 20 bits", Pixel(kSycc, {.depth = 20}, {100 << 12, 90 << 12, 200 << 12}),
+       kOutputLayout, U8(32, 61, 200)},
       {"index clamped", Pixel(Join({kSrgb, three_colours}), {}, {200}), kOutputLayout, U8(9, 8, 7)},
       {"deep index", Pixel(Join({kSrgb, three_colours}), {.depth = 10}, {1}), kOutputLayout,
        U8(200, 90, 100)},
@@ -97,11 +99,19 @@ TEST(JpxModule, ConvertsEveryKindOfPixel) {
        U8(255)},
       {"deep column", Pixel(Join({kGrey, Palette(1, U8(11), U16(0x800))}), {}, {0}), kOutputLayout,
        U8(127)},
+      {"column of 20 bits", Pixel(Join({kGrey, Palette(1, U8(19), U8(8, 0, 0))}), {}, {0}),
+       kOutputLayout, U8(127)},
       {"raw index", Pixel(Join({kSrgb, three_colours}), {.depth = 2}, {2}), kRaw, U8(2)},
       {"raw sRGB", Pixel(kSrgb, {}, {1, 2, 3}), kRaw, U8(3, 2, 1)},
       {"raw and unspecified", Pixel(kGrey, {}, {1, 2, 3}), kRaw, U8(1, 2, 3)},
       {"profile without a transform", Pixel(IccColour(IccProfile("RGB ")), {}, {1, 2, 3}),
        kOutputLayout, U8(3, 2, 1)},
+      {"CMYK profile", Pixel(IccColour(IccProfile("CMYK", "prtr")), {}, {1, 2, 3, 4}),
+       kOutputLayout, U8(1, 2, 3, 4)},
+      {"YCbr profile", Pixel(IccColour(IccProfile("YCbr")), {}, {1, 2, 3}), kOutputLayout, U8(1)},
+      {"GRAY profile", Pixel(IccColour(IccProfile("GRAY")), {}, {1, 2, 3}), kOutputLayout, U8(1)},
+      {"Lab profile", Pixel(IccColour(IccProfile("Lab ", "abst")), {}, {1, 2, 3}), kOutputLayout,
+       U8(1, 2, 3)},
       {"XYZ profile", Pixel(IccColour(IccProfile("XYZ ")), {}, {1, 2, 3}), kOutputLayout, {}},
       {"too few channels", Pixel(kSrgb, {}, {1, 2}), kOutputLayout, {}},
   };
@@ -131,8 +141,22 @@ TEST(JpxModule, AnRgbProfileIsAppliedAtEveryDepth) {
   ASSERT_EQ(deep.size(), 3u);
   for (size_t i = 0; i < deep.size(); ++i) EXPECT_NEAR(deep[i], expected[i], 2);
 
-  const Decoder grey(Pixel(IccColour(IccProfile("GRAY")), {}, {5}));
-  EXPECT_THAT(grey.context->report.text.data(), testing::EndsWith(" yet\n"));
+  const Bytes wide =
+      Decoder(Pixel(header, {.depth = 20}, {153 << 12, 119 << 12, 102 << 12, 51 << 12})).Decode();
+  ASSERT_EQ(wide.size(), 3u);
+  for (size_t i = 0; i < wide.size(); ++i) EXPECT_NEAR(wide[i], expected[i], 2);
+
+  // The other classes of profile keep their samples; only CMYK needs no excuse.
+  for (const auto& [space, channels, excused] : {std::tuple("GRAY", 1, true),
+                                                 {"GRAY", 3, true},
+                                                 {"YCbr", 3, true},
+                                                 {"Lab ", 3, true},
+                                                 {"CMYK", 4, false}}) {
+    const Decoder decoder(
+        Pixel(IccColour(IccProfile(space)), {}, std::vector<int64_t>(channels, 5)));
+    const std::string text = decoder.context->report.text.data();
+    EXPECT_EQ(text.ends_with(" yet\n"), excused) << space << ' ' << text;
+  }
 }
 
 TEST(JpxModule, UnequalChannelsLeaveTheLeadingOnes) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "codec/png/png_module.h"
+#include "core/streams/memory_stream.h"
 #include "tests/support/codec/icc_profiles.h"
 #include "tests/support/codec/image_decoding.h"
 #include "tests/support/codec/image_files.h"
@@ -38,6 +39,74 @@ Bytes ExpectedPixels(const CKV_DIBSource& bitmap) {
     }
   }
   return pixels;
+}
+
+// A file written by libpng itself, without a background or gamma chunk.
+struct PngSpec {
+  int width, depth, type;
+  std::vector<png_color> palette = {};
+  Bytes alphas = {};                     // tRNS of a palette
+  std::optional<png_color_16> key = {};  // tRNS of a gray or RGB file
+};
+
+Bytes LibpngFile(const PngSpec& spec, const Bytes& pixels, int height) {
+  Bytes file;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &file,
+      [](png_structp p, png_bytep data, size_t size) {
+        auto& out = *static_cast<Bytes*>(png_get_io_ptr(p));
+        out.insert(out.end(), data, data + size);
+      },
+      nullptr);
+  png_set_IHDR(png, info, spec.width, height, spec.depth, spec.type, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!spec.palette.empty())
+    png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+  if (!spec.alphas.empty() || spec.key)
+    png_set_tRNS(png, info, spec.alphas.data(), static_cast<int>(spec.alphas.size()),
+                 spec.key ? &*spec.key : nullptr);
+  png_write_info(png, info);
+  const size_t row_bytes = pixels.size() / height;
+  for (int y = 0; y < height; ++y) png_write_row(png, &pixels[y * row_bytes]);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return file;
+}
+
+struct Decoded {
+  int32_t row_bytes, channels, depth, type;
+  Bytes pixels;
+  bool operator==(const Decoded&) const = default;
+};
+
+// The image as libpng gives it after `transform`.
+Decoded LibpngPixels(const Bytes& file, void (*transform)(png_structp, png_infop)) {
+  struct Source {
+    const Bytes& file;
+    size_t at = 0;
+  } source = {file};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_read_fn(png, &source, [](png_structp p, png_bytep data, size_t size) {
+    auto& from = *static_cast<Source*>(png_get_io_ptr(p));
+    std::copy_n(&from.file[from.at], size, data);
+    from.at += size;
+  });
+  png_read_info(png, info);
+  transform(png, info);
+  png_read_update_info(png, info);
+  Decoded image = {static_cast<int32_t>(png_get_rowbytes(png, info)),
+                   png_get_channels(png, info),
+                   png_get_bit_depth(png, info),
+                   png_get_color_type(png, info),
+                   {}};
+  image.pixels.resize(image.row_bytes * png_get_image_height(png, info));
+  for (size_t at = 0; at < image.pixels.size(); at += image.row_bytes)
+    png_read_row(png, &image.pixels[at], nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return image;
 }
 
 bool HasChunk(const Bytes& file, std::string_view type) {
@@ -117,6 +186,71 @@ TEST_F(Png, RowsComeInAnyOrderAndGatherTheirPasses) {
   }
 }
 
+TEST_F(Png, EachTransformationIsLibpngsOwn) {
+  constexpr int kHeight = 3;
+  const png_color_16 key = {0, 0, 0, 0, 2};
+  const PngSpec rgba16 = {5, 16, PNG_COLOR_TYPE_RGB_ALPHA}, gray_alpha = {5, 8, PNG_COLOR_TYPE_GA},
+                gray2 = {7, 2, PNG_COLOR_TYPE_GRAY, {}, {}, key},
+                palette4 = {
+                    7, 4, PNG_COLOR_TYPE_PALETTE, {{1, 2, 3}, {40, 50, 60}, {7, 8, 9}}, {0, 128}};
+  using Setter = void (ICodec_PngDecoder::*)();
+  using Transform = void (*)(png_structp, png_infop);
+  const Transform none = [](png_structp, png_infop) {};
+  const Transform expand = [](png_structp png, png_infop) { png_set_expand(png); };
+  const struct {
+    const PngSpec& spec;
+    Setter setter;
+    Transform reference;
+  } cases[] = {
+      {rgba16, &ICodec_PngDecoder::SetStrip16,
+       [](png_structp png, png_infop) { png_set_strip_16(png); }},
+      {rgba16, &ICodec_PngDecoder::SetStripAlpha,
+       [](png_structp png, png_infop) { png_set_strip_alpha(png); }},
+      {rgba16, &ICodec_PngDecoder::SetSwapBytes,
+       [](png_structp png, png_infop) { png_set_swap(png); }},
+      {gray_alpha, &ICodec_PngDecoder::SetSwapAlpha,
+       [](png_structp png, png_infop) { png_set_swap_alpha(png); }},
+      {gray_alpha, &ICodec_PngDecoder::SetGrayToRgb,
+       [](png_structp png, png_infop) { png_set_gray_to_rgb(png); }},
+      {gray_alpha, &ICodec_PngDecoder::SetTransparencyToAlpha, none},
+      {gray2, &ICodec_PngDecoder::SetExpandGray,
+       [](png_structp png, png_infop) { png_set_expand_gray_1_2_4_to_8(png); }},
+      {gray2, &ICodec_PngDecoder::SetGrayToRgb,
+       [](png_structp png, png_infop) {
+         png_set_expand(png);
+         png_set_gray_to_rgb(png);
+       }},
+      {gray2, &ICodec_PngDecoder::SetTransparencyToAlpha, expand},
+      {gray2, &ICodec_PngDecoder::SetPaletteToRgb, none},
+      {palette4, &ICodec_PngDecoder::SetPaletteToRgb, expand},
+      {palette4, &ICodec_PngDecoder::SetTransparencyToAlpha, expand},
+      {palette4, &ICodec_PngDecoder::SetExpandGray, none},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& [spec, setter, reference] = cases[i];
+    SCOPED_TRACE(i);
+    const int channels = spec.type == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                         : spec.type == PNG_COLOR_TYPE_GA      ? 2
+                                                               : 1;
+    Bytes stored = Noise((spec.width * spec.depth * channels + 7) / 8 * kHeight, 7);
+    // Two indices to the byte, of three colours.
+    if (!spec.palette.empty())
+      for (uint8_t& byte : stored) byte = static_cast<uint8_t>(byte % 3 << 4 | byte / 3 % 3);
+    const Bytes file = LibpngFile(spec, stored, kHeight);
+    const auto decoder = Open(file);
+    // Gamma 2.2 on the screen makes up for the sRGB gamma assumed of the file.
+    decoder->SetScreenGamma(1 / 0.45455);
+    (decoder.get()->*setter)();
+    ASSERT_TRUE(decoder->ApplyTransformations());
+    const uint8_t* image = decoder->ReadImage();
+    ASSERT_TRUE(image);
+    const Decoded ours = {decoder->GetRowBytes(), decoder->GetComponentCount(),
+                          decoder->GetBitDepth(), decoder->GetColorType(),
+                          Bytes(image, image + decoder->GetRowBytes() * kHeight)};
+    EXPECT_TRUE(ours == LibpngPixels(file, reference));
+  }
+}
+
 TEST_F(Png, ARestartRepeatsOnlyTheTransformationsThatWereApplied) {
   const Bytes file = Encode(*BitmapOf(1, 2, kArgb, {1, 2, 3, 255, 4, 5, 6, 0})).value();
   const auto decoder = Open(file);
@@ -166,6 +300,13 @@ TEST_F(Png, AttributesSurviveAndAProfileServesOneEncoding) {
   ASSERT_TRUE(Open(timed, &pulled));
   EXPECT_STREQ(pulled.time, "2024: 2:29  1:30:59");
 
+  written.resolution_unit = ResolutionUnit::kMeter;
+  written.x_resolution = 2000;
+  written.y_resolution = 1500;
+  ASSERT_TRUE(Open(*Encode(*bitmap, {.attributes = &written}), &pulled));
+  EXPECT_EQ(std::pair(pulled.x_resolution, pulled.y_resolution), std::pair(2000, 1500));
+  EXPECT_EQ(pulled.resolution_unit, ResolutionUnit::kMeter);
+
   for (const ResolutionUnit unit : {ResolutionUnit::kInch, ResolutionUnit::kCentimeter}) {
     written.resolution_unit = unit;
     for (const int32_t resolution : {-1, 1 << 30}) {
@@ -175,7 +316,7 @@ TEST_F(Png, AttributesSurviveAndAProfileServesOneEncoding) {
   }
 }
 
-TEST_F(Png, GoesThroughFiles) {
+TEST_F(Png, GoesThroughFilesAndStreams) {
   const TempFolder folder;
   const auto path = folder.path() / "picture.png";
   EXPECT_FALSE(module.CreateDecoderFromFile(path.string().c_str()));
@@ -187,6 +328,20 @@ TEST_F(Png, GoesThroughFiles) {
   int32_t entries = 0;
   ASSERT_TRUE(decoder->GetPalette(&palette, &entries));
   EXPECT_EQ(palette[255].red, KV_SplitArgb(bitmap->palette()[255]).red);
+
+  // Every way out writes the same bytes.
+  const Bytes expected = Encode(*bitmap).value();
+  const auto wide = folder.path() / u"bild-\u00e4.png";
+  ASSERT_TRUE(module.EncodeToFile(bitmap.get(), wide.u16string().c_str()));
+  EXPECT_EQ(ReadFileBytes(wide), expected);
+  const KV_StreamPtr<IKV_MemoryStream> stream = KV_CreateMemoryStream(/*consecutive=*/true);
+  ASSERT_TRUE(module.EncodeToStream(bitmap.get(), stream.get(), /*release_stream=*/false));
+  EXPECT_EQ(Bytes(stream->GetBuffer(), stream->GetBuffer() + stream->GetSize()), expected);
+  EXPECT_TRUE(module.EncodeToStream(bitmap.get(), KV_CreateMemoryStream(true).release(), true));
+  EXPECT_FALSE(module.EncodeToStream(bitmap.get(), nullptr, false));
+  EXPECT_FALSE(
+      module.EncodeToFile(bitmap.get(), (folder.path() / u"none/x.png").u16string().c_str()));
+  EXPECT_EQ(error(), "File Open Failed!");
 }
 
 TEST_F(Png, FailuresHaveTheirTexts) {

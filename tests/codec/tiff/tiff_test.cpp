@@ -33,6 +33,7 @@ struct Frame {
     TIFFSetField(file, TIFFTAG_IMAGELENGTH, height);
     TIFFSetField(file, TIFFTAG_PHOTOMETRIC, photometric);
     for (const auto& [tag, value] : tags) TIFFSetField(file, tag, value);
+    for (const auto& [tag, text] : texts) TIFFSetField(file, tag, text.c_str());
     if (extra_sample) TIFFSetField(file, TIFFTAG_EXTRASAMPLES, 1, &*extra_sample);
     if (const size_t entries = color_map.size() / 3)
       TIFFSetField(file, TIFFTAG_COLORMAP, &color_map[0], &color_map[entries],
@@ -51,6 +52,7 @@ struct Frame {
   std::vector<Bytes> blocks;
   std::optional<uint16_t> extra_sample = {};
   std::vector<uint16_t> color_map = {};  // Red, then green, then blue.
+  std::vector<std::pair<uint32_t, std::string>> texts = {};
 };
 
 Tags Samples(int count, int bits, Tags more = {}) {
@@ -223,6 +225,23 @@ TEST_F(Tiff, ReadsFramesOfOtherWriters) {
   ASSERT_TRUE(indexed);
   EXPECT_EQ(PixelAt(*indexed, 0, 0), Bytes{1});
   EXPECT_EQ(indexed->GetPaletteArgb(1), KV_MakeArgb(0xFF, 1, 0, 254));
+}
+
+TEST_F(Tiff, TextTagsOfAFrameReachTheAttributes) {
+  Frame frame = {1, 1, PHOTOMETRIC_MINISBLACK, Samples(1, 8), {{7}}};
+  frame.texts = {{TIFFTAG_IMAGEDESCRIPTION, "A lake"}, {TIFFTAG_MAKE, ""}, {TIFFTAG_MODEL, "K-2"}};
+  const Bytes bytes = frame.Build();
+  FullAttributes read;
+  ASSERT_TRUE(TiffFile(module, bytes).Decode(k8bppRgb, 0, {.attributes = &read}));
+  for (const auto& [tag, text] : frame.texts) {
+    const auto* stored = read.holder.image_tags.Find(tag);
+    ASSERT_TRUE(stored) << tag;
+    EXPECT_STREQ(reinterpret_cast<const char*>(stored->get()), text.c_str());
+  }
+  // A frame without them leaves no trace of the last one.
+  frame.texts.clear();
+  ASSERT_TRUE(TiffFile(module, frame.Build()).Decode(k8bppRgb, 0, {.attributes = &read}));
+  EXPECT_FALSE(read.holder.image_tags.Find(TIFFTAG_MODEL));
 }
 
 TEST_F(Tiff, AFrameWithoutSampleTagsIsBilevel) {
