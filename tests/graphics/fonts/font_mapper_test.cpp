@@ -329,6 +329,13 @@ TEST_F(FontMapper, FontFilesWithoutCodePagesTakeTheirCharsetsFromTheirCharmaps) 
               charset >= 0);
     EXPECT_FALSE(manager.mapper()->MatchFontFiles(400, false, other_charset, 0, "X"));
   }
+
+  // A Type 1 font has Adobe charmaps, which stand for every charset without a bit of its own.
+  const auto program = BuiltinProgram(kSansMultipleMasterFont);
+  files_.Add({program.begin(), program.end()});
+  manager_.mapper()->SetFontEnumerator(&files_);
+  EXPECT_TRUE(manager_.mapper()->MatchFontFiles(400, false, kAnsiCharset, 0, "X"));
+  EXPECT_FALSE(manager_.mapper()->MatchFontFiles(400, false, kSymbolCharset, 0, "X"));
 }
 
 // The families that are tried after the requested one, given the installed ones.
