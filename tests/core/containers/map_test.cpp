@@ -165,7 +165,10 @@ TEST(CompactStringMap, FindsNothing) {
   const CKV_CompactStringMap map;
   void* value = nullptr;
   EXPECT_FALSE(map.Lookup("CJK", value));
-  EXPECT_EQ(map.GetStartPosition(), 0u);
+  KV_Position position = map.GetStartPosition();
+  EXPECT_EQ(position, 0u);
+  EXPECT_EQ(map.GetNextValue(position), nullptr);
+  EXPECT_EQ(position, 0u);
 }
 
 TEST(PtrList, LinksBothWaysAndSkipsWhatItHasNoMemoryFor) {

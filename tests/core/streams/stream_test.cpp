@@ -219,6 +219,36 @@ TEST(FileAccess, FailsWhileClosedAndReadsALargeFileInPieces) {
   EXPECT_EQ(file->ReadPos(bytes.data(), 1, kSize), 0u);
   EXPECT_TRUE(file->Truncate(5));
   EXPECT_EQ(file->GetSize(), 5);
+
+  file->Close();
+  EXPECT_EQ(file->GetSize(), 0);
+  EXPECT_EQ(file->GetPosition(), -1);
+  EXPECT_EQ(file->WritePos("x", 1, 0), 0u);
+  ASSERT_TRUE(file->Open(path.c_str(), kFileModeRead));
+  EXPECT_EQ(file->GetSize(), 5);
+}
+
+// Keeps its bytes in a string and has only the writes at an offset.
+class StringWrite : public IKV_FileWrite {
+ public:
+  void Release() override {}
+  int64_t GetSize() override { return std::ssize(bytes); }
+  bool WriteBlock(const void* data, int64_t offset, size_t size) override {
+    if (offset > GetSize()) bytes.resize(offset, '\0');
+    bytes.replace(offset, size, static_cast<const char*>(data), size);
+    return true;
+  }
+  using IKV_FileWrite::WriteBlock;
+
+  std::string bytes;
+};
+
+TEST(FileWrite, AWriteWithoutAnOffsetAppends) {
+  StringWrite file;
+  IKV_StreamWrite& stream = file;
+  ASSERT_TRUE(stream.WriteBlock("abc", 3) && file.WriteBlock("X", 1, 1));
+  ASSERT_TRUE(stream.WriteBlock("de", 2));
+  EXPECT_EQ(file.bytes, "aXcde");
 }
 
 TEST(MappedFile, GrowsAsItIsUsedAndGoesWithItsObject) {

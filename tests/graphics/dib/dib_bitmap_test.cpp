@@ -165,4 +165,54 @@ TEST(Bitmap, FillWritesTheColorAsEachFormatHoldsIt) {
   }
 }
 
+// Nearest pixels of one row, by the rules of each source depth. A pixel is written with as many
+// of its bytes as the destination holds; the others keep their value.
+PixelBytes DownsampledRow(const CKV_DIBSource& source, int dest_bpp, int dest_width, bool flip,
+                          int clip_left, int clip_width, uint8_t old_value) {
+  const size_t dest_bytes = dest_bpp / 8;
+  PixelBytes row(clip_width * dest_bytes + 4, old_value);
+  for (int i = 0; i < clip_width; ++i) {
+    int x = (clip_left + i) * source.width() / dest_width;
+    if (flip) x = source.width() - 1 - x;
+    PixelBytes pixel = PixelAt(source, x, 0);
+    if (source.bpp() <= 8) {
+      const uint8_t index = pixel[0];
+      uint32_t word = source.bpp() == 1 ? (index ? 0xFFFFFFFF : 0) : index * 0x010101u;
+      // Ink is written as ink, so a CMYK row without a palette takes the default one.
+      const bool colors = source.palette() || (source.IsCmyk() && dest_bpp == 32);
+      if (dest_bpp > 8 && !source.IsMask() && colors) {
+        word = source.GetPaletteArgb(index);
+        if (source.IsCmyk()) word = ByteSwap(word);
+      }
+      pixel = {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
+      if (source.bpp() == 8 && !source.IsCmyk()) pixel.resize(3);
+    }
+    pixel.resize(std::min(pixel.size(), dest_bytes));
+    std::ranges::copy(pixel, row.begin() + i * dest_bytes);
+  }
+  return row;
+}
+
+TEST(Bitmap, DownsamplingIntoAnyDepthAgreesWithAPixelByPixelReference) {
+  const struct {
+    int dest_width, clip_left, clip_width;
+  } clips[] = {{12, 3, 9}, {3, 0, 3}, {7, 2, 5}};
+  for (const BitmapKind& kind : AllBitmapKinds()) {
+    const auto source = NoiseBitmap(7, 1, kind);
+    for (const int dest_bpp : {8, 24, 32}) {
+      for (const auto& [dest_width, clip_left, clip_width] : clips) {
+        for (const bool flip : {false, true}) {
+          PixelBytes row(clip_width * dest_bpp / 8 + 4, 0xA5);
+          source->DownsampleScanline(0, row.data(), dest_bpp, dest_width, flip, clip_left,
+                                     clip_width);
+          ASSERT_EQ(
+              row, DownsampledRow(*source, dest_bpp, dest_width, flip, clip_left, clip_width, 0xA5))
+              << kind << " into " << dest_bpp << " bits, " << clip_left << " of " << dest_width
+              << (flip ? ", flipped" : "");
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -133,6 +133,51 @@ TEST_F(FontMapper, AnOverrideComesBeforeTheSystemsStandardFont) {
   EXPECT_EQ(PostScriptName(Find({"Arial"})), "QuarnFixedOTF");
 }
 
+// Serves one name and notes every question.
+class HookMapper : public IKV_FontMapper {
+ public:
+  FT_Face FindSubstituteFont(const CKV_ByteString& face_name, bool truetype, uint32_t font_flags,
+                             int32_t weight, int32_t italic_angle, int32_t code_page,
+                             CKV_SubstFont*) override {
+    questions.push_back(std::string(face_name.c_str()) + (truetype ? " truetype " : " ") +
+                        std::to_string(font_flags) + " " + std::to_string(weight) + " " +
+                        std::to_string(italic_angle) + " " + std::to_string(code_page));
+    return face_name == "Hooked" ? face.get() : nullptr;
+  }
+
+  Bytes data = test_font::Font{.postscript_name = "HookedPS"}.Build();
+  KV_FacePtr face;
+  std::vector<std::string> questions;
+};
+
+// Counts the ends of enumerations.
+class EndCounter : public IKV_FontEnumObserver {
+ public:
+  void OnFamily(const void*, uint32_t) override { ++families; }
+  void OnEnd() override { ++ends; }
+
+  int families = 0;
+  int ends = 0;
+};
+
+TEST_F(FontMapper, AHookIsAskedFirstAndAnObserverSeesTheEnumerationEnd) {
+  HookMapper hook;
+  hook.face = manager_.CreateMemoryFace(hook.data, 0);
+  manager_.SetMapperHook(&hook);
+  AddSystem().InstallFamily("Vane");
+  EndCounter observer;
+  manager_.mapper()->SetEnumObserver(&observer);
+  Check({{{"Hooked"}, "HookedPS", 0, 0, 0},
+         {{.name = "Vane", .truetype = true}, "VanePS", Subst::kExactMatch, 0, 0},
+         {{"Missing", font_flag::kSerif, 700, -9, 1252}, "QuarnSerifMM", kGeneric, 320, 0}});
+  EXPECT_THAT(hook.questions,
+              ElementsAre("Hooked 0 0 0 0", "Vane truetype 0 0 0 0", "Missing 2 700 -9 1252"));
+  EXPECT_EQ(observer.ends, 1);
+  EXPECT_EQ(observer.families, 0);  // the platform's source reports those
+  manager_.mapper()->SetEnumObserver(nullptr);
+  manager_.SetMapperHook(nullptr);
+}
+
 TEST_F(FontMapper, ADamagedInstalledFontGivesNoFace) {
   FakeSystemFonts& system = AddSystem();
   system.InstallFamily("Cut");
@@ -257,6 +302,40 @@ TEST_F(FontMapper, FontFilesWhoseHeadersDoNotFitAddNothing) {
   StoreBE<uint16_t>(&font[4], 0xFFFF);
   for (const Bytes& file : {collection, font, Bytes(5)}) files_.Add(file);
   EXPECT_EQ(manager_.mapper()->MatchFontFiles(400, false, 0, 0, "Sample"), nullptr);
+}
+
+TEST_F(FontMapper, FontFilesWithoutCodePagesTakeTheirCharsetsFromTheirCharmaps) {
+  const struct {
+    int platform, encoding;
+    int32_t charset, other_charset;  // one that the font serves, one that it does not
+  } cases[] = {{3, 0, kSymbolCharset, kAnsiCharset},
+               {3, 2, kJapaneseCharset, kSimplifiedChineseCharset},
+               {3, 3, kSimplifiedChineseCharset, kTraditionalChineseCharset},
+               {3, 4, kTraditionalChineseCharset, kKoreanCharset},
+               {3, 5, kKoreanCharset, kJapaneseCharset},
+               {3, 6, kKoreanCharset, kSymbolCharset},
+               {1, 0, -1, kAnsiCharset}};  // an Apple charmap tells nothing
+  for (const auto& [platform, encoding, charset, other_charset] : cases) {
+    SCOPED_TRACE(testing::Message() << platform << ", " << encoding);
+    test_font::Tables tables =
+        test_font::Font{.charmaps = {{platform, encoding, {{'A', 1}}}}}.BuildTables();
+    tables.erase(FourCC("OS/2"));
+    CKV_FontManager manager;
+    FontFileList files;
+    files.Add(test_font::Assemble(tables));
+    manager.mapper()->SetFontEnumerator(&files);
+    // Another name, so only the charset can make it the choice.
+    EXPECT_EQ(manager.mapper()->MatchFontFiles(400, false, charset, 0, "X") != nullptr,
+              charset >= 0);
+    EXPECT_FALSE(manager.mapper()->MatchFontFiles(400, false, other_charset, 0, "X"));
+  }
+
+  // A Type 1 font has Adobe charmaps, which stand for every charset without a bit of its own.
+  const auto program = BuiltinProgram(kSansMultipleMasterFont);
+  files_.Add({program.begin(), program.end()});
+  manager_.mapper()->SetFontEnumerator(&files_);
+  EXPECT_TRUE(manager_.mapper()->MatchFontFiles(400, false, kAnsiCharset, 0, "X"));
+  EXPECT_FALSE(manager_.mapper()->MatchFontFiles(400, false, kSymbolCharset, 0, "X"));
 }
 
 // The families that are tried after the requested one, given the installed ones.

@@ -1,7 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "graphics/fonts/charsets.h"
 #include "graphics/fonts/direct_write_win.h"
@@ -84,6 +87,32 @@ TEST_F(GdiFonts, AFailedQueryLeavesItsOutputAlone) {
   LOGFONTA description = {};
   strcpy(description.lfFaceName, "Vane Single");
   EXPECT_TRUE(source_->IsSupportedFontFormat(description));
+}
+
+// Notes what GDI reported, and how much of it came before the end.
+class EnumerationLog : public IKV_FontEnumObserver {
+ public:
+  void OnFamily(const void* metrics, uint32_t) override {
+    heights.push_back(static_cast<const TEXTMETRICA*>(metrics)->tmHeight);
+  }
+  void OnEnd() override { families_at_end.push_back(heights.size()); }
+
+  std::vector<LONG> heights;
+  std::vector<size_t> families_at_end;
+};
+
+TEST_F(GdiFonts, AnObserverSeesEveryFamilyAndTheEnd) {
+  EnumerationLog log;
+  CKV_FontMapper* mapper = manager_.mapper();
+  mapper->SetEnumObserver(&log);
+  mapper->LoadInstalledFonts();
+  mapper->LoadInstalledFonts();
+  EXPECT_THAT(log.families_at_end, testing::ElementsAre(log.heights.size()));
+  // Each installed font was reported first; among them are this test's three.
+  EXPECT_GE(log.heights.size(), mapper->installed_fonts().size());
+  EXPECT_GE(mapper->installed_fonts().size(), 3u);
+  EXPECT_TRUE(std::ranges::all_of(log.heights, [](LONG height) { return height > 0; }));
+  mapper->SetEnumObserver(nullptr);
 }
 
 TEST_F(GdiFonts, TheGraphicsModuleUsesThem) {

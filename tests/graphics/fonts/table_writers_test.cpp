@@ -209,7 +209,11 @@ TEST_F(SubsetWriters, KeepOutlinesMetricsAndCharacters) {
   for (const bool closure : {true, false}) {
     nested_.long_loca = nested_.vertical_metrics = !closure;
     Tables tables = nested_.BuildTables();
-    tables[FourCC("cvt ")] = Words({1, 2, 3});
+    // Instructions that push and pop, so that the hinted outlines are the plain ones.
+    const Tables programs = {{FourCC("cvt "), Words({1, 2, 3})},
+                             {FourCC("fpgm"), {0xB0, 7, 0x21}},
+                             {FourCC("prep"), {0xB1, 1, 2, 0x21, 0x21}}};
+    tables.insert(programs.begin(), programs.end());
     tables[FourCC("post")][1] = 2;
     tables[FourCC("post")].resize(32 + 2 + 2 * 9);
     LoadedFont source(tables);
@@ -222,7 +226,7 @@ TEST_F(SubsetWriters, KeepOutlinesMetricsAndCharacters) {
     ExpectSameGlyphs(result.face(), source.face());
     EXPECT_THAT(CharacterMap(result.face()), ElementsAre(Pair('A', closure ? 5 : 7), Pair('G', 1)));
     EXPECT_EQ(subset->size(), tables.size());
-    EXPECT_EQ(subset->at(FourCC("cvt ")), tables[FourCC("cvt ")]);
+    for (const auto& [tag, program] : programs) EXPECT_EQ(subset->at(tag), program);
     EXPECT_EQ(subset->at(FourCC("post")), Font().BuildTables()[FourCC("post")]);
     StoreBE<uint32_t>(&tables[FourCC("head")][8], 0);
     EXPECT_EQ(subset->at(FourCC("head")), tables[FourCC("head")]);
