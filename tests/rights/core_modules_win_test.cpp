@@ -20,6 +20,9 @@ TEST(CoreModulesTest, StartUpSkipsWhatItCannotCreateAndJoinsTheRest) {
     const CCodec_ModuleManager* codecs = PDF_GetModuleManager()->codec_module_manager();
     EXPECT_NE(codecs, nullptr);
     EXPECT_EQ(KV_GetGraphicsModule()->codec_module_manager(), codecs);
+    // The plain definitions answer null.
+    EXPECT_NE(PDF_GetPageModule()->GetFontGlobals(), nullptr);
+    EXPECT_NE(PDF_GetRenderModule()->GetRenderGlobals(), nullptr);
   }
   EXPECT_EQ(PDF_GetModuleManager(), nullptr);
   ASSERT_NE(KV_GetGraphicsModule(), nullptr);
