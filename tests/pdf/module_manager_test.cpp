@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "pdf/colorspace/color_space.h"
 #include "pdf/doc_page_data.h"
 #include "pdf/doc_render_data.h"
 #include "pdf/executable_path.h"
@@ -37,8 +38,16 @@ TEST(ModuleManager, AnswersNullUntilModulesAreInstalled) {
     EXPECT_EQ(pdf->GetRenderData(), nullptr);
     EXPECT_EQ(PDF_GetFontFileStreamAcc(pdf.get(), pdf.AddStream("<< >>", "x")), nullptr);
 
+    using enum PDF_ColorSpaceFamily;
+    EXPECT_EQ(manager->page_module()->GetStockColorSpace(kDeviceGray), nullptr);
+
     manager->InitPageModule();
     manager->InitRenderModule();
+    for (const PDF_ColorSpaceFamily family : {kDeviceGray, kDeviceRgb, kDeviceCmyk, kPattern}) {
+      const CPDF_ColorSpace* stock = manager->page_module()->GetStockColorSpace(family);
+      EXPECT_EQ(stock ? stock->family() : kIndexed, family);
+    }
+    EXPECT_EQ(manager->page_module()->GetStockColorSpace(kCalGray), nullptr);
     EXPECT_EQ(pdf->GetPageData()->document(), pdf.get());
     EXPECT_NE(pdf->GetRenderData()->font_cache(), nullptr);
     EXPECT_EQ(manager->render_module()->GetRenderGlobals()->font_cache(), nullptr);

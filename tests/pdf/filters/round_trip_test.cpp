@@ -8,6 +8,7 @@
 #include <string>
 
 #include "codec/jpeg/jpeg_library.h"
+#include "pdf/filters/data_filter.h"
 #include "pdf/filters/stream_decoding.h"
 #include "tests/support/codec/stream_fixtures.h"
 #include "tests/support/codec/tiff_strip.h"
@@ -145,8 +146,10 @@ TEST_F(RoundTrip, DataWithoutItsEndMarker) {
   Expect("/Filter /A85", EncodeAscii85(plain_), plain_);
   Expect("/Filter /RunLengthDecode", EncodeByTiff(COMPRESSION_PACKBITS, plain_), plain_);
 
-  // Of the last block, zlib still holds output when the input has run out.
-  for (size_t size = 20470; size < 20500; size += 5) {
+  // zlib may have taken all the input and still hold output for the next block: the last match
+  // of a run of zeros reaches past the first block for some size within a match's length of it.
+  for (size_t size = CKV_DataFilter::kBlockSize; size < CKV_DataFilter::kBlockSize + 300;
+       size += 3) {
     Bytes encoded = EncodeFlate(Bytes(size));
     encoded.resize(encoded.size() - 4);
     Expect("/Filter /Fl", encoded, Bytes(size));
