@@ -232,7 +232,8 @@ TEST_F(CIDFont, LatinGlyphsComeFromAFittedFallbackFace) {
 }
 
 TEST_F(CIDFont, ChineseFontsFitTheirHalfWidthCIDs) {
-  // CIDs 1 to 95 are the printable ASCII characters in all four collections.
+  // Each CID below stands for the ASCII character 31 + CID. Chinese fonts fit CIDs 3 to 94, the
+  // others the characters from ! to ~.
   const ScopedSubstitute substitute(TrueTypeProgram({{3, 1, {{'!', 1}, {'H', 2}, {'~', 3}}}}),
                                     CKV_SubstFont::kFromCodePage);
   const struct {
