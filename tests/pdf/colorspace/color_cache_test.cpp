@@ -6,6 +6,7 @@
 #include "pdf/colorspace/icc_profile_record.h"
 #include "pdf/colorspace/pattern.h"
 #include "pdf/doc_render_data.h"
+#include "pdf/page/image.h"
 #include "pdf/transfer_func.h"
 #include "tests/pdf/colorspace/color_fixture.h"
 #include "tests/support/core/allocation.h"
@@ -76,6 +77,60 @@ TEST_F(ColorCacheTest, ColorValueStartsAtTheInitialColorAndHoldsOneUse) {
   EXPECT_EQ(color.color_space(), Space("/Pattern"));
   EXPECT_THAT(RgbInt(color), ElementsAre());
   EXPECT_EQ(SpaceUses(1), 1);
+}
+
+TEST_F(ColorCacheTest, ReleasesBringUsesBackForTheClearToFree) {
+  const CPDF_Stream* image_stream = pdf_.AddStream(
+      "<</Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /G>>", "\x80");
+  const CPDF_Object *space = pdf_.Object(1), *pattern = pdf_.Object(3);
+  EXPECT_FALSE(cache_.GetCopiedColorSpace(space));
+  EXPECT_FALSE(cache_.FindColorSpaceEntry(space));
+
+  // The first round leaves the entries, which the cache keeps; the second must build all anew.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const AllocationScope scope;
+    EXPECT_EQ(PDF_GetImage(pdf_.get(), image_stream), cache_.GetImage(image_stream));
+    EXPECT_GT(scope.live_blocks(), 0u);
+    CPDF_ColorSpace* taken = TakeSpace(1);
+    EXPECT_EQ(PDF_GetColorSpace(pdf_.get(), space), taken);
+    EXPECT_EQ(cache_.GetCopiedColorSpace(space), taken);
+    EXPECT_EQ(TakePattern(), TakePattern());
+    EXPECT_EQ(SpaceUses(1), 4);
+    EXPECT_EQ(PatternUses(), 3);
+
+    for (int i = 0; i < 3; ++i) PDF_ReleaseDocColorSpace(pdf_.get(), space);
+    for (int i = 0; i < 2; ++i) cache_.ReleasePattern(pattern);
+    for (int i = 0; i < 2; ++i) cache_.ReleaseImage(image_stream);
+    EXPECT_EQ(SpaceUses(1), 1);
+    EXPECT_EQ(PatternUses(), 1);
+    EXPECT_EQ(cache_.FindColorSpaceEntry(space)->object, taken);
+    EXPECT_EQ(cache_.GetImage(image_stream)->stream(), image_stream);
+    cache_.ReleaseImage(image_stream);
+
+    cache_.Clear(/*force=*/false);
+    EXPECT_FALSE(cache_.FindColorSpaceEntry(space)->object);
+    EXPECT_FALSE(cache_.FindPatternEntry(pattern)->object);
+    EXPECT_FALSE(cache_.GetCopiedColorSpace(space));
+    if (round == 1) {
+      EXPECT_EQ(scope.live_blocks(), 0u);
+    }
+  }
+}
+
+TEST_F(ColorCacheTest, ColorValueGivesBackOnlyTheSpacesOfTheCache) {
+  CPDF_ColorValue color;
+  color.SetColorSpace(TakeSpace(1));
+  EXPECT_EQ(SpaceUses(1), 2);
+  color.ReleaseColorSpace();
+  EXPECT_FALSE(color.color_space());
+  EXPECT_EQ(SpaceUses(1), 1);
+  color.ReleaseColorSpace();
+  EXPECT_EQ(SpaceUses(1), 1);
+
+  color.SetColorSpace(Space("/RGB"));
+  color.ReleaseColorSpace();
+  EXPECT_EQ(color.color_space(), Space("/RGB"));
 }
 
 TEST_F(ColorCacheTest, CopiesTakeUsesOfTheirOwn) {

@@ -105,6 +105,55 @@ TEST_F(ColorSpaceTest, DeviceSpacesConvertAmongThemselves) {
   EXPECT_THAT(CmykRow(rgb, {0, 51, 255}, /*source_is_bgr=*/true), ElementsAre(0, 204, 255, 0));
 }
 
+TEST_F(ColorSpaceTest, InversesGiveBackWhatTheyCan) {
+  const std::string cal_gray = "[/CalGray <</WhitePoint [0.9505 1 1.089] /Gamma 2.2>>]";
+  const std::string cal_rgb = "[/CalRGB <</WhitePoint [0.9505 1 1.089] /Gamma [2 2 2]>>]";
+  const Floats untouched = {-7, -7, -7, -7};
+  const auto from_rgb = [&](const std::string& text, Floats rgb) -> std::optional<Floats> {
+    CPDF_ColorSpace* space = Space(text);
+    Floats values = untouched;
+    const bool done = space->FromRgb(values.data(), rgb[0], rgb[1], rgb[2]);
+    EXPECT_TRUE(
+        std::equal(values.begin() + space->component_count(), values.end(), untouched.begin()));
+    if (!done) {
+      EXPECT_EQ(values, untouched);
+      return std::nullopt;
+    }
+    values.resize(space->component_count());
+    return values;
+  };
+  // Gray is had only from a neutral; the calibrated spaces take RGB as their own components.
+  const std::tuple<std::string, Floats, std::optional<Floats>> kFromRgb[] = {
+      {"/G", {0.2, 0.2, 0.2}, Floats{0.2}},
+      {"/G", {0.2, 0.2, 0.3}, std::nullopt},
+      {cal_gray, {0.6, 0.6, 0.6}, Floats{0.6}},
+      {cal_gray, {0.6, 0.5, 0.6}, std::nullopt},
+      {"/RGB", {0.1, 0.5, 0.9}, Floats{0.1, 0.5, 0.9}},
+      {cal_rgb, {0.1, 0.5, 0.9}, Floats{0.1, 0.5, 0.9}},
+      {"/CMYK", {0, 0, 0}, Floats{0, 0, 0, 1}},
+  };
+  for (const auto& [text, rgb, values] : kFromRgb)
+    EXPECT_EQ(from_rgb(text, rgb), values) << text << " " << rgb[0] << " " << rgb[2];
+
+  // The ink under the colour, with black taken out as far as it goes: (1 − c)(1 − k) is red again.
+  for (const Floats& rgb : {Floats{0.1, 0.5, 0.9}, {1, 1, 1}, {0.3, 0.3, 0.3}, {0.8, 0, 0.4}}) {
+    const Floats ink = *from_rgb("/CMYK", rgb);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR((1 - ink[i]) * (1 - ink[3]), rgb[i], 1e-6) << i;
+    EXPECT_EQ(*std::min_element(ink.begin(), ink.begin() + 3), 0) << rgb[0];
+  }
+
+  const Floats ink = {0.1, 0.6, 0.3, 0.2};
+  Floats values = untouched;
+  EXPECT_FALSE(Space("/G")->FromCmyk(values.data(), ink[0], ink[1], ink[2], ink[3]));
+  EXPECT_EQ(values, untouched);
+  ASSERT_TRUE(Space("/CMYK")->FromCmyk(values.data(), ink[0], ink[1], ink[2], ink[3]));
+  EXPECT_EQ(values, ink);
+  EXPECT_THAT(Cmyk(Space("/CMYK"), values), IsColor(ink));
+  ASSERT_TRUE(Space("/RGB")->FromCmyk(values.data(), ink[0], ink[1], ink[2], ink[3]));
+  values.resize(3);
+  EXPECT_THAT(Rgb(Space("/CMYK"), ink), IsColor(values));
+}
+
 TEST_F(ColorSpaceTest, SimpleCmykIsCountedAndReachesTheAlternate) {
   CPDF_ColorSpace* space = Space("[/DeviceN [/A /B] /CMYK 2 0 R]");
   const Floats modelled = *Rgb(space, {0.75, 0.25});

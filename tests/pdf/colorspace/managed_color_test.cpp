@@ -177,6 +177,32 @@ TEST_F(ManagedColorTest, UnusableProfilesGiveWayToAnAlternate) {
   EXPECT_FALSE(IccSpace("/N 2", {}));
 }
 
+TEST_F(ManagedColorTest, UnusableProfilesGoToCmykThroughTheAlternate) {
+  ASSERT_TRUE(InstallDefaultProfiles());
+  const Bytes unusable = {'n', 'o', ' ', 'p', 'r', 'o', 'f', 'i', 'l', 'e'};
+  CPDF_ColorSpace* lab = Space("[/Lab <<>>]");
+  CPDF_ColorSpace* icc_lab = IccSpace("/N 3 /Alternate [/Lab <<>>]", unusable);
+  const Bytes row = codec_test::Noise(3 * 40);
+  EXPECT_EQ(CmykRow(icc_lab, row), CmykRow(lab, row));
+  for (const Floats& values : {Floats{50, 20, -30}, Floats{90, -60, 10}})
+    EXPECT_EQ(Cmyk(icc_lab, values), Cmyk(lab, values)) << values[0];
+
+  // The caller's choice for a gray alternate is passed on, while the ICC module is there.
+  CPDF_ColorSpace* separation = Space("[/Separation /A /G]");
+  CPDF_ColorSpace* icc_gray = IccSpace("/N 1 /Alternate [/Separation /A /G]", unusable);
+  for (const bool convert_gray : {true, false}) {
+    EXPECT_EQ(Cmyk(icc_gray, {0.25}, kIntent, convert_gray),
+              Cmyk(separation, {0.25}, kIntent, convert_gray));
+  }
+  EXPECT_EQ(CmykRow(icc_gray, {0, 64, 255}), CmykRow(separation, {0, 64, 255}));
+
+  PDF_GetModuleManager()->SetCodecModuleManager(nullptr);
+  EXPECT_EQ(Cmyk(icc_gray, {0.25}, kIntent, /*convert_gray=*/false),
+            Cmyk(separation, {0.25}, kIntent, /*convert_gray=*/true));
+  EXPECT_EQ(CmykRow(icc_lab, row), CmykRow(lab, row));
+  EXPECT_EQ(Cmyk(icc_lab, {50, 20, -30}), Cmyk(lab, {50, 20, -30}));
+}
+
 TEST_F(ManagedColorTest, LabProfileReadsRowsAsBytes) {
   Bytes profile(4096);
   cmsUInt32Number size = profile.size();

@@ -91,6 +91,45 @@ TEST_P(CIDFontText, ConvertsInBothDirections) {
   }
 }
 
+TEST_F(CIDFont, CodesAreAsLongAsTheReaderFindsThem) {
+  const struct {
+    std::string font;
+    std::string bytes;
+    std::vector<size_t> sizes;
+    bool unicode_encoding;
+  } kCases[] = {
+      {"/Subtype /Type0 /Encoding /Identity-H", std::string("\0A\x12\x34", 4), {2, 2}, true},
+      {"/Subtype /Type0 /Encoding /90ms-RKSJ-H", "A\x82\xA0", {1, 2}, true},
+      {"/Subtype /Type0 /Encoding /GBK2K-H", "A\x81\x30\x81\x30\xD6\xD0", {1, 4, 2}, true},
+      {"/Subtype /Type0 /Encoding /UniJIS-UTF16-H", "\x30\x42\xD8\x40\xDC\x0B", {2, 4}, true},
+      {"/Subtype /Type0 /Encoding" +
+           Stream("1 begincodespacerange <00> <7F> <8000> <FFFF> endcodespacerange"),
+       "A\x80\x01",
+       {1, 2},
+       false},
+      {"/BaseFont /Helvetica", "A\x82\xA0", {1, 1, 1}, true},
+      {"/BaseFont /Symbol", "ab", {1, 1}, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.font);
+    std::string font = c.font;
+    if (font.starts_with("/Subtype /Type0")) font += " /DescendantFonts [<< >>]";
+    const auto loaded = Load(font);
+    ASSERT_TRUE(loaded);
+    const auto bytes = CKV_ByteStringView(c.bytes).span();
+    std::vector<size_t> sizes;
+    for (size_t position = 0; position < bytes.size();) {
+      const size_t start = position;
+      const uint32_t code = loaded->NextCharCode(bytes, position);
+      EXPECT_EQ(loaded->CharCodeSize(code), position - start) << code;
+      sizes.push_back(position - start);
+    }
+    EXPECT_EQ(sizes, c.sizes);
+    EXPECT_EQ(loaded->CountCharCodes(bytes), c.sizes.size());
+    EXPECT_EQ(loaded->HasUnicodeEncoding(), c.unicode_encoding);
+  }
+}
+
 TEST_F(CIDFont, ReversesWhatItCan) {
   EXPECT_EQ(Type0("/UniJIS-UTF16-H")->CharCodeOfUnicode(0x2000B), 0xD840DC0Bu);
   EXPECT_EQ(Type0("/90ms-RKSJ-H")->CharCodeOfUnicode(u'한'), 0u);
@@ -100,7 +139,8 @@ TEST_F(CIDFont, ReversesWhatItCan) {
 TEST_F(CIDFont, FindsGlyphsInItsOwnProgram) {
   const Charmap unicode = {3, 1, {{u'あ', 1}, {0x2000B, 2}, {u'한', 3}}};
   const Charmap shift_jis = {3, 2, {{0x82A0, 4}}}, wansung = {3, 5, {{0xC7D1, 5}}},
-                johab = {3, 6, {{0xC7D1, 6}}};
+                johab = {3, 6, {{0xC7D1, 6}}}, prc = {3, 3, {{0xD6D0, 10}}},
+                big5 = {3, 4, {{0xA4A4, 11}}};
   const std::string map = "/CIDToGIDMap" + Stream(Words({0, 7, 8}));
   const struct {
     std::string encoding, entries;
@@ -118,6 +158,8 @@ TEST_F(CIDFont, FindsGlyphsInItsOwnProgram) {
       {"/90ms-RKSJ-H", "", {unicode}, 0x8540, kNoGlyph},
       {"/90ms-RKSJ-H", "", {unicode, shift_jis}, 0x82A0, 4},
       {"/KSCms-UHC-H", "", {unicode, wansung, johab}, 0xC7D1, 5},
+      {"/GBK-EUC-H", "", {unicode, big5, prc}, 0xD6D0, 10},
+      {"/ETen-B5-H", "", {unicode, prc, big5}, 0xA4A4, 11},
       {"/UniJIS-UTF16-H", "", {unicode}, 0xD840DC0B, 2},
   };
   for (const auto& c : kCases) {
@@ -187,6 +229,36 @@ TEST_F(CIDFont, LatinGlyphsComeFromAFittedFallbackFace) {
 
   EXPECT_EQ(font->GlyphOfCharCode(61), 2);
   EXPECT_EQ(Type0("/Identity-H", Ordering("Japan1"))->GlyphOfCharCode(41), 1);
+}
+
+TEST_F(CIDFont, ChineseFontsFitTheirHalfWidthCIDs) {
+  // Each CID below stands for the ASCII character 31 + CID. Chinese fonts fit CIDs 3 to 94, the
+  // others the characters from ! to ~.
+  const ScopedSubstitute substitute(TrueTypeProgram({{3, 1, {{'!', 1}, {'H', 2}, {'~', 3}}}}),
+                                    CKV_SubstFont::kFromCodePage);
+  const struct {
+    const char* ordering;
+    uint16_t cid;
+    char32_t unicode;
+    int32_t own_glyph;  // or 0 for a fitted one
+  } kCases[] = {
+      {"GB1", 41, 'H', 0},  {"CNS1", 41, 'H', 0},  {"GB1", 2, '!', 1},
+      {"CNS1", 95, '~', 3}, {"Japan1", 2, '!', 0},
+  };
+  for (const auto& [ordering, cid, unicode, own_glyph] : kCases) {
+    SCOPED_TRACE(testing::Message() << ordering << " " << cid);
+    const auto font = Type0("/Identity-H", "/W [1 [500]]" + Ordering(ordering));
+    bool from_fallback = own_glyph != 0;
+    const int32_t glyph = font->GlyphOfCharCode(cid, nullptr, &from_fallback);
+    EXPECT_EQ(from_fallback, own_glyph == 0);
+    if (own_glyph != 0) {
+      EXPECT_EQ(glyph, own_glyph);
+      continue;
+    }
+    const FT_Face face = font->FontObject(glyph)->face();
+    ASSERT_TRUE(FT_HAS_MULTIPLE_MASTERS(face));
+    EXPECT_EQ(glyph, static_cast<int32_t>(FT_Get_Char_Index(face, unicode)) | kFallbackGlyphBit);
+  }
 }
 
 TEST_F(CIDFont, BuiltinDataGivesSecondChoicesAndLongerTexts) {

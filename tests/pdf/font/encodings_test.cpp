@@ -82,6 +82,28 @@ TEST(PdfEncodings, CharmapTagsSelectTheirTables) {
   EXPECT_EQ(PDF_GetCharCodeByEncodingTag(FT_ENCODING_MS_SYMBOL, 0x3B1), 0x61u);
   EXPECT_EQ(PDF_GetUnicodeByEncodingTag(FT_ENCODING_MS_SYMBOL, 0x61), 0);
   EXPECT_EQ(PDF_GetUnicodeByEncodingTag(7, 0xA0), 0x20AC);
+  EXPECT_EQ(PDF_GetUnicodeByEncodingTag(FT_ENCODING_UNICODE, 0x12345), 0x2345);
+}
+
+TEST(PdfEncodings, TagsTurnEachCharacterIntoItsFirstCode) {
+  for (const uint32_t tag : {FT_ENCODING_ADOBE_STANDARD, FT_ENCODING_APPLE_ROMAN,
+                             FT_ENCODING_ADOBE_LATIN_1, FT_ENCODING_ADOBE_EXPERT}) {
+    SCOPED_TRACE(tag);
+    int characters = 0;
+    for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
+      const char16_t unicode = PDF_GetUnicodeByEncodingTag(tag, code);
+      EXPECT_EQ(PDF_GetUnicodeByEncodingTag(tag, code + 0x100), unicode);
+      if (unicode == 0) continue;
+      ++characters;
+      uint32_t first = 0;
+      while (PDF_GetUnicodeByEncodingTag(tag, first) != unicode) ++first;
+      EXPECT_EQ(PDF_GetCharCodeByEncodingTag(tag, unicode + 0x10000), first) << code;
+    }
+    EXPECT_GT(characters, 140);
+  }
+  EXPECT_EQ(PDF_GetCharCodeByEncodingTag(FT_ENCODING_ADOBE_EXPERT, 0xF721), 33u);
+  EXPECT_EQ(PDF_GetCharCodeByEncodingTag(FT_ENCODING_ADOBE_EXPERT, 'A'), 0u);
+  EXPECT_EQ(PDF_GetUnicodeByEncodingTag(FT_ENCODING_ADOBE_EXPERT, 0xFB), 0xF6FC);
 }
 
 }  // namespace

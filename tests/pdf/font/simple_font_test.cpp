@@ -56,8 +56,14 @@ TEST_F(SimpleFont, ChoosesItsBaseEncoding) {
       {"/BaseFont /ABCDEFG+Symbol" + sfnt, kSymbolCharmap},
       {"/BaseFont /ABCDEF+Symbol" + sfnt, kBuiltin},
   };
-  for (const auto& [entries, encoding] : kCases)
-    EXPECT_EQ(static_cast<CPDF_SimpleFont&>(*Load(entries)).base_encoding(), encoding) << entries;
+  for (const auto& [entries, encoding] : kCases) {
+    const auto font = Load(entries);
+    EXPECT_EQ(static_cast<CPDF_SimpleFont&>(*font).base_encoding(), encoding) << entries;
+    // Of these, only the font's own and the two of pictures leave text to the glyph names.
+    EXPECT_EQ(font->HasUnicodeEncoding(),
+              encoding != kBuiltin && encoding != kSymbol && encoding != kZapfDingbats)
+        << entries;
+  }
 }
 
 TEST_F(SimpleFont, Type1GlyphsAreFoundByName) {
