@@ -24,7 +24,6 @@ void StoreEntry(const CPDF_Dictionary& dictionary, uint32_t key, const CPDF_Obje
     case FourCC("FL\0\0"): general.flatness = value.GetNumber(); break;
     case FourCC("HT\0\0"): general.halftone = &value; break;
     case FourCC("OPM\0"): general.overprint_mode = value.GetInteger(); break;
-    case FourCC("RI\0\0"): general.render_intent = PDF_GetRenderIntent(value.GetString()); break;
     case FourCC("SA\0\0"): general.stroke_adjustment = value.GetInteger() != 0; break;
     case FourCC("SM\0\0"): general.smoothness = value.GetNumber(); break;
     case FourCC("TK\0\0"): general.text_knockout = value.GetInteger() != 0; break;
@@ -100,6 +99,8 @@ void CPDF_StreamContentParser::ApplyExtGStateEntry(const CPDF_Dictionary& dictio
     case FourCC("LW\0\0"): return state_.graph_state.Set(&Pen::line_width, value.GetNumber());
     case FourCC("ML\0\0"): return state_.graph_state.Set(&Pen::miter_limit, value.GetNumber());
     case FourCC("op\0\0"): return set_overprint(general.fill_overprint);
+    // The record is this state's own by now, so the setter writes to `general`.
+    case FourCC("RI\0\0"): return state_.general_state.SetRenderIntent(value.GetString());
     case FourCC("OP\0\0"):
       if (!dictionary.KeyExist("op")) set_overprint(general.fill_overprint);
       return set_overprint(general.stroke_overprint);

@@ -227,6 +227,40 @@ TEST_F(ContentIdentity, FlattenedFormsPlaceWhatFormObjectsPlace) {
   EXPECT_THAT(flat_points.clips[0], RectNear(CKV_FloatRect(37, 337, 29.5, 119.5)));
 }
 
+// Each operator gives what its long form in ISO 32000-1, 8.5.2, 8.5.3 and 9.4.2 gives.
+TEST_F(ContentIdentity, ShortOperatorsEqualTheirLongForms) {
+  const std::pair<std::string_view, std::string_view> kCases[] = {
+      {"0 0 m 10 0 l 10 10 l b", "0 0 m 10 0 l 10 10 l h B"},
+      {"0 0 m 10 0 l 10 10 l 0 0 l b", "0 0 m 10 0 l 10 10 l 0 0 l h B"},
+      {"0 0 m 10 0 l 10 10 l s", "0 0 m 10 0 l 10 10 l h S"},
+      {"0 0 m 10 0 l 10 10 l b*", "0 0 m 10 0 l 10 10 l h B*"},
+      {"2 3 m 1 2 3 4 v S", "2 3 m 2 3 1 2 3 4 c S"},
+      {"2 3 m 5 5 l 1 2 3 4 v S", "2 3 m 5 5 l 5 5 1 2 3 4 c S"},
+      {"2 3 m 1 2 3 4 y S", "2 3 m 1 2 3 4 3 4 c S"},
+      {"BT /F 10 Tf 10 20 TD (a) Tj T* (b) Tj ET",
+       "BT /F 10 Tf -20 TL 10 20 Td (a) Tj T* (b) Tj ET"},
+      {"BT /F 10 Tf 3 -14 TD (a) ' ET", "BT /F 10 Tf 14 TL 3 -14 Td (a) ' ET"},
+  };
+  for (const auto& [short_form, long_form] : kCases) {
+    SCOPED_TRACE(short_form);
+    const std::vector<std::string> expected = Describe(*Parse(long_form, resources_));
+    ASSERT_THAT(expected, SizeIs(Gt(0u)));
+    EXPECT_THAT(Describe(*Parse(short_form, resources_)), ElementsAreArray(expected));
+  }
+  // B* fills by the even-odd rule and strokes.
+  const auto both = Parse("0 0 m 10 0 l 10 10 l B*", resources_);
+  const auto* path = First<CPDF_PathObject>(*both);
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->fill_type, PDF_FillType::kEvenOdd);
+  EXPECT_TRUE(path->stroke);
+  // TD sets the leading to minus its y, which the next line then goes down by.
+  const std::vector<PlacedGlyph> glyphs =
+      CollectGlyphs(*Parse("BT /F 10 Tf 10 20 TD (a) Tj T* (b) Tj ET", resources_));
+  ASSERT_THAT(glyphs, SizeIs(2));
+  EXPECT_THAT(glyphs[0].origin, IsNear(PDF_Point{10, 20}));
+  EXPECT_THAT(glyphs[1].origin, IsNear(PDF_Point{10, 40}));
+}
+
 // Patterns in a flattened form lie in the form's space.
 TEST_F(ContentIdentity, AFlattenedFormIsTheParentOfItsPatterns) {
   const CPDF_Stream* form = pdf_->AddStream(

@@ -1,9 +1,11 @@
 // The interpreter's operators, on contents that once went wrong.
 #include <functional>
+#include <tuple>
 
 #include "pdf/colorspace/color_space.h"
 #include "pdf/doc_page_data.h"
 #include "pdf/font/font.h"
+#include "pdf/module_manager.h"
 #include "pdf/page/content_marks.h"
 #include "tests/pdf/page/content_fixture.h"
 #include "tests/support/pdf/glyph_list.h"
@@ -38,6 +40,8 @@ TEST_F(ContentTest, TokensAreReadAsISO32000Writes) {
       {"(\\101\\7) Tj", {65, 7}},
       {"(\\0053\\777) Tj", {5, '3', 255}},
       {"(\\n\\q\\)) Tj", {'\n', 'q', ')'}},
+      {"(\\r\\t\\b\\f\\(\\\\) Tj", {'\r', '\t', '\b', '\f', '(', '\\'}},
+      {"(\\12x\\5y\\\rz) Tj", {10, 'x', 5, 'y', 'z'}},
       {"<41 4 > Tj", {65, 64}},
       {"<> Tj (k) Tj", {'k'}},
       {"[(u) Tj", {'u'}},
@@ -405,6 +409,11 @@ TEST_F(ContentTest, ColorOperatorsObeyTheGlyphAndTheSpace) {
       {"1 0 0 rg /DeviceCMYK cs", {0, 0, 0, 1}, 0x212024, {}},  // as 0 0 0 1 k
       {"1 0 0 rg /CS0 cs", {0}, 0x00FF00, {}},
       {"1 0 0 RG /DeviceGray CS", {}, 0, {0}},
+      {"0.25 G", {}, 0, {0.25}},
+      {"0 0 0 1 k", {0, 0, 0, 1}, 0x212024, {}},
+      {"/DeviceRGB CS 0.2 0.4 0.6 SC", {}, 0, {0.2f, 0.4f, 0.6f}},
+      {"/DeviceRGB CS 0.5 SC", {}, 0, {0, 0, 0}},  // too few values for the space
+      {"0 0 0 0 1 1 d1 0.5 G 0 0 0 1 k /DeviceRGB CS 1 1 1 SC", {}, 0, {}},
   };
   for (const auto& [text, fill, fill_rgb, stroke] : kCases) {
     SCOPED_TRACE(text);
@@ -417,6 +426,427 @@ TEST_F(ContentTest, ColorOperatorsObeyTheGlyphAndTheSpace) {
     }
     EXPECT_EQ(Values(colors.stroke.color), stroke);
   }
+  // A wrong count for rg, RG, k or K ends the content.
+  for (const char* text : {"1 0 rg", "1 0 RG", "0 0 1 k", "0 0 1 K"})
+    EXPECT_EQ(Parse(std::string(text) + " 0 0 1 1 re B")->GetObjectCount(), 0u) << text;
+}
+
+std::vector<float> Entries(const CKV_Matrix& m) { return {m.a, m.b, m.c, m.d, m.e, m.f}; }
+
+// The pen keys and the keys that only the general state has.
+TEST_F(ContentTest, ExtGStateEntriesReachThePenAndTheGeneralState) {
+  CPDF_Dictionary* resources = Dict(
+      "<< /ExtGState << /G << /LW 3 /LC 2 /LJ 1 /ML 4.5 /op true /FL 7 /HT /Screens /OPM 1 "
+      "/TK true /SA true /SM 0.25 /AIS true >> >> >>");
+  const auto content = Parse("/G gs 0 0 1 1 re f 2.5 i 0 0 1 1 re f", resources);
+  ASSERT_EQ(CountOf<CPDF_PathObject>(*content), 2u);
+  const auto* path = First<CPDF_PathObject>(*content);
+  const CKV_GraphStateData& pen = *path->graph_state;
+  EXPECT_EQ(pen.line_width, 3);
+  EXPECT_EQ(pen.line_cap, 2);
+  EXPECT_EQ(pen.line_join, 1);
+  EXPECT_EQ(pen.miter_limit, 4.5f);
+  const CPDF_GeneralStateData& general = *path->general_state;
+  EXPECT_TRUE(general.fill_overprint);
+  EXPECT_FALSE(general.stroke_overprint);
+  EXPECT_TRUE(content->features().overprint);
+  EXPECT_EQ(general.flatness, 7);
+  ASSERT_NE(general.halftone, nullptr);
+  EXPECT_EQ(general.halftone->GetString(), "Screens");
+  EXPECT_EQ(general.overprint_mode, 1);
+  EXPECT_TRUE(general.text_knockout);
+  EXPECT_TRUE(general.stroke_adjustment);
+  EXPECT_EQ(general.smoothness, 0.25f);
+  EXPECT_TRUE(general.alpha_is_shape);
+  // i sets the flatness for what follows only.
+  EXPECT_EQ(First<CPDF_PathObject>(*content, 1)->general_state->flatness, 2.5f);
+
+  // Of a key and its "2" form, the latter wins in either order.
+  using Field = const CPDF_Object* CPDF_GeneralStateData::*;
+  const std::pair<std::string_view, Field> kKeys[] = {
+      {"BG", &CPDF_GeneralStateData::black_generation},
+      {"UCR", &CPDF_GeneralStateData::undercolor_removal},
+      {"TR", &CPDF_GeneralStateData::transfer},
+  };
+  for (const auto& [key, field] : kKeys) {
+    const std::string old_entry = "/" + std::string(key) + " /Old";
+    const std::string new_entry = "/" + std::string(key) + "2 /New";
+    const std::pair<std::string, std::string_view> kCases[] = {
+        {old_entry + " " + new_entry, "New"},
+        {new_entry + " " + old_entry, "New"},
+        {old_entry, "Old"},
+    };
+    for (const auto& [entries, stored] : kCases) {
+      SCOPED_TRACE(entries);
+      const auto applied =
+          Parse("/G gs 0 0 1 1 re f", Dict("<< /ExtGState << /G << " + entries + " >> >> >>"));
+      const CPDF_Object* value = First<CPDF_PathObject>(*applied)->general_state.get()->*field;
+      ASSERT_NE(value, nullptr);
+      EXPECT_EQ(value->GetString(), stored);
+    }
+  }
+}
+
+// ISO 32000-1, 8.6.5.8: four intents, and an unknown one counts as relative colorimetric. The
+// operator ri is not obeyed.
+TEST_F(ContentTest, RenderingIntentsAreKnownByTheirFirstFourBytes) {
+  const std::pair<std::string_view, PDF_RenderIntent> kCases[] = {
+      {"/AbsoluteColorimetric", PDF_RenderIntent::kAbsoluteColorimetric},
+      {"/RelativeColorimetric", PDF_RenderIntent::kRelativeColorimetric},
+      {"/Saturation", PDF_RenderIntent::kSaturation},
+      {"/Perceptual", PDF_RenderIntent::kPerceptual},
+      {"/Absolutely", PDF_RenderIntent::kAbsoluteColorimetric},
+      {"/Vivid", PDF_RenderIntent::kRelativeColorimetric},
+      {"3", PDF_RenderIntent::kRelativeColorimetric},
+  };
+  for (const auto& [name, intent] : kCases) {
+    SCOPED_TRACE(name);
+    CPDF_Dictionary* resources =
+        Dict("<< /ExtGState << /G << /RI " + std::string(name) + " >> >> >>");
+    const auto content = Parse("/Saturation ri 0 0 1 1 re f /G gs 0 0 1 1 re f", resources);
+    ASSERT_EQ(CountOf<CPDF_PathObject>(*content), 2u);
+    EXPECT_EQ(First<CPDF_PathObject>(*content)->general_state->render_intent,
+              PDF_RenderIntent::kRelativeColorimetric);
+    EXPECT_EQ(First<CPDF_PathObject>(*content, 1)->general_state->render_intent, intent);
+  }
+}
+
+// A soft mask lies in the space of its ExtGState's time; any other value takes it away.
+TEST_F(ContentTest, ASoftMaskKeepsTheMatrixOfItsTime) {
+  Objects("1 0 obj << /S /Luminosity >> endobj\n");
+  CPDF_Dictionary* resources = Dict(
+      "<< /ExtGState << /M << /SMask 1 0 R >> /D << /SMask << /S /Alpha >> >> "
+      "/N << /SMask /None >> >> >>");
+  const auto content = Parse(
+      "2 0 0 2 5 5 cm /M gs 0 0 1 1 re f 1 0 0 1 3 0 cm /D gs 0 0 1 1 re f /N gs 0 0 1 1 re f",
+      resources);
+  ASSERT_EQ(CountOf<CPDF_PathObject>(*content), 3u);
+  const CPDF_GeneralStateData& by_reference = *First<CPDF_PathObject>(*content, 0)->general_state;
+  EXPECT_EQ(by_reference.soft_mask, pdf_->Dict(1));
+  EXPECT_THAT(Entries(by_reference.soft_mask_matrix), ElementsAre(2, 0, 0, 2, 5, 5));
+  const CPDF_GeneralStateData& direct = *First<CPDF_PathObject>(*content, 1)->general_state;
+  ASSERT_NE(direct.soft_mask, nullptr);
+  EXPECT_EQ(direct.soft_mask->GetStringView("S"), "Alpha");
+  EXPECT_THAT(Entries(direct.soft_mask_matrix), ElementsAre(2, 0, 0, 2, 11, 5));
+  EXPECT_EQ(First<CPDF_PathObject>(*content, 2)->general_state->soft_mask, nullptr);
+  EXPECT_TRUE(content->features().transparency);
+  EXPECT_FALSE(Parse("/N gs 0 0 1 1 re f", resources)->features().transparency);
+}
+
+// ISO 32000-1, 11.3.5: the separable modes, then the others; Compatible is Normal. Names go by
+// their first four bytes, and "Colo" by its length too.
+TEST_F(ContentTest, BlendModeNamesGiveTheirModes) {
+  static int reports;
+  reports = 0;
+  PDF_GetModuleManager()->SetErrorCallback([](int32_t code, const char* text) {
+    reports += code == 2 && std::string_view(text) == "Unsupported Blend Type";
+  });
+  const std::tuple<std::string_view, KV_BlendType, int> kCases[] = {
+      {"Normal", KV_BlendType::kNormal, 0},
+      {"Compatible", KV_BlendType::kNormal, 0},
+      {"Normalize", KV_BlendType::kNormal, 0},
+      {"Multiply", KV_BlendType::kMultiply, 0},
+      {"Screen", KV_BlendType::kScreen, 0},
+      {"Overlay", KV_BlendType::kOverlay, 0},
+      {"Darken", KV_BlendType::kDarken, 0},
+      {"Lighten", KV_BlendType::kLighten, 0},
+      {"ColorDodge", KV_BlendType::kColorDodge, 0},
+      {"ColorBurn", KV_BlendType::kColorBurn, 0},
+      {"HardLight", KV_BlendType::kHardLight, 0},
+      {"SoftLight", KV_BlendType::kSoftLight, 0},
+      {"Difference", KV_BlendType::kDifference, 0},
+      {"Exclusion", KV_BlendType::kExclusion, 0},
+      {"Hue", KV_BlendType::kHue, 0},
+      {"Saturation", KV_BlendType::kSaturation, 0},
+      {"Color", KV_BlendType::kColor, 0},
+      {"Colorful", KV_BlendType::kColor, 0},
+      {"Luminosity", KV_BlendType::kLuminosity, 0},
+      {"Hues", KV_BlendType::kNormal, 1},
+      {"multiply", KV_BlendType::kNormal, 1},
+      {"", KV_BlendType::kNormal, 1},
+  };
+  for (const auto& [name, type, reported] : kCases) {
+    SCOPED_TRACE(name);
+    reports = 0;
+    EXPECT_EQ(PDF_GetBlendType(name), type);
+    EXPECT_EQ(reports, reported);
+  }
+  PDF_GetModuleManager()->SetErrorCallback(nullptr);
+
+  // A name too long for the state changes nothing.
+  CPDF_GeneralStateData general;
+  general.SetBlendMode("Multiply");
+  general.SetBlendMode("SoftLightSixteen");
+  EXPECT_STREQ(general.blend_mode.data(), "Multiply");
+  EXPECT_EQ(general.blend_type, KV_BlendType::kMultiply);
+  general.SetBlendMode("SoftLightFiftee");
+  EXPECT_STREQ(general.blend_mode.data(), "SoftLightFiftee");
+  EXPECT_EQ(general.blend_type, KV_BlendType::kSoftLight);
+}
+
+// ISO 32000-2 changed how ColorDodge and ColorBurn treat a black or white backdrop.
+TEST_F(ContentTest, PDF20DocumentsDodgeAndBurnTheirOwnWay) {
+  const std::tuple<std::string_view, KV_BlendType, KV_BlendType> kCases[] = {
+      {"%PDF-1.7\n", KV_BlendType::kColorDodge, KV_BlendType::kColorBurn},
+      {"%PDF-2.0\n", KV_BlendType::kDodgeVariant, KV_BlendType::kBurnVariant},
+  };
+  for (const auto& [header, dodge, burn] : kCases) {
+    SCOPED_TRACE(header);
+    Objects(std::string(header));
+    CPDF_Dictionary* resources =
+        Dict("<< /ExtGState << /D << /BM /ColorDodge >> /B << /BM [/ColorBurn /Normal] >> >> >>");
+    const auto content = Parse("/D gs 0 0 1 1 re f /B gs 0 0 1 1 re f", resources);
+    ASSERT_EQ(CountOf<CPDF_PathObject>(*content), 2u);
+    const CPDF_GeneralStateData& first = *First<CPDF_PathObject>(*content, 0)->general_state;
+    EXPECT_EQ(first.blend_type, dodge);
+    EXPECT_STREQ(first.blend_mode.data(), "ColorDodge");
+    EXPECT_EQ(First<CPDF_PathObject>(*content, 1)->general_state->blend_type, burn);
+    EXPECT_TRUE(content->features().blend);
+  }
+}
+
+// ISO 32000-1, 11.6.6: a group starts with the Normal mode, full alphas and no soft mask, whatever
+// the state it is drawn in; any other form inherits them.
+TEST_F(ContentTest, ATransparencyGroupStartsWithoutBlending) {
+  Objects(StreamObject(1, "/Subtype /Form /BBox [0 0 9 9]", "0 0 1 1 re f") +
+          StreamObject(2,
+                       "/Subtype /Form /BBox [0 0 9 9] /Group << /S /Transparency /I true /K true "
+                       "/CS /DeviceRGB >>",
+                       "0 0 1 1 re f"));
+  CPDF_Dictionary* resources = Dict(
+      "<< /XObject << /Plain 1 0 R /Group 2 0 R >> /ExtGState << /G << /ca 0.5 /CA 0.25 "
+      "/BM /Multiply /SMask << /S /Alpha >> >> >> >>");
+  const auto content = Parse("/G gs /Plain Do /Group Do", resources);
+  ASSERT_EQ(CountOf<CPDF_FormObject>(*content), 2u);
+  const auto* plain = First<CPDF_FormObject>(*content, 0);
+  const auto* group = First<CPDF_FormObject>(*content, 1);
+  EXPECT_EQ(plain->content->transparency_flags(), 0);
+  EXPECT_EQ(group->content->transparency_flags(),
+            CPDF_FormContent::kGroup | CPDF_FormContent::kIsolated | CPDF_FormContent::kKnockout);
+  ASSERT_NE(group->content->group_color_space(), nullptr);
+  EXPECT_EQ(group->content->group_color_space()->family(), PDF_ColorSpaceFamily::kDeviceRgb);
+
+  const CPDF_GeneralStateData& inherited = *First<CPDF_PathObject>(*plain->content)->general_state;
+  EXPECT_EQ(inherited.fill_alpha, 0.5f);
+  EXPECT_EQ(inherited.stroke_alpha, 0.25f);
+  EXPECT_EQ(inherited.blend_type, KV_BlendType::kMultiply);
+  EXPECT_NE(inherited.soft_mask, nullptr);
+  const CPDF_GeneralStateData& reset = *First<CPDF_PathObject>(*group->content)->general_state;
+  EXPECT_EQ(reset.fill_alpha, 1);
+  EXPECT_EQ(reset.stroke_alpha, 1);
+  EXPECT_EQ(reset.blend_type, KV_BlendType::kNormal);
+  EXPECT_STREQ(reset.blend_mode.data(), "Normal");
+  EXPECT_EQ(reset.soft_mask, nullptr);
+  // The form objects themselves keep the state they were drawn in.
+  EXPECT_EQ(group->general_state->fill_alpha, 0.5f);
+
+  // A group makes its user one that needs transparency, even without an ExtGState.
+  EXPECT_FALSE(Parse("/Plain Do", resources)->features().transparency);
+  EXPECT_TRUE(Parse("/Group Do", resources)->features().transparency);
+}
+
+struct TextClipCase {
+  std::string_view content;
+  size_t objects;
+  size_t text_clips;  // entries of the clip path after the content
+};
+
+// Text shown in a clipping mode clips at ET only if the mode still clips there; otherwise ET drops
+// every text clip, also those of earlier text objects.
+TEST_F(ContentTest, AnETInAPaintingModeDropsTheTextClips) {
+  Objects(std::string(kHelvetica));
+  CPDF_Dictionary* resources = Dict("<< /Font << /F 1 0 R >> >>");
+  const TextClipCase kCases[] = {
+      {"7 Tr BT (ab) Tj ET", 1, 2},
+      {"4 Tr BT (ab) Tj ET", 2, 2},
+      {"7 Tr BT (a) Tj (b) Tj ET", 1, 3},
+      {"BT 7 Tr (a) Tj 0 Tr ET", 1, 0},
+      {"7 Tr BT (a) Tj ET BT (b) Tj 0 Tr ET", 1, 0},
+      {"7 Tr BT (a) Tj ET 0 Tr BT (b) Tj ET", 2, 2},
+  };
+  for (const auto& [text, objects, text_clips] : kCases) {
+    SCOPED_TRACE(text);
+    const auto content = Parse("/F 10 Tf " + std::string(text) + " 0 0 1 1 re f", resources);
+    EXPECT_EQ(content->GetObjectCount(), objects);
+    const auto* path = First<CPDF_PathObject>(*content);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->clip_path ? path->clip_path->text_count() : 0, text_clips);
+  }
+}
+
+struct OpenArrayCase {
+  std::string_view content;
+  std::vector<uint32_t> codes;
+  float size;
+};
+
+// Operands written into an array that was never closed are still found by Tf and Tj.
+TEST_F(ContentTest, AnArrayLeftOpenGivesTfAndTjTheirOperands) {
+  Objects(std::string(kHelvetica));
+  CPDF_Dictionary* resources = Dict("<< /Font << /F 1 0 R >> >>");
+  const OpenArrayCase kCases[] = {
+      {"[/F 12 Tf (ab) Tj", {'a', 'b'}, 12},
+      {"[/F 12 /F 9 Tf (ab) Tj", {'a', 'b'}, 9},
+      {"[(x) /F 12 Tf (ab) Tj", {'a', 'b'}, 12},
+      {"/F 7 Tf [/F 12 (ab) Tj", {'a', 'b'}, 7},
+  };
+  const PDF_FontUse helvetica(PDF_GetFont(pdf_->get(), pdf_->Dict(1)));
+  for (const auto& [text, codes, size] : kCases) {
+    SCOPED_TRACE(text);
+    const auto content = Parse("BT " + std::string(text) + " ET", resources);
+    ASSERT_EQ(CountOf<CPDF_TextObject>(*content), 1u);
+    const auto* shown = First<CPDF_TextObject>(*content);
+    EXPECT_THAT(std::vector<uint32_t>(shown->char_codes().begin(), shown->char_codes().end()),
+                ElementsAreArray(codes));
+    EXPECT_EQ(shown->text_state->font_size, size);
+    EXPECT_EQ(shown->text_state.GetFont(), helvetica.get());
+  }
+}
+
+struct FlateEndCase {
+  std::string dictionary;
+  std::string data;
+  std::string after;  // behind the EI
+};
+
+// Where the data read so far is too short for the image, or the bytes behind an EI do not look
+// like content, inflating that data tells whether it is complete.
+TEST_F(ContentTest, InflatingTellsWhereInlineFlateDataEnds) {
+  const auto flate = [](std::string_view data) {
+    return Text(EncodeFlate(CKV_ByteStringView(data).span()));
+  };
+  const std::string early = "a EI 0 0 9 9 re f ";
+  std::string rows;
+  for (int row = 0; row < 10; ++row) rows += '\0' + std::string(100, static_cast<char>(row));
+  const FlateEndCase kCases[] = {
+      // Far less than a tenth of the image's size.
+      {"/W 100 /H 10", flate(std::string(1000, '\0')), " 0 0 1 1 re f"},
+      {"/W 100 /H 10 /DP << /Predictor 10 /Columns 100 >>", flate(rows), " 0 0 1 1 re f"},
+      {"/W 100 /H 10 /DP [<< /Predictor 10 /Columns 100 >>]", flate(rows), " 0 0 1 1 re f"},
+      // An early EI with content behind it that the data does not end at.
+      {"/W 1000 /H 1", StoredFlate(early + std::string(1000 - early.size(), 'z')), " 0 0 1 1 re f"},
+      // Binary bytes behind the real EI.
+      {"/W 50 /H 1", StoredFlate(std::string(50, 'q')), " \x01\x02 0 0 1 1 re f"},
+  };
+  for (const auto& [dictionary, data, after] : kCases) {
+    SCOPED_TRACE(dictionary);
+    const auto content =
+        Parse("BI " + dictionary + " /BPC 8 /CS /G /F /Fl ID " + data + " EI" + after);
+    ASSERT_EQ(CountOf<CPDF_ImageObject>(*content), 1u);
+    EXPECT_EQ(ImageData(*First<CPDF_ImageObject>(*content)), data);
+    EXPECT_EQ(CountOf<CPDF_PathObject>(*content), 1u);
+  }
+}
+
+struct SkipCase {
+  std::string_view content;
+  bool skip_graphics;
+  size_t objects;
+  size_t glyphs;
+};
+
+// Skipping graphics skips images without loading them, but forms still run for their text. Only a
+// form stream counts as a form then.
+TEST_F(ContentTest, DoUnderSkipGraphicsRunsOnlyForms) {
+  Objects(std::string(kHelvetica) +
+          StreamObject(2,
+                       "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 "
+                       "/ColorSpace /DeviceGray",
+                       "x") +
+          StreamObject(3, "/Subtype /Form /BBox [0 0 9 9] /Resources << /Font << /F 1 0 R >> >>",
+                       "BT /F 5 Tf (in) Tj ET 0 0 1 1 re f") +
+          "4 0 obj << /Subtype /Form /Contents 3 0 R >> endobj\n");
+  CPDF_Dictionary* resources = Dict("<< /XObject << /Im 2 0 R /Fm 3 0 R /Pg 4 0 R >> >>");
+  const SkipCase kCases[] = {
+      {"/Im Do /Im Do", false, 2, 0}, {"/Im Do /Im Do", true, 0, 0}, {"/Fm Do", false, 1, 2},
+      {"/Fm Do", true, 1, 2},         {"/Pg Do", false, 1, 2},       {"/Pg Do", true, 0, 0},
+      {"/No Do", true, 0, 0},
+  };
+  for (const auto& [text, skip, objects, glyphs] : kCases) {
+    SCOPED_TRACE(std::string(text) + (skip ? " skipping" : ""));
+    const auto content = Parse(text, resources, {.skip_graphics = skip});
+    EXPECT_EQ(content->GetObjectCount(), objects);
+    EXPECT_THAT(CollectGlyphs(*content), SizeIs(glyphs));
+  }
+}
+
+// A form's BBox inside a rectangle of the clip it starts with takes that rectangle's place, as the
+// intersection of the two is the BBox itself.
+TEST_F(ContentTest, ABBoxInsideARectangleClipReplacesIt) {
+  const CPDF_Stream* form = Content("0 0 1 1 re f", "/BBox [10 10 20 20]");
+  CPDF_PathRef triangle;
+  CKV_PathData* points = triangle.New();
+  ASSERT_TRUE(points && points->SetPointCount(3));
+  points->points()[0] = {-100, -100, kPathMoveTo};
+  points->points()[1] = {300, -100, kPathLineTo};
+  points->points()[2] = {-100, 300, kPathLineTo | kPathClose};
+  const std::tuple<CPDF_PathRef, size_t, CKV_FloatRect> kCases[] = {
+      {PDF_NewRectPath({0, 100, 0, 100}), 1, {10, 20, 10, 20}},
+      {PDF_NewRectPath({10, 20, 10, 20}), 1, {10, 20, 10, 20}},
+      {PDF_NewRectPath({100, 0, 100, 0}), 1, {10, 20, 10, 20}},
+      {PDF_NewRectPath({15, 100, 0, 100}), 2, {15, 20, 10, 20}},
+      {triangle, 2, {10, 20, 10, 20}},
+  };
+  for (size_t i = 0; const auto& [outer, paths, box] : kCases) {
+    SCOPED_TRACE(i++);
+    CPDF_ParseState state;
+    state.clip_path.AppendPath(outer, PDF_FillType::kNonZero, /*merge=*/false);
+    CPDF_FormContent holder(pdf_->get(), nullptr, form);
+    holder.ParseContent(&state);
+    const auto* path = First<CPDF_PathObject>(holder);
+    ASSERT_NE(path, nullptr);
+    ASSERT_TRUE(path->clip_path);
+    EXPECT_EQ(path->clip_path->path_count(), paths);
+    const CKV_FloatRect found = path->clip_path.GetClipBox();
+    EXPECT_THAT((std::vector<float>{found.left, found.right, found.bottom, found.top}),
+                ElementsAre(box.left, box.right, box.bottom, box.top));
+  }
+}
+
+// Each object and the tags of its marks.
+std::vector<std::string> Marks(const CPDF_FormContent& content) {
+  std::vector<std::string> found;
+  for (const auto& object : content.objects()) {
+    std::string line = std::to_string(static_cast<int>(object->type()));
+    for (size_t i = 0; object->marks && i < object->marks->size(); ++i)
+      line += " " + std::string(CKV_ByteStringView((*object->marks)[i]->tag()).AsStd());
+    found.push_back(line);
+  }
+  return found;
+}
+
+// ISO 32000-1, 14.6: sequences nest; a sequence with nothing in it still leaves a mark.
+TEST_F(ContentTest, MarkedContentNestsAndEndsWithEMC) {
+  Objects("1 0 obj << /MCID 4 >> endobj\n");
+  CPDF_Dictionary* resources = Dict("<< /Properties << /MC0 1 0 R /Num 7 >> >>");
+  const std::pair<std::string_view, std::vector<std::string>> kCases[] = {
+      {"/A BMC 0 0 1 1 re f /B BMC 0 0 1 1 re f EMC 0 0 1 1 re f EMC 0 0 1 1 re f",
+       {"2 A", "2 A B", "2 A", "2"}},
+      {"/A BMC EMC", {"7 A"}},
+      {"/A BMC /B BMC EMC EMC", {"7 A B"}},
+      {"EMC EMC 0 0 1 1 re f", {"2"}},
+      {"/A BMC /P 5 BDC EMC 0 0 1 1 re f", {"7 A", "2"}},
+      {"/A BMC /P /Num BDC 0 0 1 1 re f", {"2 A"}},
+      {"/P /Missing BDC 0 0 1 1 re f", {"2 P"}},
+  };
+  for (const auto& [text, marks] : kCases) {
+    SCOPED_TRACE(text);
+    EXPECT_THAT(Marks(*Parse(text, resources)), ElementsAreArray(marks));
+  }
+  EXPECT_THAT(Marks(*Parse("/A BMC 0 0 1 1 re f EMC", resources, {.marked_content = false})),
+              ElementsAre("2"));
+
+  // A named parameter is the resource itself; one written in the content is a copy of its own.
+  const auto content =
+      Parse("/P /MC0 BDC /Q <</MCID 3>> BDC /R /Missing BDC 0 0 1 1 re f", resources);
+  const CPDF_ContentMarkList& list = *First<CPDF_PathObject>(*content)->marks;
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0]->kind(), CPDF_ContentMarkEntry::Kind::kDictionary);
+  EXPECT_EQ(list[0]->parameter(), pdf_->Dict(1));
+  EXPECT_EQ(list[1]->kind(), CPDF_ContentMarkEntry::Kind::kOwnedDictionary);
+  EXPECT_EQ(PDF_Cast<CPDF_Dictionary>(list[1]->parameter())->GetInteger("MCID"), 3);
+  EXPECT_EQ(list[2]->kind(), CPDF_ContentMarkEntry::Kind::kNone);
+  EXPECT_EQ(list[2]->parameter(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Page objects and their holders, also when they are new and empty.
 #include "core/pause.h"
+#include "pdf/colorspace/color_space.h"
+#include "pdf/doc_page_data.h"
 #include "pdf/font/font.h"
+#include "pdf/page/content_marks.h"
+#include "pdf/page/content_parser.h"
 #include "pdf/page/image.h"
 #include "tests/pdf/page/content_fixture.h"
 #include "tests/support/core/allocation.h"
@@ -178,6 +182,112 @@ TEST_F(PageObjects, FailedAllocationsLoseOnlyWhatTheyWereFor) {
   });
   EXPECT_THAT(failures, Gt(50u));
   EXPECT_THAT(Describe(*Parse(stream, resources_)), ElementsAreArray(whole));
+}
+
+std::vector<float> Values(const CPDF_ColorValue& color) {
+  return {color.values().begin(), color.values().end()};
+}
+
+// Each setter changes its own side. Too few values leave the values as they were, and the RGB that
+// is kept follows what was set. The state gives back the pattern uses it was handed.
+TEST_F(PageObjects, ColorSettersChangeTheirOwnSide) {
+  const CPDF_Stream* tiling = pdf_->AddStream(
+      "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1 "
+      "/Resources << >> >>",
+      "0 0 1 1 re f");
+  CPDF_DocPageData* page_data = PDF_GetPageData(pdf_->get());
+  ASSERT_NE(page_data, nullptr);
+  {
+    CPDF_ColorStateRef colors;
+    const float red[] = {1, 0, 0};
+    colors.SetFillColor(PDF_GetStockColorSpace(PDF_ColorSpaceFamily::kDeviceRgb),
+                        std::span(red).first(1));
+    ASSERT_TRUE(colors);
+    EXPECT_EQ(colors->fill.color.color_space()->family(), PDF_ColorSpaceFamily::kDeviceRgb);
+    EXPECT_THAT(Values(colors->fill.color), ElementsAre(0, 0, 0));
+    colors.SetFillColor(nullptr, red);
+    EXPECT_THAT(Values(colors->fill.color), ElementsAre(1, 0, 0));
+    EXPECT_EQ(colors->fill.rgb, 0x0000FFu);
+    EXPECT_FALSE(colors->stroke.color.HasValue());
+
+    const float gray[] = {0.5f};
+    colors.SetStrokeColor(nullptr, gray);
+    EXPECT_EQ(colors->stroke.color.color_space()->family(), PDF_ColorSpaceFamily::kDeviceGray);
+    EXPECT_THAT(Values(colors->stroke.color), ElementsAre(0.5f));
+    EXPECT_EQ(colors->stroke.rgb, 0x808080u);
+
+    colors.SetStrokePattern(PDF_GetPattern(pdf_->get(), tiling, false, nullptr), {});
+    ASSERT_NE(colors->stroke.color.pattern(), nullptr);
+    EXPECT_EQ(colors->stroke.rgb, PDF_Paint::kColoredTilingRgb);
+    EXPECT_EQ(colors->fill.color.pattern(), nullptr);
+    EXPECT_EQ(colors->fill.rgb, 0x0000FFu);
+    colors.SetFillPattern(PDF_GetPattern(pdf_->get(), tiling, false, nullptr), {});
+    EXPECT_EQ(colors->fill.color.pattern(), colors->stroke.color.pattern());
+    EXPECT_EQ(colors->fill.rgb, PDF_Paint::kColoredTilingRgb);
+    EXPECT_EQ(page_data->FindPatternEntry(tiling)->use_count, 3);  // the cache's and the two
+  }
+  page_data->Clear(/*force=*/false);
+  const auto* entry = page_data->FindPatternEntry(tiling);
+  EXPECT_TRUE(!entry || !entry->object);
+}
+
+// A copy of a mark list shares its entries; each removal takes only what it names.
+TEST_F(PageObjects, MarkListsRemoveWhatTheyAreTold) {
+  const CPDF_Object* properties = pdf_->Parse("<< /MCID 1 >>");
+  CPDF_ContentMarkList list;
+  ASSERT_TRUE(list.AddMark("A", properties, /*owned=*/false));
+  ASSERT_TRUE(list.AddMark("B", properties, /*owned=*/true));
+  ASSERT_TRUE(list.AddMark("C", pdf_->Parse("5"), /*owned=*/true));
+  EXPECT_EQ(list[0]->parameter(), properties);
+  ASSERT_NE(list[1]->parameter(), nullptr);
+  EXPECT_NE(list[1]->parameter(), properties);
+  EXPECT_EQ(list[2]->kind(), CPDF_ContentMarkEntry::Kind::kNone);
+
+  const auto tags = [](const CPDF_ContentMarkList& marks) {
+    std::string found;
+    for (size_t i = 0; i < marks.size(); ++i) found += CKV_ByteStringView(marks[i]->tag()).AsStd();
+    return found;
+  };
+  const CPDF_ContentMarkList copy(list);
+  EXPECT_EQ(copy[1].get(), list[1].get());
+  list.RemoveAt(1);
+  list.RemoveAt(5);
+  EXPECT_EQ(tags(list), "AC");
+  list.DeleteLastMark();
+  EXPECT_EQ(tags(list), "A");
+  list.RemoveAll();
+  list.DeleteLastMark();
+  EXPECT_EQ(tags(list), "");
+  EXPECT_EQ(tags(copy), "ABC");
+  EXPECT_EQ(copy[1].use_count(), 1);
+}
+
+// A parser cleared midway is idle and reads no further; it may then start afresh.
+TEST_F(PageObjects, AClearedContentParserGoesNoFurther) {
+  std::string data;
+  while (data.size() < 3 * 20480) data += std::string(kContent) + "\n";
+  const CPDF_Stream* stream = Content(data);
+  const size_t whole = Parse(stream, resources_)->GetObjectCount();
+  CPDF_FormContent holder(pdf_->get(), resources_, stream);
+  CPDF_ContentParser parser;
+  parser.Start(holder, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+  CKV_Pause pause;
+  parser.Continue(&pause);
+  ASSERT_EQ(parser.status(), PDF_ParseStatus::kParsing);
+  const size_t midway = holder.GetObjectCount();
+  EXPECT_GT(midway, 0u);
+  EXPECT_LT(midway, whole);
+  parser.Clear();
+  EXPECT_EQ(parser.status(), PDF_ParseStatus::kNotParsed);
+  parser.Continue(nullptr);
+  EXPECT_EQ(parser.status(), PDF_ParseStatus::kNotParsed);
+  EXPECT_EQ(holder.GetObjectCount(), midway);
+
+  holder.ClearObjects();
+  parser.Start(holder, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+  parser.Continue(nullptr);
+  EXPECT_EQ(parser.status(), PDF_ParseStatus::kDone);
+  EXPECT_EQ(holder.GetObjectCount(), whole);
 }
 
 }  // namespace
