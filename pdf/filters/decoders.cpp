@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <utility>
 
+#include "codec/ascii/base85.h"
 #include "codec/fax/fax_module.h"
 #include "codec/flate/flate_module.h"
 #include "codec/jpeg/jpeg_module.h"
 #include "codec/row_size.h"
-#include "pdf/filters/ascii85_group.h"
 #include "pdf/filters/filter_parameters.h"
 #include "pdf/filters/run_length_code.h"
 #include "pdf/module_manager.h"
@@ -23,7 +23,7 @@ constexpr uint64_t kMaxImageSize = 1 << 30;
 bool IsAscii85Space(uint8_t byte) { return byte <= ' ' && PDF_IsWhiteSpace(byte); }
 
 bool IsAscii85Byte(uint8_t byte) {
-  return pdf::Ascii85Group::IsDigit(byte) || byte == 'z' || IsAscii85Space(byte);
+  return base85::Ascii85Group::IsDigit(byte) || byte == 'z' || IsAscii85Space(byte);
 }
 
 // Calls `visit(code, data)` for each run, whose data is short when the source ends in it. Answers
@@ -70,12 +70,12 @@ int64_t PDF_A85Decode(std::span<const uint8_t> source, HeapArray<uint8_t>& outpu
   const auto append = [&end](std::span<const uint8_t> bytes) {
     end = std::copy(bytes.begin(), bytes.end(), end);
   };
-  pdf::Ascii85Group group;
+  base85::Ascii85Group group;
   for (const uint8_t byte : text) {
     if (byte == 'z') {
       group = {};
-      append(pdf::Ascii85Group::kZeros);
-    } else if (pdf::Ascii85Group::IsDigit(byte)) {
+      append(base85::Ascii85Group::kZeros);
+    } else if (base85::Ascii85Group::IsDigit(byte)) {
       append(group.Add(byte));
     }
   }
