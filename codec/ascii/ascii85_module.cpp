@@ -4,7 +4,6 @@
 
 #include "codec/ascii/base85.h"
 #include "codec/output_buffer.h"
-#include "core/numeric.h"
 
 namespace base85 {
 namespace {
@@ -24,13 +23,12 @@ class CCodec_Ascii85Decoder {
     for (const uint8_t c : text) {
       if (IsWhiteSpace(c)) continue;
       if (in_end_marker) return c == kEndMarker[1];
-      if (c >= kFirstDigit && c <= kLastDigit) {
-        value_ = value_ * kBase + (c - kFirstDigit);
-        if (++digits_ == kGroupDigits) EndGroup(kGroupBytes);
-      } else if (c == kZeroGroup && digits_ == 0) {
-        EndGroup(kGroupBytes);
+      if (Ascii85Group::IsDigit(c)) {
+        out_.Append(group_.Add(c));
+      } else if (c == kZeroGroup && group_.empty()) {
+        out_.Append(Ascii85Group::kZeros);
       } else if (c == kEndMarker[0]) {
-        EndPartialGroup();
+        out_.Append(group_.Close());
         in_end_marker = true;
       } else {
         return false;
@@ -40,23 +38,8 @@ class CCodec_Ascii85Decoder {
   }
 
  private:
-  void EndPartialGroup() {
-    if (digits_ == 0) return;
-    for (size_t i = digits_; i < kGroupDigits; ++i) value_ = value_ * kBase + (kBase - 1);
-    EndGroup(digits_ - 1);
-  }
-
-  void EndGroup(size_t byte_count) {
-    uint8_t bytes[kGroupBytes];
-    StoreBE<uint32_t>(bytes, value_);
-    out_.Append({bytes, byte_count});
-    value_ = 0;
-    digits_ = 0;
-  }
-
   codec::OutputBuffer& out_;
-  uint32_t value_ = 0;
-  size_t digits_ = 0;
+  Ascii85Group group_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "codec/row_size.h"
 #include "core/checked_int.h"
 #include "core/memory/heap_array.h"
+#include "core/strings/ascii.h"
 
 namespace {
 
@@ -47,9 +48,7 @@ class CCodec_ASCIIHexDecoder final : public CCodec_ScanlineDecoder {
   std::optional<int> ReadDigit() {
     while (position_ < text_.size() && text_[position_] != kEndMarker) {
       const uint8_t c = text_[position_++];
-      if (c >= '0' && c <= '9') return c - '0';
-      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (const int value = HexDigitValue(c); value >= 0) return value;
     }
     return std::nullopt;
   }

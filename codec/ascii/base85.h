@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "codec/output_buffer.h"
 #include "core/numeric.h"
@@ -20,6 +21,39 @@ inline constexpr uint8_t kFirstDigit = '!';
 inline constexpr uint8_t kLastDigit = 'u';
 inline constexpr uint8_t kZeroGroup = 'z';
 inline constexpr uint8_t kEndMarker[] = {'~', '>'};
+
+// Gathers the digits of one group, which stand for four bytes.
+class Ascii85Group {
+ public:
+  // What a "z" stands for.
+  static constexpr uint8_t kZeros[kGroupBytes] = {};
+
+  static constexpr bool IsDigit(uint8_t byte) { return byte >= kFirstDigit && byte <= kLastDigit; }
+
+  bool empty() const { return digits_ == 0; }
+
+  // Answers the four bytes when the digit completes the group, and otherwise none.
+  std::span<const uint8_t> Add(uint8_t digit) {
+    Shift(digit);
+    return ++digits_ == kGroupDigits ? Close() : std::span<const uint8_t>();
+  }
+
+  // Answers the bytes of the digits so far, one fewer than those, and starts a new group. The
+  // missing digits count as the highest.
+  std::span<const uint8_t> Close() {
+    if (empty()) return {};
+    for (size_t i = digits_; i < kGroupDigits; ++i) Shift(kLastDigit);
+    StoreBE<uint32_t>(bytes_, std::exchange(value_, 0));
+    return {bytes_, std::exchange(digits_, 0) - 1};
+  }
+
+ private:
+  void Shift(uint8_t digit) { value_ = value_ * kBase + (digit - kFirstDigit); }
+
+  size_t digits_ = 0;
+  uint32_t value_ = 0;
+  uint8_t bytes_[kGroupBytes] = {};
+};
 
 // Writes one to four bytes as one digit more than there are bytes.
 inline void AppendDigits(codec::OutputBuffer& out, std::span<const uint8_t> bytes) {

@@ -9,29 +9,21 @@
 
 namespace {
 
-constexpr uint8_t kEndOfData = 128;
-constexpr size_t kMaxRun = 128;
-constexpr size_t kRepeatBase = 257;
+using codec::RunLengthCode;
+
 constexpr size_t kBlockSize = 20480;
-
-constexpr bool IsRepeat(uint8_t length_byte) { return length_byte > kEndOfData; }
-
-constexpr size_t RunLength(uint8_t length_byte) {
-  if (length_byte == kEndOfData) return 0;
-  return IsRepeat(length_byte) ? kRepeatBase - length_byte : length_byte + 1;
-}
 
 // Writes a repeat, or a literal that stops before the first pair. Answers the bytes it took.
 size_t EncodeRun(std::span<const uint8_t> data, codec::OutputBuffer& out) {
   const auto pair = std::adjacent_find(data.begin(), data.end());
   if (const size_t length = pair - data.begin(); length > 0) {
-    out.Append(static_cast<uint8_t>(length - 1));
+    out.Append(RunLengthCode::Literal(length).byte);
     out.Append(data.first(length));
     return length;
   }
   const size_t length =
       std::find_if(data.begin(), data.end(), [&](uint8_t byte) { return byte != data[0]; }) - pair;
-  out.Append(static_cast<uint8_t>(kRepeatBase - length));
+  out.Append(RunLengthCode::Repeat(length).byte);
   out.Append(data[0]);
   return length;
 }
@@ -40,8 +32,8 @@ size_t EncodeRun(std::span<const uint8_t> data, codec::OutputBuffer& out) {
 
 void Codec_RunLengthEncode(std::span<const uint8_t> data, codec::OutputBuffer& out) {
   while (!data.empty())
-    data = data.subspan(EncodeRun(data.first(std::min(data.size(), kMaxRun)), out));
-  out.Append(kEndOfData);
+    data = data.subspan(EncodeRun(data.first(std::min(data.size(), RunLengthCode::kMaxRun)), out));
+  out.Append(RunLengthCode::kEnd);
 }
 
 bool CCodec_RLScanlineDecoder::Init(int32_t width, int32_t height, int32_t components,
@@ -60,10 +52,11 @@ int32_t CCodec_RLScanlineDecoder::GetInputBytesConsumed() const {
 // Whether the length bytes promise enough data for the image.
 bool CCodec_RLScanlineDecoder::CheckDestSize() const {
   uint64_t decoded = 0;
-  for (size_t at = 0; at < input_.size() && input_[at] != kEndOfData;) {
-    const size_t length = RunLength(input_[at]);
-    decoded += length;
-    at += 1 + (IsRepeat(input_[at]) ? 1 : length);
+  for (size_t at = 0; at < input_.size();) {
+    const RunLengthCode code{input_[at]};
+    if (code.IsEnd()) break;
+    decoded += code.DecodedSize();
+    at += 1 + (code.IsLiteral() ? code.DecodedSize() : 1);
   }
   const uint64_t row_bits = source_width_ * components_ * bits_per_component_;
   return decoded <= std::numeric_limits<uint32_t>::max() &&
@@ -115,9 +108,9 @@ void CCodec_RLScanlineDecoder::UpdateOperator(size_t used) {
 }
 
 void CCodec_RLScanlineDecoder::GetNextOperator() {
-  const uint8_t length_byte = HasInput() ? input_[offset_++] : kEndOfData;
-  repeating_ = IsRepeat(length_byte);
-  run_left_ = RunLength(length_byte);
+  const RunLengthCode code{HasInput() ? input_[offset_++] : RunLengthCode::kEnd};
+  repeating_ = code.IsRepeat();
+  run_left_ = code.IsEnd() ? 0 : code.DecodedSize();
 }
 
 bool CCodec_RLScanlineDecoder::ReadNextBlock() {

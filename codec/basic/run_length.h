@@ -13,6 +13,28 @@
 
 class IKV_FileRead;
 
+namespace codec {
+
+// The length byte that opens a run.
+struct RunLengthCode {
+  static constexpr uint8_t kEnd = 128;
+  static constexpr size_t kMaxRun = 128;
+
+  static constexpr RunLengthCode Literal(size_t size) { return {static_cast<uint8_t>(size - 1)}; }
+  static constexpr RunLengthCode Repeat(size_t size) { return {static_cast<uint8_t>(257 - size)}; }
+
+  bool IsEnd() const { return byte == kEnd; }
+
+  // A literal run is followed by its bytes, and a repeat by the one byte to repeat.
+  bool IsLiteral() const { return byte < kEnd; }
+  bool IsRepeat() const { return byte > kEnd; }
+  size_t DecodedSize() const { return IsLiteral() ? byte + 1 : 257 - byte; }
+
+  uint8_t byte = 0;
+};
+
+}  // namespace codec
+
 void Codec_RunLengthEncode(std::span<const uint8_t> data, codec::OutputBuffer& out);
 
 // Reads a buffer, or a stream block by block. Runs may cross rows and blocks.

@@ -4,20 +4,13 @@
 #include <array>
 #include <cstring>
 
+#include "codec/flate/lzw_codes.h"
 #include "core/numeric.h"
 
 namespace {
 
-constexpr uint32_t kClearCode = 256;
-constexpr uint32_t kEndCode = 257;
-constexpr uint32_t kFirstTableCode = 258;
-constexpr uint32_t kMinCodeWidth = 9;
-constexpr uint32_t kMaxCodeWidth = 12;
-constexpr uint32_t kCodeCount = 1 << kMaxCodeWidth;
-constexpr uint32_t kNoCode = kCodeCount;
-
-// Sound data stays below this. Damaged data can make a string its own prefix, which is cut here.
-constexpr uint32_t kMaxStringLength = 4000;
+using lzw::kClearCode, lzw::kEndCode, lzw::kFirstTableCode, lzw::kMinCodeWidth, lzw::kCodeCount,
+    lzw::kNoCode, lzw::kMaxStringLength, lzw::NextCodeWidth;
 
 // Short strings are copied as one block of this size.
 constexpr uint32_t kCopyBlock = 16;
@@ -131,7 +124,7 @@ class CCodec_LzwDecoder {
   void AddEntry(uint32_t offset, uint32_t length, uint8_t suffix) {
     table_[next_code_] = {offset, static_cast<uint16_t>(length), static_cast<uint16_t>(previous_)};
     suffixes_[next_code_++] = suffix;
-    if (next_code_ + early_change_ == 1u << width_ && width_ < kMaxCodeWidth) ++width_;
+    width_ = NextCodeWidth(next_code_, width_, early_change_);
   }
 
   const std::span<const uint8_t> source_;

@@ -56,7 +56,7 @@ TransformCache::ProfileKey TransformCache::KeyOf(const CCodec_IccProfileSpec& sp
     content = {spec.profile_data, spec.profile_size};
   else if (spec.source == IccProfileSource::kBuiltIn && spec.color_code == IccColorCode::kGray)
     content = gamma;
-  return {spec.color_code, spec.source, Md5(content)};
+  return {spec.color_code, spec.source, core::Md5(content)};
 }
 
 TransformCache::FoundProfile TransformCache::FindProfile(const CCodec_IccProfileSpec& spec) {

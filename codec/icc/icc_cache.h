@@ -9,7 +9,7 @@
 #include "codec/icc/icc_interface.h"
 #include "codec/icc/icc_profile.h"
 #include "codec/icc/icc_transform.h"
-#include "codec/icc/md5.h"
+#include "core/crypto/md5.h"
 #include "core/locks/mutex.h"
 #include "core/memory/heap_vector.h"
 
@@ -29,7 +29,7 @@ class TransformCache {
   struct ProfileKey {
     IccColorCode color_code;
     IccProfileSource source;
-    Md5Digest digest;
+    core::Md5Digest digest;
 
     bool operator==(const ProfileKey&) const = default;
   };

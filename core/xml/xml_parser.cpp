@@ -26,13 +26,6 @@ constexpr bool IsNameStart(int c) { return IsLetter(c) || c == '_' || c == ':'; 
 
 constexpr bool IsInName(int c) { return IsNameStart(c) || IsAsciiDigit(c) || c == '-' || c == '.'; }
 
-// Negative for a byte that is no digit in any radix up to 16.
-constexpr int DigitValue(int c) {
-  if (IsAsciiDigit(c)) return c - '0';
-  const int letter = ToLowerAscii(c);
-  return letter >= 'a' && letter <= 'f' ? letter - 'a' + 10 : -1;
-}
-
 // XML 1.0, 4.6. Any other name gives U+0000.
 constexpr uint32_t PredefinedEntity(std::string_view name) {
   constexpr std::pair<std::string_view, char32_t> kEntities[] = {
@@ -159,7 +152,8 @@ uint32_t CXML_Parser::ReadReference() {
 uint32_t CXML_Parser::ReadNumber(int radix) {
   uint32_t value = 0;
   for (int c = Next(); c != ';' && c != kEnd; c = Next()) {
-    if (const int digit = DigitValue(c); digit >= 0 && digit < radix) value = value * radix + digit;
+    if (const int digit = HexDigitValue(c); digit >= 0 && digit < radix)
+      value = value * radix + digit;
   }
   return value;
 }

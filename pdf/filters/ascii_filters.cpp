@@ -30,10 +30,10 @@ void CPDF_Ascii85Filter::FilterIn(std::span<const uint8_t> input, CKV_BinaryBuff
     const uint8_t byte = input[i];
     if (in_end_marker_) {
       if (byte == '>') ReportEOF(input.size() - i - 1);
-    } else if (pdf::Ascii85Group::IsDigit(byte)) {
+    } else if (base85::Ascii85Group::IsDigit(byte)) {
       Append(output, group_.Add(byte));
     } else if (byte == 'z' && group_.empty()) {
-      Append(output, pdf::Ascii85Group::kZeros);
+      Append(output, base85::Ascii85Group::kZeros);
     } else if (byte == '~') {
       Append(output, group_.Close());
       in_end_marker_ = true;

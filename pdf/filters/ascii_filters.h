@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "pdf/filters/ascii85_group.h"
+#include "codec/ascii/base85.h"
 #include "pdf/filters/data_filter.h"
 
 // Ends at the first byte that is neither a digit nor white space.
@@ -23,6 +23,6 @@ class CPDF_Ascii85Filter final : public CKV_DataFilter {
   void FilterIn(std::span<const uint8_t> input, CKV_BinaryBuffer& output) override;
   void FilterFinish(CKV_BinaryBuffer& output) override;
 
-  pdf::Ascii85Group group_;
+  base85::Ascii85Group group_;
   bool in_end_marker_ = false;
 };

@@ -4,13 +4,14 @@
 #include <cstddef>
 #include <utility>
 
+#include "codec/ascii/base85.h"
+#include "codec/basic/run_length.h"
 #include "codec/fax/fax_module.h"
 #include "codec/flate/flate_module.h"
 #include "codec/jpeg/jpeg_module.h"
 #include "codec/row_size.h"
-#include "pdf/filters/ascii85_group.h"
 #include "pdf/filters/filter_parameters.h"
-#include "pdf/filters/run_length_code.h"
+#include "pdf/filters/run_length_filter.h"
 #include "pdf/module_manager.h"
 #include "pdf/objects/dictionary.h"
 #include "pdf/objects/syntax.h"
@@ -23,7 +24,7 @@ constexpr uint64_t kMaxImageSize = 1 << 30;
 bool IsAscii85Space(uint8_t byte) { return byte <= ' ' && PDF_IsWhiteSpace(byte); }
 
 bool IsAscii85Byte(uint8_t byte) {
-  return pdf::Ascii85Group::IsDigit(byte) || byte == 'z' || IsAscii85Space(byte);
+  return base85::Ascii85Group::IsDigit(byte) || byte == 'z' || IsAscii85Space(byte);
 }
 
 // Calls `visit(code, data)` for each run, whose data is short when the source ends in it. Answers
@@ -32,7 +33,7 @@ template <typename Visitor>
 size_t ForEachRun(std::span<const uint8_t> source, Visitor visit) {
   size_t position = 0;
   while (position < source.size()) {
-    const pdf::RunLengthCode code{source[position++]};
+    const codec::RunLengthCode code{source[position++]};
     if (code.IsEnd()) break;
     const size_t wanted = code.IsLiteral() ? code.DecodedSize() : 1;
     const auto data = source.subspan(position, std::min(wanted, source.size() - position));
@@ -70,12 +71,12 @@ int64_t PDF_A85Decode(std::span<const uint8_t> source, HeapArray<uint8_t>& outpu
   const auto append = [&end](std::span<const uint8_t> bytes) {
     end = std::copy(bytes.begin(), bytes.end(), end);
   };
-  pdf::Ascii85Group group;
+  base85::Ascii85Group group;
   for (const uint8_t byte : text) {
     if (byte == 'z') {
       group = {};
-      append(pdf::Ascii85Group::kZeros);
-    } else if (pdf::Ascii85Group::IsDigit(byte)) {
+      append(base85::Ascii85Group::kZeros);
+    } else if (base85::Ascii85Group::IsDigit(byte)) {
       append(group.Add(byte));
     }
   }
@@ -91,12 +92,12 @@ int64_t PDF_A85Decode(std::span<const uint8_t> source, HeapArray<uint8_t>& outpu
 int64_t PDF_RunLengthDecode(std::span<const uint8_t> source, HeapArray<uint8_t>& output) {
   output.Reset();
   size_t size = 0;
-  ForEachRun(source, [&size](pdf::RunLengthCode code, auto) { size += code.DecodedSize(); });
+  ForEachRun(source, [&size](codec::RunLengthCode code, auto) { size += code.DecodedSize(); });
   if (size == 0 || size >= pdf::kRunLengthOutputLimit || !output.Allocate(size))
     return kDecodeFailed;
 
   uint8_t* run = output.data();
-  return ForEachRun(source, [&run](pdf::RunLengthCode code, std::span<const uint8_t> data) {
+  return ForEachRun(source, [&run](codec::RunLengthCode code, std::span<const uint8_t> data) {
     if (code.IsLiteral()) {
       std::copy(data.begin(), data.end(), run);
     } else if (!data.empty()) {

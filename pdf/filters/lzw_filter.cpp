@@ -1,5 +1,8 @@
 #include "pdf/filters/lzw_filter.h"
 
+using lzw::kClearCode, lzw::kEndCode, lzw::kFirstTableCode, lzw::kMinCodeWidth, lzw::kCodeCount,
+    lzw::kNoCode, lzw::NextCodeWidth;
+
 void CPDF_LzwFilter::FilterIn(std::span<const uint8_t> input, CKV_BinaryBuffer& output) {
   for (size_t i = 0; i < input.size(); ++i) {
     if (IsBlockFull(output)) return Pause(input.subspan(i));
@@ -47,5 +50,5 @@ std::span<const uint8_t> CPDF_LzwFilter::Expand(uint32_t code) {
 void CPDF_LzwFilter::AddEntry() {
   if (next_code_ == kCodeCount) return;
   table_[next_code_++] = {static_cast<uint16_t>(previous_code_), first_byte_};
-  if (next_code_ + early_change_ == 1u << code_width_ && code_width_ < kMaxCodeWidth) ++code_width_;
+  code_width_ = NextCodeWidth(next_code_, code_width_, early_change_);
 }

@@ -3,8 +3,15 @@
 
 #include <cstddef>
 
+#include "codec/basic/run_length.h"
 #include "pdf/filters/data_filter.h"
-#include "pdf/filters/run_length_code.h"
+
+namespace pdf {
+
+// No stream may expand to this much RunLength output in one piece.
+inline constexpr size_t kRunLengthOutputLimit = 20 << 20;
+
+}  // namespace pdf
 
 class CPDF_RunLenFilter final : public CKV_DataFilter {
  private:
@@ -14,7 +21,7 @@ class CPDF_RunLenFilter final : public CKV_DataFilter {
   // Answers the input bytes taken.
   size_t ContinueRun(std::span<const uint8_t> input, CKV_BinaryBuffer& output);
 
-  pdf::RunLengthCode code_;
+  codec::RunLengthCode code_;
   size_t left_in_run_ = 0;  // 0 when a length byte is next
   size_t made_from_chunk_ = 0;
 };

@@ -1,10 +1,12 @@
 // The character classes and escapes of PDF syntax (ISO 32000-1, 7.2), shared by all its parsers.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "core/strings/ascii.h"
 #include "core/strings/byte_string.h"
 
 enum class PDF_CharClass : char {
@@ -42,16 +44,10 @@ constexpr bool PDF_IsWordByte(uint8_t byte) {
   return !PDF_IsWhiteSpace(byte) && !PDF_IsDelimiter(byte);
 }
 
-constexpr bool PDF_IsHexDigit(uint8_t byte) {
-  return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'f') ||
-         (byte >= 'A' && byte <= 'F');
-}
+constexpr bool PDF_IsHexDigit(uint8_t byte) { return HexDigitValue(byte) >= 0; }
 
 // 0 for a byte that is no hexadecimal digit.
-constexpr int32_t PDF_HexDigitValue(uint8_t byte) {
-  if (!PDF_IsHexDigit(byte)) return 0;
-  return byte <= '9' ? byte - '0' : (byte | 0x20) - 'a' + 10;
-}
+constexpr int32_t PDF_HexDigitValue(uint8_t byte) { return std::max(HexDigitValue(byte), 0); }
 
 // Replaces each "#" that has two bytes behind it by the byte that they spell.
 CKV_ByteString PDF_DecodeName(CKV_ByteStringView name);

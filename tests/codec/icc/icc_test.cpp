@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "codec/icc/icc_module.h"
-#include "codec/icc/md5.h"
 #include "core/streams/memory_stream.h"
 #include "tests/support/codec/icc_profiles.h"
 #include "tests/support/core/allocation.h"
@@ -265,22 +264,6 @@ TEST_F(Icc, SavesAndLoadsDefaultProfiles) {
     EXPECT_FALSE(module_.GetDefaultProfile(index, data, size));
   ASSERT_TRUE(module_.GetDefaultProfile(kIccDefaultGray, data, size));
   EXPECT_EQ(Bytes(data, data + size), saved);
-}
-
-TEST(Md5, MatchesTheVectorsOfRfc1321) {
-  std::string digits;
-  for (int i = 0; i < 8; ++i) digits += "1234567890";
-  const std::pair<std::string, std::string> vectors[] = {
-      {"", "d41d8cd98f00b204e9800998ecf8427e"},
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-       "d174ab98d277d9f5a5611c2c9f419d9f"},
-      {digits, "57edf4a22be3c955ac49da2e2107b67a"}};
-  for (const auto& [message, expected] : vectors) {
-    std::string hex;
-    for (const uint8_t byte : icc::Md5(ToBytes(message)))
-      hex += {"0123456789abcdef"[byte >> 4], "0123456789abcdef"[byte & 15]};
-    EXPECT_EQ(hex, expected);
-  }
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <random>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "core/strings/alloc_string.h"
+#include "core/strings/ascii.h"
 #include "core/strings/byte_string.h"
 #include "core/strings/wide_string.h"
 #include "tests/support/core/allocation.h"
@@ -194,6 +196,20 @@ TEST(StringTest, CaseFoldingKnowsAsciiOnly) {
   EXPECT_EQ(CKV_WideString(u"Zb").CompareNoCase(u"zB"), 0);
   EXPECT_EQ(CKV_WideString(u"Z").CompareNoCase(u"a"), 1);
   EXPECT_EQ(CKV_WideString().CompareNoCase(u"a"), -1);
+}
+
+TEST(StringTest, HexDigitValueTakesEitherCaseAndNothingBesideTheRanges) {
+  // The neighbours of each range are the bytes an off-by-one would let in.
+  constexpr std::pair<char, int> kCases[] = {{'0', 0},  {'9', 9},  {'a', 10}, {'f', 15}, {'A', 10},
+                                             {'F', 15}, {'/', -1}, {':', -1}, {'@', -1}, {'G', -1},
+                                             {'`', -1}, {'g', -1}, {' ', -1}, {'\0', -1}};
+  for (const auto& [c, value] : kCases) {
+    EXPECT_EQ(HexDigitValue(c), value) << c;
+    EXPECT_EQ(HexDigitValue(static_cast<char16_t>(c)), value) << c;
+  }
+  // A wide character whose low byte is a digit, and the end-of-input value of a reader.
+  EXPECT_EQ(HexDigitValue(u'\u0141'), -1);
+  EXPECT_EQ(HexDigitValue(-1), -1);
 }
 
 TEST(StringTest, ReleaseBufferFindsTheTerminatorAndKeepsTheRoom) {

@@ -1,4 +1,4 @@
-#include "codec/icc/md5.h"
+#include "core/crypto/md5.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 
 #include "core/numeric.h"
 
-namespace icc {
+namespace core {
 namespace {
 
 constexpr size_t kBlockSize = 64;
@@ -76,4 +76,4 @@ Md5Digest Md5(std::span<const uint8_t> data) {
   return std::bit_cast<Md5Digest>(state);
 }
 
-}  // namespace icc
+}  // namespace core

@@ -1,4 +1,4 @@
-// MD5 (RFC 1321), with which the ICC module tells profiles apart. It protects nothing.
+// MD5 (RFC 1321). It tells data apart, such as ICC profiles; it protects nothing.
 
 #pragma once
 
@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <span>
 
-namespace icc {
+namespace core {
 
 using Md5Digest = std::array<uint8_t, 16>;
 
 Md5Digest Md5(std::span<const uint8_t> data);
 
-}  // namespace icc
+}  // namespace core
