@@ -58,11 +58,7 @@ bool CCodec_JpegDecoder::ReadHeader() {
   if (!decompressor_.Open(&source_) ||
       decompressor_.ReadHeader() != jpeg::Decompressor::Header::kRead)
     return false;
-  if (decompressor_.saw_Adobe_marker) color_transform_ = decompressor_.Adobe_transform != 0;
-  if (decompressor_.num_components == 3)
-    decompressor_.jpeg_color_space = color_transform_ ? JCS_YCbCr : JCS_RGB;
-  if (decompressor_.num_components == 4)
-    decompressor_.jpeg_color_space = color_transform_ ? JCS_YCCK : JCS_CMYK;
+  color_transform_ = decompressor_.ApplyColorTransform(color_transform_);
   return true;
 }
 

@@ -53,6 +53,13 @@ Decompressor::Header Decompressor::ReadHeader() {
   return result == JPEG_SUSPENDED ? Header::kSuspended : Header::kRead;
 }
 
+bool Decompressor::ApplyColorTransform(bool color_transform) {
+  if (saw_Adobe_marker) color_transform = Adobe_transform != 0;
+  if (num_components == 3) jpeg_color_space = color_transform ? JCS_YCbCr : JCS_RGB;
+  if (num_components == 4) jpeg_color_space = color_transform ? JCS_YCCK : JCS_CMYK;
+  return color_transform;
+}
+
 bool Decompressor::Start() {
   bool started = false;
   return Run([&] { started = jpeg_start_decompress(this); }) && started;

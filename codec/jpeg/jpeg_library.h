@@ -40,6 +40,10 @@ class Decompressor : public jpeg_decompress_struct {
   enum class Header { kRead, kSuspended, kFailed };
   Header ReadHeader();
 
+  // After the header: whether three components are stored as YCbCr and four as YCCK, rather than
+  // RGB and CMYK. An Adobe marker has the last word; the answer is the choice that holds.
+  bool ApplyColorTransform(bool color_transform);
+
   // These are false both after an error and for want of data.
   bool Start();
   bool ReadRow(JSAMPROW row);

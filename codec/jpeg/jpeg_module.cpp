@@ -16,6 +16,8 @@ using Header = jpeg::Decompressor::Header;
 struct CCodec_JpegProgressiveContext : CKV_Object {
   jpeg::PushSource source;
   jpeg::Decompressor decompressor;
+  // Whether the header has been read and decompression not yet begun.
+  bool before_start = false;
 };
 
 CCodec_JpegProgressiveContext& Progressive(void* context) {
@@ -164,16 +166,26 @@ int32_t CCodec_JpegModule::ReadHeader(void* context, int32_t* width, int32_t* he
     return header == Header::kSuspended ? kJpegHeaderNeedsInput : kJpegHeaderError;
   ReportSize(decompressor, width, height, components);
   if (attributes) ReadAttributes(decompressor, *attributes);
+  Progressive(context).before_start = true;
   return kJpegHeaderRead;
+}
+
+bool CCodec_JpegModule::SetColorTransform(void* context, bool color_transform) {
+  if (provider_) return provider_->SetColorTransform(context, color_transform);
+  CCodec_JpegProgressiveContext& progressive = Progressive(context);
+  if (!progressive.before_start) return false;
+  progressive.decompressor.ApplyColorTransform(color_transform);
+  return true;
 }
 
 bool CCodec_JpegModule::StartScanline(void* context, int32_t down_scale) {
   if (provider_) return provider_->StartScanline(context, down_scale);
   // The library would take 0 as a request to enlarge.
   if (down_scale < 1) return false;
-  jpeg::Decompressor& decompressor = Progressive(context).decompressor;
-  decompressor.scale_denom = std::min(down_scale, DCTSIZE);
-  return decompressor.Start();
+  CCodec_JpegProgressiveContext& progressive = Progressive(context);
+  progressive.before_start = false;
+  progressive.decompressor.scale_denom = std::min(down_scale, DCTSIZE);
+  return progressive.decompressor.Start();
 }
 
 bool CCodec_JpegModule::ReadScanline(void* context, uint8_t* row) {

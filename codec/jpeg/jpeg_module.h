@@ -67,6 +67,11 @@ class ICodec_JpegOperations : public CKV_Object {
   virtual void Input(void* context, const uint8_t* data, uint32_t size) = 0;
   virtual int32_t ReadHeader(void* context, int32_t* width, int32_t* height, int32_t* components,
                              CCodec_ImageAttributes* attributes = nullptr) = 0;
+  // Between the ReadHeader that read the header and StartScanline: whether three components are
+  // YCbCr and four YCCK, rather than RGB and CMYK, as the whole-buffer decoder's `color_transform`.
+  // An Adobe marker still decides. Without this call the marks of the file alone decide. False,
+  // with nothing changed, at any other step.
+  virtual bool SetColorTransform(void* context, bool color_transform) = 0;
   // A file of several scans stays at this step until all of them have arrived.
   virtual bool StartScanline(void* context, int32_t down_scale) = 0;
   virtual bool ReadScanline(void* context, uint8_t* row) = 0;
@@ -124,6 +129,7 @@ class CCodec_JpegModule final : public ICodec_JpegModule {
   void Input(void* context, const uint8_t* data, uint32_t size) override;
   int32_t ReadHeader(void* context, int32_t* width, int32_t* height, int32_t* components,
                      CCodec_ImageAttributes* attributes = nullptr) override;
+  bool SetColorTransform(void* context, bool color_transform) override;
   bool StartScanline(void* context, int32_t down_scale) override;
   bool ReadScanline(void* context, uint8_t* row) override;
   uint32_t GetAvailableInput(void* context, const uint8_t** unread = nullptr) override;

@@ -1,5 +1,7 @@
 // Any file through the three ways of reading a JPEG.
 
+#include <optional>
+
 #include "tests/support/codec/image_decoding.h"
 #include "tests/support/core/require.h"
 
@@ -9,7 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr int32_t kMaxPixels = 1 << 17;
   CCodec_JpegModule module;
   FullAttributes attributes;
-  PushJpeg(module, {data, size}, {1 + size % 300, &attributes, kMaxPixels}, 1 << size % 4);
+  const std::optional<bool> transform_in_pieces =
+      size % 5 < 2 ? std::optional<bool>(size % 5 == 1) : std::nullopt;
+  PushJpeg(module, {data, size}, {1 + size % 300, &attributes, kMaxPixels}, 1 << size % 4,
+           transform_in_pieces);
 
   int32_t width = 0, height = 0, components = 0, bits = 0;
   bool transform = false;

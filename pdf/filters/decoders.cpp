@@ -156,12 +156,13 @@ std::unique_ptr<ICodec_ScanlineDecoder> PDF_CreateJpegDecoder(std::span<const ui
     return module->CreateDecoder(source.data(), static_cast<uint32_t>(source.size()), width, height,
                                  /*components=*/0, color_transform);
   };
-  if (parameters && parameters->KeyExist("ColorTransform"))
-    return create(parameters->GetInteger("ColorTransform") != 0);
-
-  // ISO 32000-1, Table 13: by default, of three and four components only three are transformed.
-  auto decoder = create(true);
-  return decoder && decoder->GetComponentCount() == 4 ? create(false) : std::move(decoder);
+  // The default rests on the number of components, which only the header tells.
+  const PDF_JpegParameters jpeg = PDF_JpegParameters::Read(parameters);
+  const bool first_choice = jpeg.color_transform.value_or(true);
+  auto decoder = create(first_choice);
+  if (decoder && jpeg.ColorTransform(decoder->GetComponentCount()) != first_choice)
+    decoder = create(!first_choice);
+  return decoder;
 }
 
 int64_t PDF_ReadAllScanlines(std::unique_ptr<ICodec_ScanlineDecoder> decoder,

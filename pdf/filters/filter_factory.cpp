@@ -63,7 +63,7 @@ bool PDF_CreateFilterByName(CKV_ByteStringView name, const CPDF_Dictionary* para
              AddPredictor(chain, parameters);
     case FourCC("RunL"): return Add<CPDF_RunLenFilter>(chain);
     case FourCC("CCIT"): return AddFax(chain, parameters, width, height);
-    case FourCC("DCTD"): return Add<CPDF_JpegFilter>(chain);
+    case FourCC("DCTD"): return Add<CPDF_JpegFilter>(chain, PDF_JpegParameters::Read(parameters));
     default: return true;
   }
 }

@@ -31,3 +31,8 @@ PDF_FaxParameters PDF_FaxParameters::Read(const CPDF_Dictionary* parameters) {
           .columns = parameters->GetInteger("Columns", PDF_FaxParameters().columns),
           .rows = parameters->GetInteger("Rows")};
 }
+
+PDF_JpegParameters PDF_JpegParameters::Read(const CPDF_Dictionary* parameters) {
+  if (!parameters || !parameters->KeyExist("ColorTransform")) return {};
+  return {.color_transform = parameters->GetInteger("ColorTransform") != 0};
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "codec/flate/predictor.h"
 
@@ -27,4 +28,15 @@ struct PDF_FaxParameters {
   bool black_is_1 = false;
   int32_t columns = 1728;
   int32_t rows = 0;  // 0 when not known
+};
+
+struct PDF_JpegParameters {
+  static PDF_JpegParameters Read(const CPDF_Dictionary* parameters);
+
+  // Whether three components are stored as YCbCr and four as YCCK. By default only three are.
+  bool ColorTransform(int32_t components) const {
+    return color_transform.value_or(components == 3);
+  }
+
+  std::optional<bool> color_transform;  // when the parameters give it
 };

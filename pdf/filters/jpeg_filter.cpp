@@ -49,6 +49,11 @@ bool CPDF_JpegFilter::ReadHeader() {
   const int32_t status = module_->ReadHeader(context_, &width, &rows_left_, &components);
   if (status == kJpegHeaderError) ReportEOF(module_->GetAvailableInput(context_));
   if (status != kJpegHeaderRead) return false;
+  // Rows in other colours than the whole-buffer decoder's would be wrong data.
+  if (!module_->SetColorTransform(context_, parameters_.ColorTransform(components))) {
+    Stop();
+    return false;
+  }
   if (!row_.Allocate(Codec_RowBytes(width, components, 8)) || row_.empty()) Stop();
   return !row_.empty();
 }

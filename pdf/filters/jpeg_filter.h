@@ -5,12 +5,14 @@
 
 #include "core/memory/heap_array.h"
 #include "pdf/filters/data_filter.h"
+#include "pdf/filters/filter_parameters.h"
 
 class ICodec_JpegModule;
 
 // It stops without a JPEG module, and must not outlive the one that it has found.
 class CPDF_JpegFilter final : public CKV_DataFilter {
  public:
+  explicit CPDF_JpegFilter(const PDF_JpegParameters& parameters) : parameters_(parameters) {}
   ~CPDF_JpegFilter() override;
 
  private:
@@ -23,6 +25,7 @@ class CPDF_JpegFilter final : public CKV_DataFilter {
   bool StartRows();
   void WaitForInput();
 
+  const PDF_JpegParameters parameters_;
   ICodec_JpegModule* module_ = nullptr;
   void* context_ = nullptr;
   HeapArray<uint8_t> row_;  // empty until the header is read

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ranges>
 
 #include "codec/jpeg/jpeg_library.h"
 #include "codec/jpeg/jpeg_module.h"
 #include "core/streams/memory_stream.h"
 #include "tests/support/codec/image_decoding.h"
 #include "tests/support/codec/image_files.h"
+#include "tests/support/codec/jpeg_provider.h"
 #include "tests/support/core/allocation.h"
 #include "tests/support/core/string_printers.h"
 #include "tests/support/graphics/bitmaps.h"
@@ -213,11 +215,46 @@ TEST_F(Jpeg, DecodesAsIfRepairedAndLeavesTheDataAlone) {
 }
 
 TEST_F(Jpeg, AnAdobeMarkerOverridesTheColorTransform) {
-  Bytes file = Sample();
+  Bytes file = Sample({.mode = JpegMode::kProgressive});
+  const Bytes transformed = Reference(file).pixels;
   EXPECT_EQ(Rows(*Open(file, 45, 37, false)), Reference(file, JCS_YCbCr).pixels);
+  EXPECT_NE(Rows(*Open(file, 45, 37, false)), transformed);
+  // Data in pieces takes the same choice, or by default the file's own.
+  for (const size_t piece_size : {size_t{100}, SIZE_MAX}) {
+    for (const bool transform : {false, true}) {
+      const DecodedImage pushed = PushJpeg(module, file, {.piece_size = piece_size}, 1, transform);
+      EXPECT_EQ(pushed.result, PushResult::kDone);
+      EXPECT_EQ(pushed.pixels, Rows(*Open(file, 45, 37, transform)));
+      if (transform) {
+        EXPECT_EQ(pushed, PushJpeg(module, file, {.piece_size = piece_size}));
+      }
+    }
+  }
   const Bytes adobe = Join({{0xFF, 0xEE, 0, 14}, ToBytes("Adobe"), {0, 100, 0, 0, 0, 0, 1}});
   file.insert(file.begin() + 2, adobe.begin(), adobe.end());
   EXPECT_EQ(Rows(*Open(file, 45, 37, false)), Reference(file).pixels);
+  EXPECT_EQ(PushJpeg(module, file, {}, 1, false).pixels, Reference(file).pixels);
+}
+
+TEST_F(Jpeg, TheColorTransformIsSetOnlyBetweenHeaderAndStart) {
+  const Bytes file = Sample();
+  void* context = module.Start();
+  module.Input(context, file.data(), 10);
+  EXPECT_FALSE(module.SetColorTransform(context, false));
+  int32_t width = 0, height = 0, components = 0;
+  EXPECT_EQ(module.ReadHeader(context, &width, &height, &components), kJpegHeaderNeedsInput);
+  EXPECT_FALSE(module.SetColorTransform(context, false));
+  const uint32_t read = 10 - module.GetAvailableInput(context);
+  module.Input(context, file.data() + read, file.size() - read);
+  EXPECT_EQ(module.ReadHeader(context, &width, &height, &components), kJpegHeaderRead);
+  EXPECT_TRUE(module.SetColorTransform(context, false));
+  EXPECT_TRUE(module.StartScanline(context, 1));
+  EXPECT_FALSE(module.SetColorTransform(context, true));
+  Bytes row(width * components);
+  EXPECT_TRUE(module.ReadScanline(context, row.data()));
+  EXPECT_TRUE(
+      std::ranges::equal(row, Rows(*Open(file, 45, 37, false)) | std::views::take(row.size())));
+  module.Finish(context);
 }
 
 TEST_F(Jpeg, ReducesLargeImagesAndStaysGrayAcrossRewinds) {
@@ -280,29 +317,8 @@ TEST_F(Jpeg, StreamsGetTheSameBytesAndFailuresLeakNothing) {
   });
 }
 
-struct MockProvider : ICodec_JpegProvider {
-  MOCK_METHOD(bool, ReadInfo,
-              (const uint8_t*, uint32_t, int32_t*, int32_t*, int32_t*, int32_t*, bool*, int32_t**,
-               uint8_t**, uint32_t*, CCodec_ImageAttributes*));
-  MOCK_METHOD(bool, EncodeToBuffer,
-              (const CKV_DIBSource*, uint8_t**, uint32_t*, const CCodec_JpegEncodeOptions&));
-  MOCK_METHOD(void*, Start, ());
-  MOCK_METHOD(void, Finish, (void*));
-  MOCK_METHOD(void, Input, (void*, const uint8_t*, uint32_t));
-  MOCK_METHOD(int32_t, ReadHeader, (void*, int32_t*, int32_t*, int32_t*, CCodec_ImageAttributes*));
-  MOCK_METHOD(bool, StartScanline, (void*, int32_t));
-  MOCK_METHOD(bool, ReadScanline, (void*, uint8_t*));
-  MOCK_METHOD(uint32_t, GetAvailableInput, (void*, const uint8_t**));
-  MOCK_METHOD(void*, CreateDecoder, (const uint8_t*, uint32_t, int32_t, int32_t, int32_t, bool));
-  MOCK_METHOD(void, DestroyDecoder, (void*));
-  MOCK_METHOD(void, SetTargetSize, (void*, int32_t, int32_t));
-  MOCK_METHOD(bool, Rewind, (void*));
-  MOCK_METHOD(const uint8_t*, GetNextLine, (void*));
-  MOCK_METHOD(int32_t, GetInputBytesConsumed, (void*));
-};
-
 TEST_F(Jpeg, AProviderTakesOver) {
-  testing::StrictMock<MockProvider> provider;
+  testing::StrictMock<MockJpegProvider> provider;
   module.SetExternalProvider(&provider);
   Bytes row = {1, 2, 3, 4};
   void* handle = &row;
@@ -335,9 +351,10 @@ TEST_F(Jpeg, AProviderTakesOver) {
   EXPECT_CALL(provider, ReadHeader).WillOnce(Return(kJpegHeaderNeedsInput)).WillOnce(Return(0));
   EXPECT_CALL(provider, GetAvailableInput).WillOnce(Return(0));
   EXPECT_CALL(provider, Input(handle, _, 4));
+  EXPECT_CALL(provider, SetColorTransform(handle, false)).WillOnce(Return(true));
   EXPECT_CALL(provider, StartScanline(handle, 1)).WillOnce(Return(true));
   EXPECT_CALL(provider, Finish(handle));
-  EXPECT_EQ(PushJpeg(module, row).result, PushResult::kDone);
+  EXPECT_EQ(PushJpeg(module, row, {}, 1, false).result, PushResult::kDone);
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include <string>
 
 #include "codec/jpeg/jpeg_library.h"
+#include "codec/jpeg/jpeg_module.h"
 #include "pdf/filters/data_filter.h"
 #include "pdf/filters/stream_decoding.h"
+#include "pdf/module_manager.h"
+#include "tests/support/codec/jpeg_provider.h"
 #include "tests/support/codec/stream_fixtures.h"
 #include "tests/support/codec/tiff_strip.h"
 #include "tests/support/core/allocation.h"
@@ -36,8 +39,10 @@ Bytes EncodeByTiff(uint16_t compression, const Bytes& data) {
 constexpr int kJpegWidth = 201;
 constexpr int kJpegHeight = 150;
 
-// Without an Adobe marker, which would settle the colour transform.
-Bytes EncodeByLibjpeg(J_COLOR_SPACE space, int components, bool progressive) {
+// By default without an Adobe marker, which would settle the colour transform, and stored as the
+// library chooses.
+Bytes EncodeByLibjpeg(J_COLOR_SPACE space, int components, bool progressive,
+                      J_COLOR_SPACE stored = JCS_UNKNOWN, bool adobe = false) {
   jpeg_error_mgr errors;
   jpeg_compress_struct encoder;
   encoder.err = jpeg_std_error(&errors);
@@ -50,8 +55,9 @@ Bytes EncodeByLibjpeg(J_COLOR_SPACE space, int components, bool progressive) {
   encoder.input_components = components;
   encoder.in_color_space = space;
   jpeg_set_defaults(&encoder);
+  if (stored != JCS_UNKNOWN) jpeg_set_colorspace(&encoder, stored);
   if (progressive) jpeg_simple_progression(&encoder);
-  encoder.write_Adobe_marker = FALSE;
+  encoder.write_Adobe_marker = adobe;
   jpeg_start_compress(&encoder, TRUE);
   jpeg_write_marker(&encoder, JPEG_COM, Bytes(5000).data(), 5000);
   for (int y = 0; y < kJpegHeight; ++y) {
@@ -245,31 +251,94 @@ TEST_F(RoundTrip, FaxCodings) {
 }
 
 TEST_F(RoundTrip, JpegImagesOfOneAndOfSeveralScans) {
+  // Without ColorTransform only three components are transformed; an Adobe marker decides.
   const struct {
     int components;
-    J_COLOR_SPACE space;
-    J_COLOR_SPACE by_default;
-    J_COLOR_SPACE overridden;
+    J_COLOR_SPACE stored;
+    bool adobe;
     const char* parameters;
+    J_COLOR_SPACE decoded_as;
   } kImages[] = {
-      {1, JCS_GRAYSCALE, JCS_GRAYSCALE, JCS_GRAYSCALE, "<</ColorTransform 1>>"},
-      {3, JCS_RGB, JCS_YCbCr, JCS_RGB, "<</ColorTransform 0>>"},
-      {4, JCS_CMYK, JCS_CMYK, JCS_YCCK, "<</ColorTransform 1>>"},
+      {1, JCS_GRAYSCALE, false, "", JCS_GRAYSCALE},
+      {1, JCS_GRAYSCALE, false, "<</ColorTransform 1>>", JCS_GRAYSCALE},
+      {3, JCS_YCbCr, false, "", JCS_YCbCr},
+      {3, JCS_YCbCr, false, "<</ColorTransform 0>>", JCS_RGB},
+      {3, JCS_YCbCr, false, "<</ColorTransform 1>>", JCS_YCbCr},
+      {3, JCS_YCbCr, true, "<</ColorTransform 0>>", JCS_YCbCr},
+      // Marked as RGB by its component identifiers only.
+      {3, JCS_RGB, false, "", JCS_YCbCr},
+      {3, JCS_RGB, false, "<</ColorTransform 0>>", JCS_RGB},
+      {4, JCS_CMYK, false, "", JCS_CMYK},
+      {4, JCS_CMYK, false, "<</ColorTransform 0>>", JCS_CMYK},
+      {4, JCS_CMYK, false, "<</ColorTransform 1>>", JCS_YCCK},
+      {4, JCS_CMYK, true, "<</ColorTransform 1>>", JCS_CMYK},
+      {4, JCS_YCCK, true, "<</ColorTransform 0>>", JCS_YCCK},
   };
   const std::string entries = "/Filter /DCTDecode /Width " + std::to_string(kJpegWidth) +
                               " /Height " + std::to_string(kJpegHeight);
-  for (const auto& [components, space, by_default, overridden, parameters] : kImages) {
+  for (const auto& [components, stored, adobe, parameters, decoded_as] : kImages) {
+    const J_COLOR_SPACE input = components == 1   ? JCS_GRAYSCALE
+                                : components == 3 ? JCS_RGB
+                                                  : JCS_CMYK;
     for (const bool progressive : {false, true}) {
-      SCOPED_TRACE(testing::Message() << components << " components, progressive " << progressive);
-      const Bytes file = EncodeByLibjpeg(space, components, progressive);
-      Expect(entries, file, DecodeByLibjpeg(file, by_default));
-      TestDocument pdf(StreamObject(1, entries + "/DecodeParms" + parameters, file));
-      EXPECT_TRUE(Gives(ReadImage(pdf.Stream(1)), DecodeByLibjpeg(file, overridden)));
+      SCOPED_TRACE(testing::Message() << components << " components stored as " << stored
+                                      << (adobe ? " with" : " without") << " an Adobe marker, "
+                                      << parameters << ", progressive " << progressive);
+      const Bytes file = EncodeByLibjpeg(input, components, progressive, stored, adobe);
+      Expect(entries + (*parameters ? " /DecodeParms " : "") + parameters, file,
+             DecodeByLibjpeg(file, decoded_as));
     }
   }
   TestDocument pdf(StreamObject(1, entries, "no JPEG"));
   EXPECT_TRUE(Gives(ReadInBlocks(pdf.Stream(1), 10), {}));
   EXPECT_TRUE(ReadImage(pdf.Stream(1)).failed);
+}
+
+// What the PDF layer knows of the colour transform an outside implementation must be told. One that
+// refuses it cannot give the right rows.
+TEST_F(RoundTrip, AJpegProviderIsToldTheColorTransform) {
+  testing::NiceMock<codec_test::MockJpegProvider> provider;
+  int context = 0;
+  int32_t components = 0;
+  ON_CALL(provider, Start()).WillByDefault(testing::Return(&context));
+  ON_CALL(provider, ReadHeader)
+      .WillByDefault(
+          [&](void*, int32_t* width, int32_t* height, int32_t* count, CCodec_ImageAttributes*) {
+            *width = 2;
+            *height = 1;
+            *count = components;
+            return kJpegHeaderRead;
+          });
+  ON_CALL(provider, StartScanline).WillByDefault(testing::Return(true));
+  ON_CALL(provider, ReadScanline).WillByDefault([&](void*, uint8_t* row) {
+    std::fill_n(row, 2 * components, 7);
+    return true;
+  });
+  ICodec_JpegModule& module = *PDF_GetModuleManager()->GetJpegModule();
+  module.SetExternalProvider(&provider);
+
+  const struct {
+    int32_t components;
+    const char* parameters;
+    bool transform;
+  } kCases[] = {{3, "", true},
+                {4, "", false},
+                {3, "/DecodeParms <</ColorTransform 0>>", false},
+                {4, "/DecodeParms <</ColorTransform 1>>", true}};
+  TestDocument pdf;
+  for (const auto& [count, parameters, transform] : kCases) {
+    SCOPED_TRACE(testing::Message() << count << " components " << parameters);
+    components = count;
+    const CPDF_Dictionary& dictionary =
+        *pdf.ParseDict(std::string("<</Filter /DCTDecode ") + parameters + ">>");
+    for (const bool accepted : {true, false}) {
+      EXPECT_CALL(provider, SetColorTransform(&context, transform))
+          .WillOnce(testing::Return(accepted));
+      EXPECT_EQ(FeedInPieces(dictionary, ToBytes("JPEG"), 2),
+                (StreamReading{accepted ? Bytes(2 * count, 7) : Bytes(), !accepted}));
+    }
+  }
+  module.SetExternalProvider(nullptr);
 }
 
 TEST_F(RoundTrip, RunningOutOfMemoryIsReportedAndLeaksNothing) {

@@ -98,7 +98,8 @@ bool StartGifFrame(void* user_data, uint32_t position, const CKV_Rect* rect, int
 }  // namespace
 
 DecodedImage PushJpeg(ICodec_JpegModule& module, std::span<const uint8_t> file,
-                      const Feeding& feeding, int32_t down_scale) {
+                      const Feeding& feeding, int32_t down_scale,
+                      std::optional<bool> color_transform) {
   Owner owner(file, feeding);
   DecodedImage& image = owner.image;
   void* context = module.Start();
@@ -109,6 +110,8 @@ DecodedImage PushJpeg(ICodec_JpegModule& module, std::span<const uint8_t> file,
                                       : DoneOrWaiting(status == kJpegHeaderRead);
   });
   going = going && owner.Check(uint64_t{1} * image.width * image.height <= feeding.max_pixels);
+  if (color_transform)
+    going = going && owner.Check(module.SetColorTransform(context, *color_transform));
   image.width = CeilDiv(image.width, down_scale);
   image.height = CeilDiv(image.height, down_scale);
   going = going && owner.Allocate() && owner.Repeat(module, context, [&] {

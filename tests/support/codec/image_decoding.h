@@ -46,8 +46,10 @@ struct Feeding {
   size_t max_pixels = 1 << 26;  // A larger image counts as an error.
 };
 
+// Without `color_transform`, the file decides.
 DecodedImage PushJpeg(ICodec_JpegModule& module, std::span<const uint8_t> file,
-                      const Feeding& feeding = {}, int32_t down_scale = 1);
+                      const Feeding& feeding = {}, int32_t down_scale = 1,
+                      std::optional<bool> color_transform = std::nullopt);
 
 // The packed rows of a 1-bit palette image lie at the start of their rows in `pixels`.
 DecodedImage PushPng(ICodec_PngModule& module, std::span<const uint8_t> file, int32_t color_type,
