@@ -43,33 +43,18 @@ constexpr int kJpegHeight = 150;
 // library chooses.
 Bytes EncodeByLibjpeg(J_COLOR_SPACE space, int components, bool progressive,
                       J_COLOR_SPACE stored = JCS_UNKNOWN, bool adobe = false) {
-  jpeg_error_mgr errors;
-  jpeg_compress_struct encoder;
-  encoder.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&encoder);
-  unsigned char* file = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&encoder, &file, &size);
-  encoder.image_width = kJpegWidth;
-  encoder.image_height = kJpegHeight;
-  encoder.input_components = components;
-  encoder.in_color_space = space;
-  jpeg_set_defaults(&encoder);
-  if (stored != JCS_UNKNOWN) jpeg_set_colorspace(&encoder, stored);
-  if (progressive) jpeg_simple_progression(&encoder);
-  encoder.write_Adobe_marker = adobe;
-  jpeg_start_compress(&encoder, TRUE);
-  jpeg_write_marker(&encoder, JPEG_COM, Bytes(5000).data(), 5000);
+  Bytes samples;
   for (int y = 0; y < kJpegHeight; ++y) {
-    Bytes row = codec_test::Noise(kJpegWidth * components, y + 1);
-    JSAMPROW samples = row.data();
-    jpeg_write_scanlines(&encoder, &samples, 1);
+    const Bytes row = codec_test::Noise(kJpegWidth * components, y + 1);
+    samples.insert(samples.end(), row.begin(), row.end());
   }
-  jpeg_finish_compress(&encoder);
-  jpeg_destroy_compress(&encoder);
-  const Bytes encoded(file, file + size);
-  std::free(file);
-  return encoded;
+  return EncodeJpeg(samples, kJpegWidth,
+                    {.space = space,
+                     .components = components,
+                     .stored = stored,
+                     .progressive = progressive,
+                     .adobe_marker = adobe,
+                     .comment_size = 5000});
 }
 
 Bytes DecodeByLibjpeg(const Bytes& file, J_COLOR_SPACE stored_space) {

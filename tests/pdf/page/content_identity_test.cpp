@@ -133,7 +133,7 @@ TEST_F(ContentIdentity, PausingGivesTheSameObjects) {
 
 // The same content ends with a keyword or an unterminated image wherever the chunks end.
 TEST_F(ContentIdentity, TheEndOfTheDataFinishesWhatItCuts) {
-  const std::string jpeg = Bytes(EncodeGrayJpeg(std::vector<uint8_t>(64, 0x40), 8));
+  const std::string jpeg = Bytes(EncodeJpeg(std::vector<uint8_t>(64, 0x40), 8));
   const std::string endings[] = {
       " 0 0 5 5 re f",
       " BI /W 2 /H 1 /CS /G /BPC 8 /F /Fl ID x",

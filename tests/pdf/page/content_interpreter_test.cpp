@@ -229,7 +229,7 @@ TEST_F(ContentTest, AnInlineDictionaryKeepsItsStrings) {
 TEST_F(ContentTest, AnEIBehindJpegDataEndsTheImage) {
   Objects(std::string(kHelvetica));
   const std::vector<uint8_t> samples(64, 0x80);
-  const std::string jpeg = Text(EncodeGrayJpeg(samples, 8));
+  const std::string jpeg = Text(EncodeJpeg(samples, 8));
   const std::string begin = "BT /F 10 Tf BI /W 8 /H 8 /BPC 8 /CS /G /F /DCT ID ";
   const std::pair<std::string, size_t> kCases[] = {
       {begin + jpeg + "EI", 0},

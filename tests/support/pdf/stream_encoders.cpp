@@ -28,7 +28,9 @@ std::vector<uint8_t> EncodeFlate(std::span<const uint8_t> data) {
   return encoded;
 }
 
-std::vector<uint8_t> EncodeGrayJpeg(std::span<const uint8_t> samples, uint32_t width) {
+std::vector<uint8_t> EncodeJpeg(std::span<const uint8_t> samples, uint32_t width,
+                                const JpegEncoding& encoding) {
+  const size_t pitch = size_t{width} * encoding.components;
   jpeg_error_mgr errors;
   jpeg_compress_struct encoder;
   encoder.err = jpeg_std_error(&errors);
@@ -37,14 +39,21 @@ std::vector<uint8_t> EncodeGrayJpeg(std::span<const uint8_t> samples, uint32_t w
   unsigned long size = 0;
   jpeg_mem_dest(&encoder, &file, &size);
   encoder.image_width = width;
-  encoder.image_height = static_cast<JDIMENSION>(samples.size() / width);
-  encoder.input_components = 1;
-  encoder.in_color_space = JCS_GRAYSCALE;
+  encoder.image_height = static_cast<JDIMENSION>(samples.size() / pitch);
+  encoder.input_components = encoding.components;
+  encoder.in_color_space = encoding.space;
   jpeg_set_defaults(&encoder);
+  if (encoding.stored != JCS_UNKNOWN) jpeg_set_colorspace(&encoder, encoding.stored);
+  if (encoding.progressive) jpeg_simple_progression(&encoder);
+  encoder.write_Adobe_marker = encoding.adobe_marker;
   jpeg_start_compress(&encoder, TRUE);
+  if (encoding.comment_size > 0) {
+    const std::vector<uint8_t> comment(encoding.comment_size);
+    jpeg_write_marker(&encoder, JPEG_COM, comment.data(), static_cast<unsigned>(comment.size()));
+  }
   std::vector<uint8_t> row;
-  for (size_t at = 0; at + width <= samples.size(); at += width) {
-    row.assign(samples.begin() + at, samples.begin() + at + width);
+  for (size_t at = 0; at + pitch <= samples.size(); at += pitch) {
+    row.assign(samples.begin() + at, samples.begin() + at + pitch);
     JSAMPROW rows = row.data();
     jpeg_write_scanlines(&encoder, &rows, 1);
   }
