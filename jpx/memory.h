@@ -2,13 +2,13 @@
 #pragma once
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <utility>
 
+#include "core/memory/growing_array.h"
 #include "jpx/jpx_lib.h"
 
 struct JpxLib_Allocator {
@@ -51,89 +51,60 @@ T* JpxLib_Grow(JpxLib_Allocator& allocator, std::span<T> live, uint64_t capacity
 
 namespace jpx {
 
+// The caller's callbacks. The allocator is the one that the last growth drew on.
+struct CallbackMemory {
+  using Size = uint32_t;
+  static constexpr size_t kAlignment = kJpxBlockAlignment;
+  static constexpr size_t kMinCapacity = 0;
+
+  void* Allocate(size_t count, size_t unit_size) {
+    if (count > kJpxMaxBlockSize) return nullptr;
+    return JpxLib_Alloc(*allocator, uint64_t{count} * unit_size);
+  }
+  void Free(void* block) { JpxLib_Free(*allocator, block); }
+
+  JpxLib_Allocator* allocator = nullptr;
+};
+
 // An owning, growing array. An operation that cannot get its memory answers kJpxOutOfMemory and
 // changes nothing.
 template <typename T>
-class Array {
- public:
-  Array() = default;
-  Array(Array&& other) noexcept { swap(other); }
-  Array& operator=(Array&& other) noexcept {
-    Array(std::move(other)).swap(*this);
-    return *this;
-  }
-  ~Array() {
-    Truncate(0);
-    if (data_) JpxLib_Free(*allocator_, data_);
-  }
+class Array : private core::GrowingArray<T, CallbackMemory> {
+  using Base = core::GrowingArray<T, CallbackMemory>;
 
+ public:
   // Keeps the leading elements and value-initialises new ones.
   [[nodiscard]] int32_t Resize(JpxLib_Allocator& allocator, uint64_t count) {
-    if (const int32_t error = MakeRoom(allocator, count)) return error;
-    Truncate(count);
-    std::uninitialized_value_construct(end(), data_ + count);
-    size_ = static_cast<uint32_t>(count);
-    return kJpxOk;
+    return Grow(allocator, [&] { return Base::Resize(count); });
   }
 
   [[nodiscard]] int32_t GrowTo(JpxLib_Allocator& allocator, uint64_t count) {
-    return count > size_ ? Resize(allocator, count) : kJpxOk;
+    return count > size() ? Resize(allocator, count) : kJpxOk;
   }
 
   [[nodiscard]] int32_t Append(JpxLib_Allocator& allocator, T value) {
-    if (const int32_t error = MakeRoom(allocator, size() + 1)) return error;
-    std::construct_at(data_ + size_++, std::move(value));
-    return kJpxOk;
+    return Grow(allocator, [&] { return Base::Append(std::move(value)); });
   }
 
-  // Drops the elements from `count` on, and keeps their room.
-  void Truncate(size_t count) {
-    if (count >= size_) return;
-    std::destroy(data_ + count, end());
-    size_ = static_cast<uint32_t>(count);
-  }
-
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  T* data() { return data_; }
-  const T* data() const { return data_; }
-  T* begin() { return data_; }
-  const T* begin() const { return data_; }
-  T* end() { return data_ + size_; }
-  const T* end() const { return data_ + size_; }
-
-  T& operator[](size_t index) {
-    assert(index < size_);
-    return data_[index];
-  }
-  const T& operator[](size_t index) const {
-    assert(index < size_);
-    return data_[index];
-  }
+  using Base::begin;
+  using Base::data;
+  using Base::empty;
+  using Base::end;
+  using Base::size;
+  using Base::Truncate;
+  using Base::operator[];
 
  private:
-  int32_t MakeRoom(JpxLib_Allocator& allocator, uint64_t count) {
-    if (count <= capacity_) return kJpxOk;
-    const uint64_t capacity = std::max(count, uint64_t{capacity_} * 2);
-    T* grown = JpxLib_Grow(allocator, std::span<T>(data_, size_), capacity);
-    if (!grown) return kJpxOutOfMemory;
-    allocator_ = &allocator;
-    data_ = grown;
-    capacity_ = static_cast<uint32_t>(capacity);
-    return kJpxOk;
+  // Runs `operation` with the memory of `allocator`, which the array keeps only when it took a new
+  // block from it.
+  template <typename Operation>
+  int32_t Grow(JpxLib_Allocator& allocator, Operation operation) {
+    JpxLib_Allocator* const kept = std::exchange(this->source().allocator, &allocator);
+    const T* const block = data();
+    const bool done = operation();
+    if (!done || data() == block) this->source().allocator = kept;
+    return done ? kJpxOk : kJpxOutOfMemory;
   }
-
-  void swap(Array& other) noexcept {
-    std::swap(allocator_, other.allocator_);
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
-    std::swap(capacity_, other.capacity_);
-  }
-
-  JpxLib_Allocator* allocator_ = nullptr;
-  T* data_ = nullptr;
-  uint32_t size_ = 0;
-  uint32_t capacity_ = 0;
 };
 
 }  // namespace jpx
