@@ -1,11 +1,8 @@
 // The decoder's memory, all of which comes from the caller's callbacks, and the owner of a block.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <span>
 #include <utility>
 
 #include "core/memory/growing_array.h"
@@ -34,20 +31,6 @@ inline constexpr size_t kJpxBlockAlignment = 8;
 // Null for a size of 0 or above kJpxMaxBlockSize.
 void* JpxLib_Alloc(JpxLib_Allocator& allocator, uint64_t size);
 void JpxLib_Free(JpxLib_Allocator& allocator, void* block);
-
-// Moves `live` into a new block with room for `capacity` elements and frees the old one. A failure
-// answers null and leaves `live` as it was.
-template <typename T>
-T* JpxLib_Grow(JpxLib_Allocator& allocator, std::span<T> live, uint64_t capacity) {
-  static_assert(alignof(T) <= kJpxBlockAlignment);
-  if (capacity > kJpxMaxBlockSize) return nullptr;
-  T* grown = static_cast<T*>(JpxLib_Alloc(allocator, capacity * sizeof(T)));
-  if (!grown) return nullptr;
-  std::uninitialized_move(live.begin(), live.end(), grown);
-  std::destroy(live.begin(), live.end());
-  JpxLib_Free(allocator, live.data());
-  return grown;
-}
 
 namespace jpx {
 
