@@ -9,6 +9,7 @@
 
 #include "core/memory/heap_array.h"
 #include "rights/lang/lang_module.h"
+#include "rights/lang/text_tools.h"
 #include "rights/plugin/app.h"
 #include "rights/plugin/messages.h"
 #include "rights/settings.h"
@@ -20,11 +21,15 @@ namespace {
 
 SdkTable sdk_table;
 
-// The first SDK that loads stays, whatever path later calls give.
+// The first SDK that loads stays, whatever path later calls give. A relative path, or the default
+// search order for the SDK's own imports, would let a file in the current folder take its place:
+// the SDK comes only from the folder that the host names, and its imports from there or from the
+// system.
 void BindRightsSdk(const wchar_t* path) {
   win::Library& module = TheApp().sdk_module;
-  if (module || !path) return;
-  module.reset(LoadLibraryW(path));
+  if (module || !path || !lang::IsFullPath(win::Text(path))) return;
+  module.reset(LoadLibraryExW(path, nullptr,
+                              LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS));
   sdk_table = SdkTable(module.get());
 }
 

@@ -81,6 +81,39 @@ TEST_F(LifeCycleTest, OnlyAnOldClientIsInitializedWithoutSignIn) {
   }
 }
 
+TEST_F(LifeCycleTest, AnSdkInTheCurrentFolderIsNeverLoadedByARelativePath) {
+  Load();
+  std::filesystem::copy_file(BuiltFile(L"stand_in_sdk.dll"), sandbox_.folder() / "planted.dll");
+  {
+    const CurrentFolder planted(sandbox_.folder());
+    for (const wchar_t* path : {L"planted.dll", LR"(.\planted.dll)", LR"(\planted.dll)"}) {
+      EXPECT_FALSE(plugin().Kestrelock_Initialize(path, host(), /*silent=*/1)) << path;
+      EXPECT_EQ(TakeMessages(), Texts{kInternalError}) << path;
+    }
+    EXPECT_EQ(GetModuleHandleW(L"planted.dll"), nullptr);
+  }
+  EXPECT_TRUE(plugin().Kestrelock_Initialize(sdk_library().path(), host(), 0));
+}
+
+TEST_F(LifeCycleTest, TheSdksImportsComeFromItsFolderAndNotTheCurrentOne) {
+  Load();
+  const std::filesystem::path sdk_folder = BuiltFile(L"dependent_sdk");
+  std::filesystem::copy_file(sdk_folder / "sdk_helper.dll", sandbox_.folder() / "sdk_helper.dll");
+  {
+    const CurrentFolder planted(sandbox_.folder());
+    EXPECT_TRUE(
+        plugin().Kestrelock_Initialize((sdk_folder / "dependent_sdk.dll").c_str(), host(), 1));
+  }
+  EXPECT_EQ(TakeMessages(), Texts{});
+  const HMODULE loaded = GetModuleHandleW(L"sdk_helper.dll");
+  ASSERT_NE(loaded, nullptr);
+  wchar_t helper[MAX_PATH] = {};
+  GetModuleFileNameW(loaded, helper, MAX_PATH);
+  EXPECT_TRUE(std::filesystem::equivalent(helper, sdk_folder / "sdk_helper.dll")) << helper;
+  Unload();
+  EXPECT_EQ(GetModuleHandleW(L"sdk_helper.dll"), nullptr);
+}
+
 TEST_F(LifeCycleTest, SilenceKeepsBackOnlyTheRefusalOfTheSdk) {
   Load();
   for (const wchar_t* path : {L"no_such_sdk.dll", static_cast<const wchar_t*>(nullptr)}) {
