@@ -155,11 +155,22 @@ TEST_F(LifeCycleTest, WithoutAnSdkEveryExportFails) {
   plugin().ReleaseBuffer(nullptr);
   EXPECT_EQ(TakeMessages(), Texts{});
 
+  // Each of the others shows one box.
+  const auto one_box = [&](HWND owner) {
+    EXPECT_THAT(TakeBoxes(),
+                ElementsAre(testing::FieldsAre(L"RMS Protection", kInternalError, L"&OK", owner)));
+  };
   EXPECT_EQ(CurrentChoice(), std::nullopt);
-  EXPECT_EQ(ItemsOf(CreateEmbedded(), kIssuerList), Texts{});
+  one_box(nullptr);
+  const HWND dialog = CreateEmbedded();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(ItemsOf(dialog, kIssuerList), Texts{});
+  EXPECT_EQ(ItemsOf(dialog, kTemplateList), Texts{});
+  one_box(nullptr);
   EXPECT_EQ(plugin().IsEncryptToPPDF(L"", L"", 0, 0), 0);
+  one_box(nullptr);
   EXPECT_FALSE(plugin().RMSEncrypt(L"", 0, L"", 0, 0, L"", host()));
-  EXPECT_EQ(TakeMessages(), Texts(4, kInternalError));
+  one_box(host());
 }
 
 TEST_F(LifeCycleTest, UnloadingDestroysEveryDialogAlsoReplacedOnes) {
