@@ -33,11 +33,13 @@ void BindRightsSdk(const wchar_t* path) {
   sdk_table = SdkTable(module.get());
 }
 
-// Where the Windows rights-management client is when it is installed.
+// Where the Windows rights-management client is when it is installed. Empty when the Program Files
+// folder is not known as a full path, which would name a file in the current folder.
 CKV_WideString ClientPath() {
   wchar_t program_files[MAX_PATH] = {};
   if (!SHGetSpecialFolderPathW(nullptr, program_files, CSIDL_PROGRAM_FILES, FALSE)) return {};
   CKV_WideString path = win::Text(program_files);
+  if (!lang::IsFullPath(path)) return {};
   path += uR"(\Active Directory Rights Management Services Client 2.1\msipc.dll)";
   return path;
 }

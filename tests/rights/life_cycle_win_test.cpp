@@ -114,6 +114,20 @@ TEST_F(LifeCycleTest, TheSdksImportsComeFromItsFolderAndNotTheCurrentOne) {
   EXPECT_EQ(GetModuleHandleW(L"sdk_helper.dll"), nullptr);
 }
 
+TEST_F(LifeCycleTest, AClientFolderThatIsNotAFullPathCountsAsNoClient) {
+  Start();
+  InstallClient(sandbox_, 1, 0, 2190);
+  const std::filesystem::path folder = LR"(Active Directory Rights Management Services Client 2.1)";
+  std::filesystem::create_directories(sandbox_.folder() / "current" / folder);
+  std::filesystem::rename(sandbox_.folder() / folder / "msipc.dll",
+                          sandbox_.folder() / "current" / folder / "msipc.dll");
+  const CurrentFolder planted(sandbox_.folder() / "current");
+  SetValue(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Windows\CurrentVersion)", L"ProgramFilesDir",
+           L".");
+  EXPECT_TRUE(plugin().Kestrelock_Initialize(nullptr, host(), 0));
+  EXPECT_THAT(TakeCalls(), ElementsAre(StartsWith("KVRMS_InitializeADAL(")));
+}
+
 TEST_F(LifeCycleTest, SilenceKeepsBackOnlyTheRefusalOfTheSdk) {
   Load();
   for (const wchar_t* path : {L"no_such_sdk.dll", static_cast<const wchar_t*>(nullptr)}) {
