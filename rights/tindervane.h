@@ -13,7 +13,15 @@
  * it hands out, the two from GetCurIssuerAndTemplate are freed with ReleaseBuffer. The ones from
  * GetIssuer, GetTemplateName and GetCustomTemplateInfo are the rights-management SDK's own: free
  * them with the SDK's KVRMS_ReleaseBuffer, never with ReleaseBuffer. Arguments named `reserved` go
- * to the SDK unchanged; pass zero.
+ * to the SDK unchanged; pass zero. A null pointer for a result makes the call return false (FALSE)
+ * without writing anything.
+ *
+ * Some calls report a failure in a modal message box, captioned "RMS Protection", and return only
+ * when the user has closed it; each says below whether it may show one, and when. "Internal Server
+ * Error." means that no SDK is loaded or that it lacks an entry point that the call needs. A box
+ * with "no owner" belongs to no window of the host. A failure of the SDK is shown with its own
+ * message; the SDK's "file not found" (0x80070002) asks instead whether to download the Windows
+ * rights-management client. Calls not marked as showing a box never show one.
  */
 #pragma once
 
@@ -30,11 +38,15 @@ extern "C" {
 enum { kTindervaneEditor = 1, kTindervaneReader = 2 };
 
 /* Records the host's edition (any other number keeps the present one), calls Kestrelock_Initialize
- * and checks that the SDK can list issuers. */
+ * and checks that the SDK can list issuers. Shows the boxes of Kestrelock_Initialize, and "Internal
+ * Server Error." with no owner, also when `silent`, when the SDK cannot list issuers. */
 BOOL CheckRMSIsAvailable(const wchar_t* sdk_path, int edition, HWND owner, int silent);
 
-/* Loads and initialises the SDK. The first one that loads stays until the library is freed.
- * `silent` keeps back the SDK's refusal, but not the message about a missing or incomplete SDK. */
+/* Loads and initialises the SDK. The first one that loads stays until the library is freed. The
+ * path must be a full one, with its drive or server; the SDK's own libraries are taken from its
+ * folder or from the system, never from the current folder. Shows "Internal Server Error." with no
+ * owner, also when `silent`, when the SDK cannot be loaded or lacks its initialisation; shows the
+ * SDK's refusal of the initialisation with `owner`, unless `silent`. */
 BOOL Kestrelock_Initialize(const wchar_t* sdk_path, HWND owner, int silent);
 
 /* Settings, kept until they are set again */
@@ -56,16 +68,24 @@ int InitPreviousDlgSetting(const wchar_t* issuer, int issuer_index, const wchar_
  * and show, and makes it the current one. Sizes are pixels, the height first; the picker is at
  * least 250 wide and 100 high. With `refresh` 1 the SDK reloads every issuer's templates. Returns
  * null on failure. The host may destroy the window; freeing the library destroys any that is left.
- */
+ * Without an SDK, or with one that cannot list, it shows "Internal Server Error." with no owner and
+ * returns a window with empty lists. Each failure of the SDK while the lists are filled is shown
+ * with `parent` as owner, and the lists stay as far as they were filled.
+ *
+ * While it lives, the dialog itself shows the same messages, with the dialog as owner, when the
+ * user selects another issuer, also by a key that RMSPreTranslateMessage passes on. */
 HWND CreateKestrelockDlg(int height, int width, HWND parent, int refresh);
 
 /* Gives the current dialog its keyboard navigation. Call it for every message of the loop; TRUE
  * means that the message has been handled and must not be dispatched. Tab stays within the dialog,
- * and Enter and Escape do nothing there, so a host with a use for these keys takes them first. */
+ * and Enter and Escape do nothing there, so a host with a use for these keys takes them first.
+ * A key that selects another issuer makes the dialog show its boxes (see CreateKestrelockDlg). */
 BOOL RMSPreTranslateMessage(MSG* message);
 
 /* The choice in the current dialog. FALSE, with nothing written, when there is no dialog or no
- * template to choose from. Where nothing is selected, the name is empty and the index is -1. */
+ * template to choose from. Where nothing is selected, the name is empty and the index is -1. Shows
+ * "Internal Server Error." with no owner when there is no current dialog, or when memory for the
+ * names is short. */
 BOOL GetCurIssuerAndTemplate(wchar_t** issuer, int* issuer_index, wchar_t** template_name,
                              int* template_index, int* custom);
 
@@ -74,17 +94,23 @@ void ReleaseBuffer(void* buffer);
 
 /* Protecting */
 
-/* 1 when protecting with this template will give a PPDF document; 0 when not, or when unknown. */
+/* 1 when protecting with this template will give a PPDF document; 0 when not, or when unknown.
+ * Shows "Internal Server Error." with no owner when the SDK lacks an entry point that protecting
+ * or checking templates needs; shows nothing else. */
 int IsEncryptToPPDF(const wchar_t* issuer, const wchar_t* template_name, int template_index,
                     int custom);
 
-/* Has the SDK protect the file. A failure is shown in a message box that `owner` owns. */
+/* Has the SDK protect the file. Every failure shows exactly one box, owned by `owner`: "Internal
+ * Server Error." for an incomplete SDK, the SDK's refusal, or the message that the template needs
+ * the extended-policy service. */
 BOOL RMSEncrypt(const wchar_t* issuer, int issuer_index, const wchar_t* template_name,
                 int template_index, int custom, const wchar_t* source_path, HWND owner);
 
 /* Lists, for hosts with a user interface of their own */
 
-/* `silent` also goes to the SDK. When it is zero, a failure is shown in a message box. */
+/* `silent` also goes to the SDK. When it is zero, a failure of the SDK is shown in a box that
+ * `owner` owns; a missing SDK or a null `count` gives false without one. The other list calls
+ * never show a box. */
 bool GetIssuerCount(int silent, HWND owner, int* count);
 bool GetIssuer(int index, void* reserved, wchar_t** name);
 

@@ -4,14 +4,13 @@
 #include <iterator>
 #include <optional>
 
+#include "core/memory/heap_array.h"
+
 #include "rights/lang/text_tools.h"
 #include "rights/win/handles.h"
 #include "rights/win/text.h"
 
 namespace {
-
-constexpr DWORD kMaxValueBytes = 260;
-constexpr DWORD kMaxMimeEntryBytes = 520;
 
 constexpr wchar_t kUserHasChosen[] = L"nChooseLan";
 constexpr wchar_t kMimeLanguagesKey[] = LR"(SOFTWARE\Classes\MIME\Database\Rfc1766)";
@@ -40,18 +39,30 @@ HostKeys KeysOf(HostKind host) {
   }
 }
 
-// The data may lack a terminator, or end in half a character.
-template <DWORD kMaxBytes>
+// The text up to its first zero, however long. The data may lack a terminator, end in half a
+// character, or grow between the query of its size and the read.
 std::optional<CKV_WideString> ReadValue(HKEY root, const wchar_t* path, const wchar_t* name) {
   const win::RegistryKey key = path ? win::OpenKey(root, path, KEY_QUERY_VALUE) : nullptr;
-  wchar_t text[kMaxBytes / sizeof(wchar_t) + 1];
-  DWORD size = kMaxBytes;
-  if (!key || RegQueryValueExW(key.get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(text),
-                               &size) != ERROR_SUCCESS) {
+  DWORD size = 0;
+  if (!key ||
+      RegQueryValueExW(key.get(), name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
     return std::nullopt;
   }
-  text[size / sizeof(wchar_t)] = 0;
-  return win::Text(text);
+  constexpr int kAttempts = 3;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const size_t characters = (size_t{size} + 1) / sizeof(wchar_t);
+    HeapArray<wchar_t> text;
+    if (!text.Allocate(characters + 1)) return std::nullopt;
+    size = static_cast<DWORD>(characters * sizeof(wchar_t));
+    const LSTATUS status = RegQueryValueExW(key.get(), name, nullptr, nullptr,
+                                            reinterpret_cast<BYTE*>(text.data()), &size);
+    if (status == ERROR_SUCCESS) {
+      text[size / sizeof(wchar_t)] = 0;
+      return win::Text(text.data());
+    }
+    if (status != ERROR_MORE_DATA) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 int32_t ReadNumber(HKEY root, const wchar_t* key, const wchar_t* name) {
@@ -88,7 +99,7 @@ HostLanguage LangFromUILanguage(HostKind host, LANGID ui_language) {
 
   wchar_t name[std::size(L"FFFF")];
   std::swprintf(name, std::size(name), L"%04X", ui_language);
-  const auto entry = ReadValue<kMaxMimeEntryBytes>(HKEY_LOCAL_MACHINE, kMimeLanguagesKey, name);
+  const auto entry = ReadValue(HKEY_LOCAL_MACHINE, kMimeLanguagesKey, name);
   return entry ? lang::FromMimeEntry(*entry) : HostLanguage::kBuiltIn;
 }
 
@@ -104,11 +115,11 @@ CKV_WideString LangGetInstallFolder(HostKind host) {
 }
 
 bool LangRegValueExists(HKEY root, const wchar_t* key, const wchar_t* name) {
-  return ReadValue<kMaxValueBytes>(root, key, name).has_value();
+  return ReadValue(root, key, name).has_value();
 }
 
 CKV_WideString LangRegReadString(HKEY root, const wchar_t* key, const wchar_t* name) {
-  return ReadValue<kMaxValueBytes>(root, key, name).value_or(CKV_WideString());
+  return ReadValue(root, key, name).value_or(CKV_WideString());
 }
 
 bool LangRegWriteString(HKEY root, const wchar_t* key, const wchar_t* name,

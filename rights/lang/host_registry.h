@@ -23,7 +23,7 @@ HostLanguage LangFromUILanguage(HostKind host, LANGID ui_language = GetUserDefau
 // Ends in a separator unless it is shorter than two characters.
 CKV_WideString LangGetInstallFolder(HostKind host);
 
-// A value of more than 260 bytes counts as missing.
+// Values of any length, read up to their first zero.
 bool LangRegValueExists(HKEY root, const wchar_t* key, const wchar_t* name);
 CKV_WideString LangRegReadString(HKEY root, const wchar_t* key, const wchar_t* name);
 

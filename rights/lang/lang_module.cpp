@@ -29,7 +29,9 @@ void LangInitialize(HostKind host, CKV_WideStringView section, bool use_install_
   translation.language = LangGetHostLanguage(host);
   const CKV_WideString path = LangFindFile(host, translation.language, section, use_install_folder);
   if (path.IsEmpty()) return;
-  if (!PathFileExistsW(win::Chars(path))) translation.language = HostLanguage::kBuiltIn;
+  if (!lang::IsFullPath(path) || !PathFileExistsW(win::Chars(path))) {
+    translation.language = HostLanguage::kBuiltIn;
+  }
   translation.tree = LangReadFile(host, path, /*decipher=*/section.GetLength() < 2);
   translation.file_font = LangFindFileFont(translation.tree.get());
 }

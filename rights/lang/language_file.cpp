@@ -55,6 +55,8 @@ CKV_WideString LangFindFile(HostKind host, HostLanguage language, CKV_WideString
 }
 
 CXML_ElementPtr LangReadFile(HostKind host, const CKV_WideString& path, bool decipher) {
+  // A relative path, as an unknown install folder gives, would read from the current folder.
+  if (!lang::IsFullPath(path)) return nullptr;
   HeapArray<uint8_t> bytes = ReadWholeFile(path);
   const CKV_WideStringView name = path.view().Mid(FileNameOffset(path));
   if (decipher && !Contains(name, u"mts_")) {

@@ -39,4 +39,14 @@ CKV_WideString DecimalText(int64_t number) {
   return text;
 }
 
+bool IsFullPath(CKV_WideStringView path) {
+  const std::u16string_view text = path.AsStd();
+  const auto separator = [&](size_t at) {
+    return at < text.size() && (text[at] == u'\\' || text[at] == u'/');
+  };
+  const bool drive = text.size() >= 3 && ToUpperAscii(text[0]) >= u'A' &&
+                     ToUpperAscii(text[0]) <= u'Z' && text[1] == u':' && separator(2);
+  return drive || (separator(0) && separator(1));
+}
+
 }  // namespace lang

@@ -21,4 +21,8 @@ int32_t LeadingInteger(CKV_WideStringView text);
 
 CKV_WideString DecimalText(int64_t number);
 
+// A path that names its drive and folder, "X:\..." or "\\server\...", with either separator.
+// Anything else is resolved against the current drive or folder, which outsiders may control.
+bool IsFullPath(CKV_WideStringView path);
+
 }  // namespace lang

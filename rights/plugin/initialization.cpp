@@ -9,6 +9,7 @@
 
 #include "core/memory/heap_array.h"
 #include "rights/lang/lang_module.h"
+#include "rights/lang/text_tools.h"
 #include "rights/plugin/app.h"
 #include "rights/plugin/messages.h"
 #include "rights/settings.h"
@@ -20,19 +21,25 @@ namespace {
 
 SdkTable sdk_table;
 
-// The first SDK that loads stays, whatever path later calls give.
+// The first SDK that loads stays, whatever path later calls give. A relative path, or the default
+// search order for the SDK's own imports, would let a file in the current folder take its place:
+// the SDK comes only from the folder that the host names, and its imports from there or from the
+// system.
 void BindRightsSdk(const wchar_t* path) {
   win::Library& module = TheApp().sdk_module;
-  if (module || !path) return;
-  module.reset(LoadLibraryW(path));
+  if (module || !path || !lang::IsFullPath(win::Text(path))) return;
+  module.reset(LoadLibraryExW(path, nullptr,
+                              LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS));
   sdk_table = SdkTable(module.get());
 }
 
-// Where the Windows rights-management client is when it is installed.
+// Where the Windows rights-management client is when it is installed. Empty when the Program Files
+// folder is not known as a full path, which would name a file in the current folder.
 CKV_WideString ClientPath() {
   wchar_t program_files[MAX_PATH] = {};
   if (!SHGetSpecialFolderPathW(nullptr, program_files, CSIDL_PROGRAM_FILES, FALSE)) return {};
   CKV_WideString path = win::Text(program_files);
+  if (!lang::IsFullPath(path)) return {};
   path += uR"(\Active Directory Rights Management Services Client 2.1\msipc.dll)";
   return path;
 }

@@ -33,24 +33,25 @@ std::optional<Identification> IdentificationForSystem(const CustomTemplate& cust
 }  // namespace
 
 bool GetIssuerCount(int silent, HWND owner, int* count) {
-  if (!Bound(Sdk().create_protector, Sdk().get_issuer_count)) return false;
+  if (!count || !Bound(Sdk().create_protector, Sdk().get_issuer_count)) return false;
   const RightsResult result = Query(Sdk().get_issuer_count, silent, owner, count);
   return silent ? !Failed(result) : SucceededOrShow(result, owner);
 }
 
 bool GetIssuer(int index, void* reserved, wchar_t** name) {
-  return QuerySilently(Sdk().get_issuer, index, reserved, name);
+  return name && QuerySilently(Sdk().get_issuer, index, reserved, name);
 }
 
 bool GetTemplateCount(int reserved_flag, const wchar_t* issuer, int issuer_index, int refresh,
                       void* reserved, int* count) {
-  return QuerySilently(Sdk().get_template_count, reserved_flag, issuer, issuer_index, refresh,
-                       reserved, count);
+  return count && QuerySilently(Sdk().get_template_count, reserved_flag, issuer, issuer_index,
+                                refresh, reserved, count);
 }
 
 bool GetTemplateName(int index, const wchar_t* issuer, int issuer_index, void* reserved,
                      wchar_t** name) {
-  return QuerySilently(Sdk().get_template_name, index, issuer, issuer_index, reserved, name);
+  return name &&
+         QuerySilently(Sdk().get_template_name, index, issuer, issuer_index, reserved, name);
 }
 
 bool GetCustomTemplateCount(int* count) {

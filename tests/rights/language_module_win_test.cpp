@@ -68,12 +68,41 @@ TEST_F(LanguageModuleTest, OnlyTheEditorsCompanionAsksTheMimeDatabase) {
   EXPECT_EQ(LangFromUILanguage(kEditor, 0x042E), HostLanguage::kBuiltIn);
 }
 
-TEST_F(LanguageModuleTest, ARegistryValueIsNeverReadBeyondItsData) {
-  const std::wstring text(131, L'x');
-  for (const auto& [bytes, length] : {std::pair{0, 0}, {5, 2}, {260, 130}, {262, 0}}) {
+TEST_F(LanguageModuleTest, ARegistryValueIsReadWholeButNeverBeyondItsData) {
+  std::wstring text(40'000, L'x');
+  text[20'000] = 0;
+  for (const auto& [bytes, length] :
+       {std::pair{0, 0}, {5, 2}, {260, 130}, {263, 131}, {40'000, 20'000}, {80'000, 20'000}}) {
     RegSetKeyValueW(HKEY_CURRENT_USER, L"Key", L"Value", REG_BINARY, text.data(), bytes);
-    EXPECT_EQ(LangRegReadString(HKEY_CURRENT_USER, L"Key", L"Value").GetLength(), length);
-    EXPECT_EQ(LangRegValueExists(HKEY_CURRENT_USER, L"Key", L"Value"), bytes <= 260);
+    EXPECT_EQ(LangRegReadString(HKEY_CURRENT_USER, L"Key", L"Value").GetLength(), length) << bytes;
+    EXPECT_TRUE(LangRegValueExists(HKEY_CURRENT_USER, L"Key", L"Value")) << bytes;
+  }
+  EXPECT_FALSE(LangRegValueExists(HKEY_CURRENT_USER, L"Key", L"Other"));
+}
+
+TEST_F(LanguageModuleTest, ALongInstallFolderIsFoundAndTheCurrentFolderNeverServes) {
+  const auto file = [](const char* text) {
+    return std::string(R"(<L><Strings><S id="4000000000" text=")") + text + R"("/></Strings></L>)";
+  };
+  const std::filesystem::path current = sandbox_.folder() / "current";
+  sandbox_.Write(current / LR"(lang\de-DE\Tindervanelang_de-DE.xml)", file("Planted"));
+  const CurrentFolder planted(current);
+  const std::wstring install(150, L'i');
+  const auto start_with_folder = [&](const std::wstring& folder) {
+    SetValue(HKEY_LOCAL_MACHINE, kEditorMachineKey, L"InstallPath", folder);
+    LangInitialize(kEditor, u"Tindervane", true);
+    return LangLoadString("", 4'000'000'000);
+  };
+
+  SetValue(HKEY_LOCAL_MACHINE, kEditorMachineKey, L"installLangid", L"49016");
+  EXPECT_EQ(start_with_folder(sandbox_.folder() / install), u"");
+  EXPECT_EQ(lang::CurrentTranslation().language, HostLanguage::kBuiltIn);
+  sandbox_.Write(install + LR"(\lang\de-DE\Tindervanelang_de-DE.xml)", file("Installed"));
+  EXPECT_EQ(start_with_folder(sandbox_.folder() / install), u"Installed");
+  EXPECT_EQ(lang::CurrentTranslation().language, HostLanguage::kGerman);
+  for (const wchar_t* folder : {L"", LR"(.\)", LR"(\)"}) {
+    EXPECT_EQ(start_with_folder(folder), u"") << folder;
+    EXPECT_EQ(lang::CurrentTranslation().language, HostLanguage::kBuiltIn) << folder;
   }
 }
 

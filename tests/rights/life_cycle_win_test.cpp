@@ -81,6 +81,53 @@ TEST_F(LifeCycleTest, OnlyAnOldClientIsInitializedWithoutSignIn) {
   }
 }
 
+TEST_F(LifeCycleTest, AnSdkInTheCurrentFolderIsNeverLoadedByARelativePath) {
+  Load();
+  std::filesystem::copy_file(BuiltFile(L"stand_in_sdk.dll"), sandbox_.folder() / "planted.dll");
+  {
+    const CurrentFolder planted(sandbox_.folder());
+    for (const wchar_t* path : {L"planted.dll", LR"(.\planted.dll)", LR"(\planted.dll)"}) {
+      EXPECT_FALSE(plugin().Kestrelock_Initialize(path, host(), /*silent=*/1)) << path;
+      EXPECT_EQ(TakeMessages(), Texts{kInternalError}) << path;
+    }
+    EXPECT_EQ(GetModuleHandleW(L"planted.dll"), nullptr);
+  }
+  EXPECT_TRUE(plugin().Kestrelock_Initialize(sdk_library().path(), host(), 0));
+}
+
+TEST_F(LifeCycleTest, TheSdksImportsComeFromItsFolderAndNotTheCurrentOne) {
+  Load();
+  const std::filesystem::path sdk_folder = BuiltFile(L"dependent_sdk");
+  std::filesystem::copy_file(sdk_folder / "sdk_helper.dll", sandbox_.folder() / "sdk_helper.dll");
+  {
+    const CurrentFolder planted(sandbox_.folder());
+    EXPECT_TRUE(
+        plugin().Kestrelock_Initialize((sdk_folder / "dependent_sdk.dll").c_str(), host(), 1));
+  }
+  EXPECT_EQ(TakeMessages(), Texts{});
+  const HMODULE loaded = GetModuleHandleW(L"sdk_helper.dll");
+  ASSERT_NE(loaded, nullptr);
+  wchar_t helper[MAX_PATH] = {};
+  GetModuleFileNameW(loaded, helper, MAX_PATH);
+  EXPECT_TRUE(std::filesystem::equivalent(helper, sdk_folder / "sdk_helper.dll")) << helper;
+  Unload();
+  EXPECT_EQ(GetModuleHandleW(L"sdk_helper.dll"), nullptr);
+}
+
+TEST_F(LifeCycleTest, AClientFolderThatIsNotAFullPathCountsAsNoClient) {
+  Start();
+  InstallClient(sandbox_, 1, 0, 2190);
+  const std::filesystem::path folder = LR"(Active Directory Rights Management Services Client 2.1)";
+  std::filesystem::create_directories(sandbox_.folder() / "current" / folder);
+  std::filesystem::rename(sandbox_.folder() / folder / "msipc.dll",
+                          sandbox_.folder() / "current" / folder / "msipc.dll");
+  const CurrentFolder planted(sandbox_.folder() / "current");
+  SetValue(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Windows\CurrentVersion)", L"ProgramFilesDir",
+           L".");
+  EXPECT_TRUE(plugin().Kestrelock_Initialize(nullptr, host(), 0));
+  EXPECT_THAT(TakeCalls(), ElementsAre(StartsWith("KVRMS_InitializeADAL(")));
+}
+
 TEST_F(LifeCycleTest, SilenceKeepsBackOnlyTheRefusalOfTheSdk) {
   Load();
   for (const wchar_t* path : {L"no_such_sdk.dll", static_cast<const wchar_t*>(nullptr)}) {
@@ -122,11 +169,22 @@ TEST_F(LifeCycleTest, WithoutAnSdkEveryExportFails) {
   plugin().ReleaseBuffer(nullptr);
   EXPECT_EQ(TakeMessages(), Texts{});
 
+  // Each of the others shows one box.
+  const auto one_box = [&](HWND owner) {
+    EXPECT_THAT(TakeBoxes(),
+                ElementsAre(testing::FieldsAre(L"RMS Protection", kInternalError, L"&OK", owner)));
+  };
   EXPECT_EQ(CurrentChoice(), std::nullopt);
-  EXPECT_EQ(ItemsOf(CreateEmbedded(), kIssuerList), Texts{});
+  one_box(nullptr);
+  const HWND dialog = CreateEmbedded();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(ItemsOf(dialog, kIssuerList), Texts{});
+  EXPECT_EQ(ItemsOf(dialog, kTemplateList), Texts{});
+  one_box(nullptr);
   EXPECT_EQ(plugin().IsEncryptToPPDF(L"", L"", 0, 0), 0);
+  one_box(nullptr);
   EXPECT_FALSE(plugin().RMSEncrypt(L"", 0, L"", 0, 0, L"", host()));
-  EXPECT_EQ(TakeMessages(), Texts(4, kInternalError));
+  one_box(host());
 }
 
 TEST_F(LifeCycleTest, UnloadingDestroysEveryDialogAlsoReplacedOnes) {

@@ -41,6 +41,15 @@ TEST_F(ListQueryTest, ArgumentsAndStringsPassThroughOneProtector) {
                                 "KVRMSProtector_GetTemplateNameIII(1, Legal, 2, 5000000000)"}));
 }
 
+TEST_F(ListQueryTest, ANullResultIsRefusedBeforeTheSdkIsAsked) {
+  Start();
+  EXPECT_FALSE(plugin().GetIssuerCount(/*silent=*/0, host(), nullptr));
+  EXPECT_FALSE(plugin().GetIssuer(0, nullptr, nullptr));
+  EXPECT_FALSE(plugin().GetTemplateCount(0, L"Legal", 2, 0, nullptr, nullptr));
+  EXPECT_FALSE(plugin().GetTemplateName(0, L"Legal", 2, nullptr, nullptr));
+  EXPECT_EQ(TakeCalls(), Calls{});
+}
+
 TEST_F(ListQueryTest, OnlyCountingIssuersShowsAFailureAndCreationIsTriedAgain) {
   Start();
   int count = 0;

@@ -85,6 +85,23 @@ TEST(LanguageLookupTest, NumbersAreReadAsFarAsTheyGoAndSaturate) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(lang::LeadingInteger(text), expected);
 }
 
+TEST(LanguageLookupTest, OnlyAPathWithItsDriveOrServerIsFull) {
+  const std::pair<const char16_t*, bool> cases[] = {{uR"(C:\Program Files\Host)", true},
+                                                    {u"z:/host", true},
+                                                    {uR"(\\server\share)", true},
+                                                    {u"//server/share", true},
+                                                    {uR"(\\?\C:\x)", true},
+                                                    {u"", false},
+                                                    {u"lang", false},
+                                                    {uR"(.\lang)", false},
+                                                    {uR"(\lang)", false},
+                                                    {u"C:lang", false},
+                                                    {u"C:", false},
+                                                    {uR"(1:\lang)", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(lang::IsFullPath(c.first), c.second) << "case " << &c - cases;
+}
+
 TEST(LanguagesTest, EachIdOfBothRangesHasItsFile) {
   const std::pair<uint16_t, const char16_t*> cases[] = {{0, u""},
                                                         {49001, u""},

@@ -38,6 +38,20 @@ class Sandbox {
   std::filesystem::path folder_;
 };
 
+// Makes a folder the current one while it lives.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::filesystem::path& folder) {
+    std::filesystem::current_path(folder);
+  }
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+  ~CurrentFolder() { std::filesystem::current_path(first_); }
+
+ private:
+  const std::filesystem::path first_ = std::filesystem::current_path();
+};
+
 void SetValue(HKEY root, const wchar_t* key, const wchar_t* name, const std::wstring& text);
 void SetValue(HKEY root, const wchar_t* key, const wchar_t* name, int number);
 
