@@ -46,7 +46,10 @@ CKV_ByteStringView SyntaxReader::ReadToOperator(std::span<const uint8_t>& data) 
       switch (PDF_SyntaxCharClass[*at]) {
         case PDF_CharClass::kWhiteSpace: ++at; continue;
         case PDF_CharClass::kDelimiter: ReadDelimiter(*at++); continue;
-        case PDF_CharClass::kNumeric: state_ = State::kNumber; break;
+        case PDF_CharClass::kNumeric:
+          if (ReadShortNumber(at, end)) continue;
+          state_ = State::kNumber;
+          break;
         case PDF_CharClass::kRegular: state_ = State::kKeyword; break;
       }
     }
@@ -118,6 +121,22 @@ void SyntaxReader::ReadOtherToken(Cursor& at, Cursor end) {
     case State::kHexString: ReadHexString(at, end); break;
     default: ReadLiteralString(at, end); break;
   }
+}
+
+// Most operands are short numbers that stand outside any container and end before the data does.
+// Any other number, and one that goes on past the short form, is left to the word reader.
+inline bool SyntaxReader::ReadShortNumber(Cursor& at, Cursor end) {
+  if (!containers_.empty()) return false;
+  KV_ShortNumber number;
+  const size_t size = KV_ReadShortNumber({at, end}, number);
+  if (size == 0 || std::cmp_equal(size, end - at) || PDF_IsNumeric(at[size])) return false;
+  at += size;
+  if (number.is_integer) {
+    operands_.PushInteger(number.integer);
+  } else {
+    operands_.PushReal(number.real);
+  }
+  return true;
 }
 
 template <bool (*kContinues)(uint8_t)>

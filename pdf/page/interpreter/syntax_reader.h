@@ -50,6 +50,7 @@ class SyntaxReader {
 
   void ReadDelimiter(uint8_t byte);
   void ReadOtherToken(Cursor& at, Cursor end);
+  bool ReadShortNumber(Cursor& at, Cursor end);
 
   // Whether the word ended before the data did. If so, `word` is all of it.
   template <bool (*kContinues)(uint8_t)>
