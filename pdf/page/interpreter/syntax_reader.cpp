@@ -242,6 +242,8 @@ inline void SyntaxReader::FinishNumber(CKV_ByteStringView word) {
 
 // Answers whether the keyword is an operand.
 bool SyntaxReader::FinishConstant(CKV_ByteStringView word) {
+  // Operators are nearly all shorter than the constants.
+  if (word.size() < 4) return false;
   if (word == "true" || word == "false") {
     containers_.AddObject(PDF_New<CPDF_Boolean>(word == "true"));
   } else if (word == "null") {
