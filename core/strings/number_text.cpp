@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -84,114 +83,6 @@ float RoundDigits(std::string_view whole, std::string_view fraction) {
   return too_large ? std::numeric_limits<float>::infinity() : 0;
 }
 
-// Eight bytes as a word, the first in the lowest byte.
-uint64_t LoadWord(const uint8_t* at) {
-  uint64_t word = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&word, at, sizeof word);
-  } else {
-    for (size_t i = 0; i < sizeof word; ++i) word |= uint64_t{at[i]} << (8 * i);
-  }
-  return word;
-}
-
-constexpr uint64_t EachByte(uint8_t byte) { return uint64_t{0x0101010101010101} * byte; }
-
-// How many of the word's bytes, from the first, are digits. A byte is one when its high nibble is 3
-// both as it is and plus 6. A carry out of a byte that is none spoils only the bytes after it.
-size_t LeadingDigitCount(uint64_t word) {
-  constexpr uint64_t kHighNibbles = EachByte(0xF0);
-  const uint64_t others = ((word & kHighNibbles) ^ EachByte(0x30)) |
-                          (((word + EachByte(0x06)) & kHighNibbles) ^ EachByte(0x30));
-  return static_cast<size_t>(std::countr_zero(others)) / 8;
-}
-
-// The values of the word's first `count` bytes, which are digits, one per byte; 0 in the others.
-uint64_t DigitValues(uint64_t word, size_t count) {
-  return count == 0 ? 0 : (word - EachByte('0')) & (~uint64_t{0} >> (64 - 8 * count));
-}
-
-// The number that up to eight digit values spell, the first one the most significant.
-uint32_t DigitsNumber(uint64_t values, size_t count) {
-  if (count == 0) return 0;
-  values <<= 8 * (8 - count);  // the missing digits lead as zeros
-  values = values * 10 + (values >> 8);
-  constexpr uint64_t kPairs = 0x000000FF000000FF;
-  values = ((values & kPairs) * (100 + (1000000ULL << 32)) +
-            ((values >> 16) & kPairs) * (1 + (10000ULL << 32))) >>
-           32;
-  return static_cast<uint32_t>(values);
-}
-
-// KV_ReadShortNumber on text that ends where it may, byte by byte.
-size_t ReadShortNumberByBytes(std::span<const uint8_t> text, KV_ShortNumber& number) {
-  const uint8_t* at = text.data();
-  const uint8_t* const end = at + text.size();
-  const bool negative = at != end && *at == '-';
-  if (at != end && IsSign(static_cast<char>(*at))) ++at;
-
-  const uint8_t* const digits = at;
-  uint32_t whole = 0;  // wraps only for texts that are refused below
-  for (; at != end && IsAsciiDigit(*at); ++at) whole = whole * 10 + (*at - '0');
-  const size_t whole_digits = static_cast<size_t>(at - digits);
-  if (at == end || *at != '.') {
-    if (whole_digits == 0 || whole_digits > kMaxShortIntegerDigits) return 0;
-    const int32_t magnitude = static_cast<int32_t>(whole);
-    number = {.is_integer = true, .integer = negative ? -magnitude : magnitude};
-    return static_cast<size_t>(at - text.data());
-  }
-  if (whole_digits > kMaxShortWholeDigits) return 0;
-
-  // The same steps as SumDigits, so the same roundings.
-  float value = static_cast<float>(whole);
-  ++at;
-  for (size_t i = 0; at != end && IsAsciiDigit(*at); ++at, ++i) {
-    if (i == std::size(kFractionWeights)) return 0;
-    value += kFractionTerms[i][*at - '0'];
-  }
-  number = {.real = negative ? -value : value};
-  return static_cast<size_t>(at - text.data());
-}
-
-// A sign, a word of whole digits, a point and a word of fraction digits.
-constexpr size_t kShortNumberWords = 1 + 8 + 1 + 8;
-
-// KV_ReadShortNumber on text that holds at least kShortNumberWords bytes: eight at a time, without
-// a branch for each digit. Parts of eight digits or more are left to the byte reader.
-size_t ReadShortNumberByWords(std::span<const uint8_t> text, KV_ShortNumber& number) {
-  const uint8_t* at = text.data();
-  const bool negative = *at == '-';
-  if (IsSign(static_cast<char>(*at))) ++at;
-
-  const uint64_t whole_word = LoadWord(at);
-  const size_t whole_digits = LeadingDigitCount(whole_word);
-  if (whole_digits == 8) return ReadShortNumberByBytes(text, number);
-  const uint32_t whole = DigitsNumber(DigitValues(whole_word, whole_digits), whole_digits);
-  at += whole_digits;
-  if (*at != '.') {
-    if (whole_digits == 0) return 0;
-    const int32_t magnitude = static_cast<int32_t>(whole);
-    number = {.is_integer = true, .integer = negative ? -magnitude : magnitude};
-    return static_cast<size_t>(at - text.data());
-  }
-
-  ++at;
-  const uint64_t fraction_word = LoadWord(at);
-  const size_t fraction_digits = LeadingDigitCount(fraction_word);
-  if (fraction_digits == 8) return ReadShortNumberByBytes(text, number);
-  const uint64_t values = DigitValues(fraction_word, fraction_digits);
-  // The same steps as SumDigits. The missing digits add 0, which leaves the sum as it is.
-  float value = static_cast<float>(whole);
-  value += kFractionTerms[0][values & 0xFF];
-  value += kFractionTerms[1][(values >> 8) & 0xFF];
-  value += kFractionTerms[2][(values >> 16) & 0xFF];
-  value += kFractionTerms[3][(values >> 24) & 0xFF];
-  for (size_t i = 4; i < fraction_digits; ++i)
-    value += kFractionTerms[i][(values >> (8 * i)) & 0xFF];
-  number = {.real = negative ? -value : value};
-  return static_cast<size_t>(at + fraction_digits - text.data());
-}
-
 template <typename T>
 void StoreNumber(void* destination, T value) {
   std::memcpy(destination, &value, sizeof value);
@@ -270,6 +161,30 @@ void KV_StringToNumber(CKV_ByteStringView text, bool& is_integer, void* value, i
 }
 
 size_t KV_ReadShortNumber(std::span<const uint8_t> text, KV_ShortNumber& number) {
-  return text.size() >= kShortNumberWords ? ReadShortNumberByWords(text, number)
-                                          : ReadShortNumberByBytes(text, number);
+  const uint8_t* at = text.data();
+  const uint8_t* const end = at + text.size();
+  const bool negative = at != end && *at == '-';
+  if (at != end && IsSign(static_cast<char>(*at))) ++at;
+
+  const uint8_t* const digits = at;
+  uint32_t whole = 0;  // wraps only for texts that are refused below
+  for (; at != end && IsAsciiDigit(*at); ++at) whole = whole * 10 + (*at - '0');
+  const size_t whole_digits = static_cast<size_t>(at - digits);
+  if (at == end || *at != '.') {
+    if (whole_digits == 0 || whole_digits > kMaxShortIntegerDigits) return 0;
+    const int32_t magnitude = static_cast<int32_t>(whole);
+    number = {.is_integer = true, .integer = negative ? -magnitude : magnitude};
+    return static_cast<size_t>(at - text.data());
+  }
+  if (whole_digits > kMaxShortWholeDigits) return 0;
+
+  // The same steps as SumDigits, so the same roundings.
+  float value = static_cast<float>(whole);
+  ++at;
+  for (size_t i = 0; at != end && IsAsciiDigit(*at); ++at, ++i) {
+    if (i == std::size(kFractionWeights)) return 0;
+    value += kFractionTerms[i][*at - '0'];
+  }
+  number = {.real = negative ? -value : value};
+  return static_cast<size_t>(at - text.data());
 }

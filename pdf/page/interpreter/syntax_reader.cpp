@@ -42,28 +42,40 @@ CKV_ByteStringView SyntaxReader::ReadToOperator(std::span<const uint8_t>& data) 
   const Cursor end = at + data.size();
   CKV_ByteStringView word;
   while (at != end) {
-    if (state_ == State::kIdle) {
-      switch (PDF_SyntaxCharClass[*at]) {
-        case PDF_CharClass::kWhiteSpace: ++at; continue;
-        case PDF_CharClass::kDelimiter: ReadDelimiter(*at++); continue;
-        case PDF_CharClass::kNumeric:
-          if (ReadShortNumber(at, end)) continue;
-          state_ = State::kNumber;
-          break;
-        case PDF_CharClass::kRegular: state_ = State::kKeyword; break;
-      }
+    if (state_ != State::kIdle) {
+      if (ContinueToken(at, end, word)) break;
+      continue;
     }
-    if (state_ == State::kNumber) {
-      if (ReadWord<PDF_IsNumeric>(at, end, word)) FinishNumber(word);
-    } else if (state_ != State::kKeyword) {
-      ReadOtherToken(at, end);
-    } else if (ReadWord<PDF_IsWordByte>(at, end, word) && !FinishConstant(word)) {
-      data = {at, end};
-      return word;
+    switch (PDF_SyntaxCharClass[*at]) {
+      case PDF_CharClass::kWhiteSpace: ++at; break;
+      case PDF_CharClass::kDelimiter: ReadDelimiter(*at++); break;
+      case PDF_CharClass::kNumeric:
+        if (!ReadShortNumber(at, end)) state_ = State::kNumber;
+        break;
+      case PDF_CharClass::kRegular:
+        state_ = State::kKeyword;
+        if (ReadWord<PDF_IsWordByte>(at, end, word) && !FinishConstant(word)) {
+          data = {at, end};
+          return word;
+        }
+        break;
     }
   }
-  data = {};
-  return {};
+  data = {at, end};
+  return at == end ? CKV_ByteStringView() : word;
+}
+
+// Goes on with a token that a delimiter began, or that the last piece of data cut. Answers whether
+// it was an operator, which is then in `word`.
+bool SyntaxReader::ContinueToken(Cursor& at, Cursor end, CKV_ByteStringView& word) {
+  if (state_ == State::kNumber) {
+    if (ReadWord<PDF_IsNumeric>(at, end, word)) FinishNumber(word);
+  } else if (state_ != State::kKeyword) {
+    ReadOtherToken(at, end);
+  } else if (ReadWord<PDF_IsWordByte>(at, end, word) && !FinishConstant(word)) {
+    return true;
+  }
+  return false;
 }
 
 CKV_ByteStringView SyntaxReader::Finish() {

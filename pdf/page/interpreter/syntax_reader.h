@@ -49,6 +49,7 @@ class SyntaxReader {
   enum class Escape : uint8_t { kNone, kBackslash, kOneDigit, kTwoDigits, kCarriageReturn };
 
   void ReadDelimiter(uint8_t byte);
+  bool ContinueToken(Cursor& at, Cursor end, CKV_ByteStringView& word);
   void ReadOtherToken(Cursor& at, Cursor end);
   bool ReadShortNumber(Cursor& at, Cursor end);
 

@@ -148,25 +148,21 @@ std::vector<ShortText> ShortTexts() {
   return texts;
 }
 
-// Text that ends soon after the number is read byte by byte, and text that goes on a word at a
-// time.
 TEST(NumberTextTest, ShortNumbersReadAsTheGeneralParserReadsThem) {
   for (const auto& [text, short_form] : ShortTexts()) {
     const CKV_ByteStringView view(text.data(), static_cast<int32_t>(text.size()));
+    KV_ShortNumber number;
+    const size_t size = KV_ReadShortNumber(view.span(), number);
+    ASSERT_EQ(size != 0 && size == text.size(), short_form) << text;
+    if (!short_form) continue;
     bool is_integer = false;
     uint32_t bits = 0;
     KV_StringToNumber(view, is_integer, &bits);
-    for (const std::string& read : {text, text + std::string(20, ' ')}) {
-      KV_ShortNumber number;
-      const size_t size = KV_ReadShortNumber(CKV_ByteStringView(read.c_str()).span(), number);
-      ASSERT_EQ(size != 0 && size == text.size(), short_form) << '"' << read << '"';
-      if (!short_form) continue;
-      ASSERT_EQ(number.is_integer, is_integer) << text;
-      ASSERT_EQ(
-          is_integer ? static_cast<uint32_t>(number.integer) : std::bit_cast<uint32_t>(number.real),
-          bits)
-          << '"' << read << '"';
-    }
+    ASSERT_EQ(number.is_integer, is_integer) << text;
+    ASSERT_EQ(
+        is_integer ? static_cast<uint32_t>(number.integer) : std::bit_cast<uint32_t>(number.real),
+        bits)
+        << text;
   }
 }
 
@@ -176,10 +172,8 @@ TEST(NumberTextTest, ShortNumbersEndWhereTheShortFormEnds) {
       {"-", 0},     {"", 0},    {"e5", 0},    {"1234567890", 0}, {"12345678.5", 0},
   };
   for (const auto& [text, size] : cases) {
-    for (const std::string& read : {std::string(text), text + std::string(20, 'x')}) {
-      KV_ShortNumber number;
-      EXPECT_EQ(KV_ReadShortNumber(CKV_ByteStringView(read.c_str()).span(), number), size) << read;
-    }
+    KV_ShortNumber number;
+    EXPECT_EQ(KV_ReadShortNumber(CKV_ByteStringView(text).span(), number), size) << text;
   }
 }
 
