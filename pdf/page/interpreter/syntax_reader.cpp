@@ -142,7 +142,8 @@ inline bool SyntaxReader::ReadShortNumber(Cursor& at, Cursor end) {
   KV_ShortNumber number;
   const size_t size = KV_ReadShortNumber({at, end}, number);
   if (size == 0 || std::cmp_equal(size, end - at) || PDF_IsNumeric(at[size])) return false;
-  at += size;
+  // Nearly always a space follows, which is taken at once, without a turn of the state machine.
+  at += size + PDF_IsWhiteSpace(at[size]);
   if (number.is_integer) {
     operands_.PushInteger(number.integer);
   } else {
