@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "core/strings/string_view.h"
 
@@ -35,3 +36,16 @@ int64_t StringToInt64(CKV_ByteStringView text);
 // `value_size` is 8, and otherwise as the low 32 bits of one.
 void KV_StringToNumber(CKV_ByteStringView text, bool& is_integer, void* value,
                        int32_t value_size = 4);
+
+// A number in the form that content streams mostly write, read in one pass: an optional sign and
+// up to 9 digits, or an optional sign, up to 7 digits, a point and up to 10 digits.
+struct KV_ShortNumber {
+  bool is_integer = false;
+  int32_t integer = 0;
+  float real = 0;
+};
+
+// How many bytes at the start of `text` make such a number, or 0 when they make none. When they are
+// all of `text`, the number is what KV_StringToNumber gives for it, to the bit. A caller checks
+// what follows: "1.5.2" answers 3, and its general reading differs.
+size_t KV_ReadShortNumber(std::span<const uint8_t> text, KV_ShortNumber& number);

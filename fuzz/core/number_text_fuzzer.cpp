@@ -1,4 +1,6 @@
-// Holds the number parsers against the C library's, on the part of the text that is a number.
+// Holds the number parsers against the C library's, on the part of the text that is a number, and
+// the one-pass reader against the general one.
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -38,11 +40,25 @@ void CheckInteger(CKV_ByteStringView view, std::string text) {
   if (expected != 0) Require(wrapped == static_cast<int32_t>(expected));
 }
 
+// Where the one-pass reader takes the whole text, it agrees with the general one to the bit.
+void CheckShortNumber(CKV_ByteStringView view) {
+  KV_ShortNumber number;
+  if (const size_t size = KV_ReadShortNumber(view.span(), number); size == 0 || size != view.size())
+    return;
+  bool is_integer = false;
+  uint32_t bits = 0;
+  KV_StringToNumber(view, is_integer, &bits);
+  Require(number.is_integer == is_integer);
+  Require((is_integer ? static_cast<uint32_t>(number.integer)
+                      : std::bit_cast<uint32_t>(number.real)) == bits);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CKV_ByteStringView view(data, static_cast<int32_t>(size));
   CheckFloat(view, std::string(view.AsStd()));
   CheckInteger(view, std::string(view.AsStd()));
+  CheckShortNumber(view);
   return 0;
 }

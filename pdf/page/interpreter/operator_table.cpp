@@ -170,7 +170,11 @@ constexpr auto kFirstWithByte = [] {
 
 // No operator has four bytes, so a longer keyword matches none.
 void CPDF_StreamContentParser::OnOperator(CKV_ByteStringView keyword) {
-  const uint32_t code = keyword.GetID();
+  if (keyword.IsEmpty() || keyword.size() >= 4) return;
+  // Big-endian and padded with zero bytes, as the table holds the codes.
+  uint32_t code = uint32_t{keyword[0]} << 24;
+  if (keyword.size() > 1) code |= uint32_t{keyword[1]} << 16;
+  if (keyword.size() > 2) code |= uint32_t{keyword[2]} << 8;
   for (size_t i = kFirstWithByte[keyword[0]]; i < kFirstWithByte[keyword[0] + 1]; ++i) {
     if (kOperators[i].code == code) return kOperators[i].handler(*this);
   }

@@ -42,25 +42,40 @@ CKV_ByteStringView SyntaxReader::ReadToOperator(std::span<const uint8_t>& data) 
   const Cursor end = at + data.size();
   CKV_ByteStringView word;
   while (at != end) {
-    if (state_ == State::kIdle) {
-      switch (PDF_SyntaxCharClass[*at]) {
-        case PDF_CharClass::kWhiteSpace: ++at; continue;
-        case PDF_CharClass::kDelimiter: ReadDelimiter(*at++); continue;
-        case PDF_CharClass::kNumeric: state_ = State::kNumber; break;
-        case PDF_CharClass::kRegular: state_ = State::kKeyword; break;
-      }
+    if (state_ != State::kIdle) {
+      if (ContinueToken(at, end, word)) break;
+      continue;
     }
-    if (state_ == State::kNumber) {
-      if (ReadWord<PDF_IsNumeric>(at, end, word)) FinishNumber(word);
-    } else if (state_ != State::kKeyword) {
-      ReadOtherToken(at, end);
-    } else if (ReadWord<PDF_IsWordByte>(at, end, word) && !FinishConstant(word)) {
-      data = {at, end};
-      return word;
+    switch (PDF_SyntaxCharClass[*at]) {
+      case PDF_CharClass::kWhiteSpace: ++at; break;
+      case PDF_CharClass::kDelimiter: ReadDelimiter(*at++); break;
+      case PDF_CharClass::kNumeric:
+        if (!ReadShortNumber(at, end)) state_ = State::kNumber;
+        break;
+      case PDF_CharClass::kRegular:
+        state_ = State::kKeyword;
+        if (ReadWord<PDF_IsWordByte>(at, end, word) && !FinishConstant(word)) {
+          data = {at, end};
+          return word;
+        }
+        break;
     }
   }
-  data = {};
-  return {};
+  data = {at, end};
+  return at == end ? CKV_ByteStringView() : word;
+}
+
+// Goes on with a token that a delimiter began, or that the last piece of data cut. Answers whether
+// it was an operator, which is then in `word`.
+bool SyntaxReader::ContinueToken(Cursor& at, Cursor end, CKV_ByteStringView& word) {
+  if (state_ == State::kNumber) {
+    if (ReadWord<PDF_IsNumeric>(at, end, word)) FinishNumber(word);
+  } else if (state_ != State::kKeyword) {
+    ReadOtherToken(at, end);
+  } else if (ReadWord<PDF_IsWordByte>(at, end, word) && !FinishConstant(word)) {
+    return true;
+  }
+  return false;
 }
 
 CKV_ByteStringView SyntaxReader::Finish() {
@@ -118,6 +133,23 @@ void SyntaxReader::ReadOtherToken(Cursor& at, Cursor end) {
     case State::kHexString: ReadHexString(at, end); break;
     default: ReadLiteralString(at, end); break;
   }
+}
+
+// Most operands are short numbers that stand outside any container and end before the data does.
+// Any other number, and one that goes on past the short form, is left to the word reader.
+inline bool SyntaxReader::ReadShortNumber(Cursor& at, Cursor end) {
+  if (!containers_.empty()) return false;
+  KV_ShortNumber number;
+  const size_t size = KV_ReadShortNumber({at, end}, number);
+  if (size == 0 || std::cmp_equal(size, end - at) || PDF_IsNumeric(at[size])) return false;
+  // Nearly always a space follows, which is taken at once, without a turn of the state machine.
+  at += size + PDF_IsWhiteSpace(at[size]);
+  if (number.is_integer) {
+    operands_.PushInteger(number.integer);
+  } else {
+    operands_.PushReal(number.real);
+  }
+  return true;
 }
 
 template <bool (*kContinues)(uint8_t)>
@@ -223,6 +255,8 @@ inline void SyntaxReader::FinishNumber(CKV_ByteStringView word) {
 
 // Answers whether the keyword is an operand.
 bool SyntaxReader::FinishConstant(CKV_ByteStringView word) {
+  // Operators are nearly all shorter than the constants.
+  if (word.size() < 4) return false;
   if (word == "true" || word == "false") {
     containers_.AddObject(PDF_New<CPDF_Boolean>(word == "true"));
   } else if (word == "null") {

@@ -49,7 +49,9 @@ class SyntaxReader {
   enum class Escape : uint8_t { kNone, kBackslash, kOneDigit, kTwoDigits, kCarriageReturn };
 
   void ReadDelimiter(uint8_t byte);
+  bool ContinueToken(Cursor& at, Cursor end, CKV_ByteStringView& word);
   void ReadOtherToken(Cursor& at, Cursor end);
+  bool ReadShortNumber(Cursor& at, Cursor end);
 
   // Whether the word ended before the data did. If so, `word` is all of it.
   template <bool (*kContinues)(uint8_t)>

@@ -111,15 +111,18 @@ void CPDF_StreamContentParser::ShowPositionedText() {
   HeapVector<CKV_ByteString> strings;
   HeapVector<float> adjustments;  // each follows the string of its index
   float initial = 0;
+  bool has_string = false;
   for (size_t i = 0; i < array->size(); ++i) {
     const auto* string = PDF_Cast<CPDF_String>(array->GetDirectAt(i));
+    has_string |= string != nullptr;
     if (!string) {
       (strings.empty() ? initial : adjustments.back()) += array->GetNumberAt(i);
     } else if (!string->value().IsEmpty()) {
       if (!strings.Append(string->value()) || !adjustments.Append(0)) return;
     }
   }
-  if (!strings.empty() && !state_.text_state.GetFont()) return;
+  // Text without a font shows nothing, and so moves nothing, even when all its strings are empty.
+  if (has_string && !state_.text_state.GetFont()) return;
   AdjustTextPosition(initial);
   if (strings.empty()) return;
   AddTextObject(strings.span(), adjustments.span());

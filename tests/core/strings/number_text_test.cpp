@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <random>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/strings/byte_string.h"
 #include "tests/support/core/string_printers.h"
@@ -102,6 +105,76 @@ TEST(NumberTextTest, FourByteNumbersAreAFloatOrTheLowBits) {
   KV_StringToNumber("3.0", is_integer, &real, sizeof real);
   EXPECT_FALSE(is_integer);
   EXPECT_EQ(real, 3);
+}
+
+// A short text and whether the one-pass reader promises to read all of it.
+struct ShortText {
+  std::string text;
+  bool short_form;
+};
+
+std::string Digits(std::minstd_rand& random, size_t count) {
+  std::string digits;
+  for (size_t i = 0; i < count; ++i) digits += static_cast<char>('0' + random() % 10);
+  return digits;
+}
+
+// Every sign, whole part below 1000 and fraction of up to two digits, then random texts on both
+// sides of the limits of the short form.
+std::vector<ShortText> ShortTexts() {
+  std::vector<ShortText> texts;
+  for (const char* sign : {"", "-", "+"}) {
+    for (int whole = -1; whole < 1000; ++whole) {
+      const std::string written = sign + (whole < 0 ? "" : std::to_string(whole));
+      if (whole >= 0) texts.push_back({written, true});
+      for (int fraction = -1; fraction < 110; ++fraction) {
+        const std::string digits = fraction < 0    ? ""
+                                   : fraction < 10 ? std::to_string(fraction)
+                                                   : std::to_string(fraction - 10 + 100).substr(1);
+        texts.push_back({written + "." + digits, true});
+      }
+    }
+  }
+  std::minstd_rand random(7);
+  for (int i = 0; i < 100000; ++i) {
+    const std::string sign = i % 3 == 0 ? "-" : "";
+    const size_t whole = random() % 11;
+    const bool point = random() % 4 != 0;
+    const size_t fraction = point ? random() % 13 : 0;
+    std::string text = sign + Digits(random, whole);
+    if (point) text += "." + Digits(random, fraction);
+    texts.push_back({text, point ? whole <= 7 && fraction <= 10 : whole >= 1 && whole <= 9});
+  }
+  return texts;
+}
+
+TEST(NumberTextTest, ShortNumbersReadAsTheGeneralParserReadsThem) {
+  for (const auto& [text, short_form] : ShortTexts()) {
+    const CKV_ByteStringView view(text.data(), static_cast<int32_t>(text.size()));
+    KV_ShortNumber number;
+    const size_t size = KV_ReadShortNumber(view.span(), number);
+    ASSERT_EQ(size != 0 && size == text.size(), short_form) << text;
+    if (!short_form) continue;
+    bool is_integer = false;
+    uint32_t bits = 0;
+    KV_StringToNumber(view, is_integer, &bits);
+    ASSERT_EQ(number.is_integer, is_integer) << text;
+    ASSERT_EQ(
+        is_integer ? static_cast<uint32_t>(number.integer) : std::bit_cast<uint32_t>(number.real),
+        bits)
+        << text;
+  }
+}
+
+TEST(NumberTextTest, ShortNumbersEndWhereTheShortFormEnds) {
+  const std::pair<const char*, size_t> cases[] = {
+      {"1.5.2", 3}, {"1-2", 1}, {"12abc", 2}, {"-7 ", 2},        {"+-2", 0},
+      {"-", 0},     {"", 0},    {"e5", 0},    {"1234567890", 0}, {"12345678.5", 0},
+  };
+  for (const auto& [text, size] : cases) {
+    KV_ShortNumber number;
+    EXPECT_EQ(KV_ReadShortNumber(CKV_ByteStringView(text).span(), number), size) << text;
+  }
 }
 
 TEST(NumberTextTest, ParseIntWraps) {

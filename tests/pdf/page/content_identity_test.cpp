@@ -1,4 +1,5 @@
 // What must come out the same however a content is read.
+#include <bit>
 #include <cmath>
 #include <optional>
 
@@ -153,6 +154,51 @@ TEST_F(ContentIdentity, TheEndOfTheDataFinishesWhatItCuts) {
       }
     }
   }
+}
+
+std::vector<uint32_t> PointBits(const CPDF_FormContent& content) {
+  std::vector<uint32_t> bits;
+  const auto* path = First<CPDF_PathObject>(content);
+  for (const KV_PathPoint& point : path ? path->path->points() : std::span<const KV_PathPoint>()) {
+    bits.insert(bits.end(), {std::bit_cast<uint32_t>(point.x), std::bit_cast<uint32_t>(point.y)});
+  }
+  return bits;
+}
+
+// Numbers that a chunk holds whole are read in one pass, and those cut by its end by the general
+// reader; byte by byte, every number is cut.
+TEST_F(ContentIdentity, NumbersReadInOnePassEqualTheirGeneralReading) {
+  std::string data = "0 0 m";
+  const char* const numbers[] = {
+      "392.87",
+      "-0.5",
+      ".25",
+      "-.75",
+      "+3",
+      "7.",
+      "1234567",
+      "999999999",
+      "1234567.89",
+      "0.1234567891",
+      "-0.12345678912",
+      "12345678.5",
+      "1234567890",
+      "-0",
+      "-0.0",
+      "3.14159",
+      "0000001.5",
+      "16777217",
+  };
+  for (const char* x : numbers) {
+    for (const char* y : {"1.5", "-20.05"}) data += std::string(" ") + x + " " + y + " l";
+  }
+  data += " S";
+  const CPDF_Stream* content = Content(data);
+  const std::vector<uint32_t> whole = PointBits(*ParseInPieces(content, resources_, {}));
+  ASSERT_THAT(whole, SizeIs(2 * (1 + 2 * std::size(numbers))));
+  EXPECT_THAT(PointBits(*ParseInPieces(content, resources_, std::vector<size_t>(data.size(), 1))),
+              ElementsAreArray(whole));
+  EXPECT_EQ(std::bit_cast<float>(whole[2]), 392.87f);
 }
 
 struct PagePoints {

@@ -364,6 +364,10 @@ TEST_F(ContentTest, TJAdjustmentsFollowTheWritingMode) {
       {"/H 10 Tf 50 Tz [() 1000 ()] TJ", {-5, 0}},
       {"/V 10 Tf 50 Tz [<0001> 1000] TJ", {0, -20}},
       {"/V 10 Tf 50 Tz [600 400] TJ", {0, -10}},
+      // Without a font, an array with a string shows nothing and so moves nothing; one of numbers
+      // alone still moves the pen, by the default size of 1.
+      {"[() -1000] TJ", {0, 0}},
+      {"[-1000] TJ", {1, 0}},
   };
   for (const auto& [shown, pen] : kCases) {
     SCOPED_TRACE(shown);
