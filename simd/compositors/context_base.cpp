@@ -31,9 +31,11 @@ int CheckedPixelBytes(int given) {
   return given == simd::kRgbBytes || given == simd::kArgbBytes ? given : 0;
 }
 
-int SourceBytes(Source source, int given) {
-  switch (source) {
+int SourceBytes(simd::RowKind kind, int given) {
+  switch (kind.source) {
+    // The gray compositors read ARGB sources as 4-byte pixels only.
     case Source::kArgb:
+      return kind.onto_gray() && given != simd::kArgbBytes ? 0 : CheckedPixelBytes(given);
     case Source::kRgb: return CheckedPixelBytes(given);
     case Source::kArgb32:
     case Source::kTranslatedArgb:
@@ -84,7 +86,7 @@ bool CKVHAL_SIMDContext_Base::Init(KV_BlendType blend, int32_t width, int32_t sr
   m_Width = width;
   m_PaddedWidth = (width + kPadding) & ~kPadding;
   m_bInPlace = m_PaddedWidth == width;
-  m_SrcBytesPerPixel = SourceBytes(kind_.source, src_bytes);
+  m_SrcBytesPerPixel = SourceBytes(kind_, src_bytes);
   m_DestBytesPerPixel = DestBytes(kind_, dest_bytes);
   m_BlendType = kind_.ignores == simd::Ignores::kBlendType ? kNoBlend : blend;
   m_pColorTransform = transform;
@@ -222,6 +224,10 @@ bool CKVHAL_SIMDContext_Base::SetupRgbToMaskRow(uint8_t* dest, const uint8_t* cl
 bool CKVHAL_SIMDContext_Base::Load(Setup operation, const Row& row) {
   if (operation != kind_.setup || !initialised_) return false;
   row_in_planes_ = false;
+  // 3-byte pixels keep their alpha in a row of its own: without it the row has no coverage.
+  const bool alpha_in_a_row =
+      kind_.source == Source::kArgb && m_SrcBytesPerPixel == simd::kRgbBytes;
+  if (alpha_in_a_row && !row.src_alpha) return false;
   if (m_Width == 0) return true;
   if (IsBarePalette(row)) {
     PaintBarePalette(row);
