@@ -224,11 +224,12 @@ bool CKVHAL_SIMDContext_Base::SetupRgbToMaskRow(uint8_t* dest, const uint8_t* cl
 bool CKVHAL_SIMDContext_Base::Load(Setup operation, const Row& row) {
   if (operation != kind_.setup || !initialised_) return false;
   row_in_planes_ = false;
+  if (m_Width == 0) return true;
   // 3-byte pixels keep their alpha in a row of its own: without it the row has no coverage.
   const bool alpha_in_a_row =
       kind_.source == Source::kArgb && m_SrcBytesPerPixel == simd::kRgbBytes;
   if (alpha_in_a_row && !row.src_alpha) return false;
-  if (m_Width == 0) return true;
+  if (NeedsDestAlphaRow() && !row.dest_alpha) return false;
   if (IsBarePalette(row)) {
     PaintBarePalette(row);
     return true;
@@ -239,6 +240,13 @@ bool CKVHAL_SIMDContext_Base::Load(Setup operation, const Row& row) {
   LoadDest(row);
   row_in_planes_ = true;
   return true;
+}
+
+// The destinations whose kernels read and write an alpha row beside 3-byte or gray pixels.
+bool CKVHAL_SIMDContext_Base::NeedsDestAlphaRow() const {
+  const bool in_a_row =
+      kind_.dest == Dest::kArgb || kind_.dest == Dest::kRgba || kind_.dest == Dest::kGraya;
+  return in_a_row && m_DestBytesPerPixel != simd::kArgbBytes;
 }
 
 simd::BytePlanes CKVHAL_SIMDContext_Base::DestBytePlanes() const {

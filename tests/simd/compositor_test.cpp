@@ -480,6 +480,24 @@ TEST(Compositors, ThreeByteArgbSourcesComeOnlyWithAnAlphaRow) {
   }
 }
 
+// The same holds for a destination of 3-byte or gray pixels beside an alpha row.
+TEST(Compositors, DestinationsWithAnAlphaRowComeOnlyWithIt) {
+  for (const Factory factory : {kArgb2Argb, kArgb2Graya, kRgb2Graya, kCmyka2Graya}) {
+    for (const int width : {16, 17}) {
+      SCOPED_TRACE(testing::Message() << factory << " width " << width);
+      const int dest_bytes = factory == kArgb2Argb ? 3 : 1;
+      const auto context = NewCompositor(factory, kNormal, width, 4, dest_bytes);
+      ASSERT_TRUE(context);
+      const Bytes src = Levels(width * 4, 1);
+      Bytes dest = Levels(width * dest_bytes, 2);
+      const Bytes before = dest;
+      EXPECT_FALSE(KVHAL_CompositeArgbRowAlphaPlane(context.get(), src.data(), dest.data(), nullptr,
+                                                    nullptr, nullptr));
+      EXPECT_EQ(dest, before);
+    }
+  }
+}
+
 TEST(Compositors, RowsAllocateNothingAndNorDoesALayoutWithoutPlanes) {
   const auto in_place = KVHAL_g_CompositorFactories[kByteMask2Graya](kNormal);
   const auto padded = NewCompositor(kArgb2Argb, kScreen, 17, 4, 4);
