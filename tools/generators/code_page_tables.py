@@ -23,7 +23,7 @@ PAGES = {
 }
 
 # Round-trip mappings of the Windows code page that the character map lacks.
-EXTRA = {949: {0x80: 0x0080}}
+EXTRA = {932: {0x80: 0x0080}, 949: {0x80: 0x0080}}
 
 ROW = re.compile(r"^(%IRREVERSIBLE%)?<U([0-9A-F]{4})>\s+((?:/x[0-9a-f]{2})+)", re.M)
 PRIVATE_USE = range(0xE000, 0xF900)

@@ -45,14 +45,15 @@ bool IsLeadByte(int code_page, int byte) {
 
 class CodePageTableTest : public testing::TestWithParam<int> {
  protected:
-  // 949 maps 0x80 to U+0080 and back in Windows, and not in iconv.
+  // 932 and 949 map 0x80 to U+0080 and back in Windows, and not in iconv.
   static constexpr uint16_t kWindowsOnly = 0x80;
+  bool HasWindowsOnly() const { return GetParam() == 932 || GetParam() == 949; }
 
   // Of one character with as many bytes as its first calls for, and without private use.
   uint16_t ExpectedUnit(uint16_t code) {
     const bool pair = code > 0xFF;
     if (pair != IsLeadByte(GetParam(), pair ? code >> 8 : code)) return kUnmappedCharacter;
-    if (GetParam() == 949 && code == kWindowsOnly) return kWindowsOnly;
+    if (HasWindowsOnly() && code == kWindowsOnly) return kWindowsOnly;
     const uint16_t unit = decoder_.Convert(code, pair ? 2 : 1);
     return unit >= 0xE000 && unit <= 0xF8FF ? kUnmappedCharacter : unit;
   }
@@ -80,7 +81,7 @@ TEST_P(CodePageTableTest, DecodesAsIconvDoes) {
 TEST_P(CodePageTableTest, EncodesTheRoundTripMappingsOfIconv) {
   for (int unit = 0; unit <= 0xFFFF; ++unit) {
     const uint16_t code =
-        GetParam() == 949 && unit == kWindowsOnly ? kWindowsOnly : encoder_.Convert(unit, 2);
+        HasWindowsOnly() && unit == kWindowsOnly ? kWindowsOnly : encoder_.Convert(unit, 2);
     const bool round_trip = code != kUnmappedCharacter && ExpectedUnit(code) == unit;
     ASSERT_EQ(page_.Encode(unit), round_trip ? code : kUnmappedCharacter) << std::hex << unit;
   }

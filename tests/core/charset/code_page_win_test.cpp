@@ -37,7 +37,7 @@ TEST_P(SystemCodePageTest, DecodesAsTheSystemDoes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(DoubleByte, SystemCodePageTest, testing::Values(936, 949, 950),
+INSTANTIATE_TEST_SUITE_P(DoubleByte, SystemCodePageTest, testing::Values(932, 936, 949, 950),
                          testing::PrintToStringParamName());
 
 }  // namespace
