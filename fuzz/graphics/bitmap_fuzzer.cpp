@@ -2,6 +2,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -12,8 +13,17 @@
 
 namespace {
 
-constexpr size_t kMaxBlockSize = 1 << 16;
+// The script refuses sizes whose pixels would pass this, at 4 bytes a pixel; below it the library
+// allocates what is asked for, so that its own limits are what the fuzzer tests.
+constexpr int64_t kMaxDeclaredBytes = 16 << 20;
 constexpr int kMaxOperations = 6;
+
+bool IsAffordable(int64_t width, int64_t height, int64_t bytes_per_pixel = 4) {
+  const int64_t pixels = kMaxDeclaredBytes / bytes_per_pixel;
+  width = std::abs(width);
+  height = std::abs(height);
+  return width <= pixels && height <= pixels && width * height <= pixels;
+}
 
 class Script {
  public:
@@ -49,7 +59,8 @@ class Script {
 
   std::unique_ptr<CKV_DIBitmap> OwnBitmap() {
     const int width = Size(), height = Size();
-    return NoiseBitmap(width, height, Kind());
+    const BitmapKind kind = Kind();
+    return IsAffordable(width, height) ? NoiseBitmap(width, height, kind) : nullptr;
   }
 
   // Without padding or spare bytes, so that any read past a pixel shows.
@@ -74,7 +85,12 @@ class Script {
       case 0: return Replace(bitmap_->Clone(Clip()));
       case 1: return Replace(bitmap_->ExtractAlphaMask(Clip()));
       case 2: return Replace(bitmap_->CloneToFormat(Kind().format, Clip(), Transform()));
-      case 3: return Replace(bitmap_->StretchTo(Size(), Size(), Below(0x1000), Clip()));
+      case 3: {
+        const int width = Size(), height = Size(), flags = Below(0x1000);
+        const CKV_Rect* clip = Clip();
+        if (IsAffordable(width, height)) Replace(bitmap_->StretchTo(width, height, flags, clip));
+        return;
+      }
       case 4: return StretchInSteps();
       case 5: bitmap_->ChangeFormat(Kind().format, Transform()); return;
       case 6: bitmap_->FillChannel(Channel(), Size()); return;
@@ -85,8 +101,13 @@ class Script {
       case 9:
         bitmap_->SetPaletteArgb(Size(), input_.ConsumeIntegral<uint32_t>());
         return bitmap_->FillWithColor(bitmap_->GetPaletteArgb(Size()));
-      default:
-        bitmap_->Create(Size(), Size(), Kind().format, nullptr, static_cast<uint32_t>(Size()));
+      default: {
+        const int width = Size(), height = Size();
+        const KV_DIBFormat format = Kind().format;
+        const int pitch = Size();
+        if (IsAffordable(width, height) && IsAffordable(pitch, height, 1))
+          bitmap_->Create(width, height, format, nullptr, static_cast<uint32_t>(pitch));
+      }
     }
   }
 
@@ -94,7 +115,14 @@ class Script {
     CKV_BitmapStorer storer;
     CKV_StretchJob job;
     CKV_Pause pause;
-    job.Start(&storer, bitmap_.get(), Size(), Size(), Rect(), Below(0x1000));
+    const int width = Size(), height = Size();
+    const CKV_Rect clip = Rect();
+    const int flags = Below(0x1000);
+    // The job composes rows as wide as the clip, wherever it lies.
+    const int64_t clip_width = int64_t{clip.right} - clip.left;
+    const int64_t clip_height = int64_t{clip.bottom} - clip.top;
+    if (!IsAffordable(width, height) || !IsAffordable(clip_width, clip_height)) return;
+    job.Start(&storer, bitmap_.get(), width, height, clip, flags);
     while (job.Continue(&pause) == KV_StretchStatus::kToBeContinued) {
     }
     Replace(storer.Detach());
@@ -112,8 +140,8 @@ class Script {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ScopedFakeIccModule icc;
   const ScopedPausableStretching pausable;
-  const ScopedAllocationLimit limit(kMaxBlockSize);
+  const AllocationScope scope;
   Script(data, size).Run();
-  if (limit.live_blocks() != 0) std::abort();
+  if (scope.live_blocks() != 0) std::abort();
   return 0;
 }

@@ -7,7 +7,6 @@
 #include "graphics/fonts/font.h"
 #include "graphics/fonts/sfnt/file_layout.h"
 #include "graphics/graphics_module.h"
-#include "tests/support/core/allocation.h"
 #include "tests/support/graphics/subsetter.h"
 #include "tests/support/graphics/test_font.h"
 
@@ -51,7 +50,6 @@ test_font::Bytes SourceFont(std::span<const uint8_t> input) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KV_CreateGraphicsModule();
   const test_font::Bytes file = SourceFont({data, size});
-  const ScopedAllocationLimit limit(16 << 20);
   CKV_Font font;
   if (!font.LoadEmbedded(file)) return 0;
   for (const bool closure : {false, true}) {

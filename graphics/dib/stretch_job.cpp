@@ -66,6 +66,14 @@ bool IsWithinLimits(const graphics::StretchRequest& request) {
          KV_IsRowAddressable(width, KV_BitsPerPixel(request.format));
 }
 
+// A clip that lies wholly outside the stretched image asks for no pixels of it, like an empty one.
+bool MissesTheImage(const graphics::StretchRequest& request) {
+  const CKV_Rect& clip = request.clip;
+  if (request.width == 0 || request.height == 0 || clip.IsEmpty()) return false;
+  return clip.right <= 0 || clip.bottom <= 0 || clip.left >= std::abs(int64_t{request.width}) ||
+         clip.top >= std::abs(int64_t{request.height});
+}
+
 bool IsWorthPausing(const CKV_DIBSource& source) {
   const CKV_GraphicsModule* module = KV_GetGraphicsModule();
   return int64_t{source.pitch()} * source.height() >=
@@ -87,7 +95,7 @@ KV_StretchStatus CKV_StretchJob::Start(IKV_ScanlineComposer* composer, const CKV
 
 KV_StretchStatus CKV_StretchJob::StartTask(const graphics::StretchRequest& request) {
   const std::optional<graphics::ColorTable> palette = BlendedPalette(*request.source);
-  if (!IsWithinLimits(request) ||
+  if (!IsWithinLimits(request) || MissesTheImage(request) ||
       !request.composer->SetInfo(request.clip.Width(), request.clip.Height(), request.format,
                                  palette ? palette->data() : nullptr)) {
     return kFailed;

@@ -31,9 +31,11 @@ int CheckedPixelBytes(int given) {
   return given == simd::kRgbBytes || given == simd::kArgbBytes ? given : 0;
 }
 
-int SourceBytes(Source source, int given) {
-  switch (source) {
+int SourceBytes(simd::RowKind kind, int given) {
+  switch (kind.source) {
+    // The gray compositors read ARGB sources as 4-byte pixels only.
     case Source::kArgb:
+      return kind.onto_gray() && given != simd::kArgbBytes ? 0 : CheckedPixelBytes(given);
     case Source::kRgb: return CheckedPixelBytes(given);
     case Source::kArgb32:
     case Source::kTranslatedArgb:
@@ -84,7 +86,7 @@ bool CKVHAL_SIMDContext_Base::Init(KV_BlendType blend, int32_t width, int32_t sr
   m_Width = width;
   m_PaddedWidth = (width + kPadding) & ~kPadding;
   m_bInPlace = m_PaddedWidth == width;
-  m_SrcBytesPerPixel = SourceBytes(kind_.source, src_bytes);
+  m_SrcBytesPerPixel = SourceBytes(kind_, src_bytes);
   m_DestBytesPerPixel = DestBytes(kind_, dest_bytes);
   m_BlendType = kind_.ignores == simd::Ignores::kBlendType ? kNoBlend : blend;
   m_pColorTransform = transform;
@@ -223,6 +225,11 @@ bool CKVHAL_SIMDContext_Base::Load(Setup operation, const Row& row) {
   if (operation != kind_.setup || !initialised_) return false;
   row_in_planes_ = false;
   if (m_Width == 0) return true;
+  // 3-byte pixels keep their alpha in a row of its own: without it the row has no coverage.
+  const bool alpha_in_a_row =
+      kind_.source == Source::kArgb && m_SrcBytesPerPixel == simd::kRgbBytes;
+  if (alpha_in_a_row && !row.src_alpha) return false;
+  if (NeedsDestAlphaRow() && !row.dest_alpha) return false;
   if (IsBarePalette(row)) {
     PaintBarePalette(row);
     return true;
@@ -233,6 +240,13 @@ bool CKVHAL_SIMDContext_Base::Load(Setup operation, const Row& row) {
   LoadDest(row);
   row_in_planes_ = true;
   return true;
+}
+
+// The destinations whose kernels read and write an alpha row beside 3-byte or gray pixels.
+bool CKVHAL_SIMDContext_Base::NeedsDestAlphaRow() const {
+  const bool in_a_row =
+      kind_.dest == Dest::kArgb || kind_.dest == Dest::kRgba || kind_.dest == Dest::kGraya;
+  return in_a_row && m_DestBytesPerPixel != simd::kArgbBytes;
 }
 
 simd::BytePlanes CKVHAL_SIMDContext_Base::DestBytePlanes() const {

@@ -86,6 +86,7 @@ class CKVHAL_SIMDContext_Base : public CKVHAL_SIMDContext {
     return static_cast<Byte*>(KV_MemCopy(own, row, m_Width));
   }
 
+  bool NeedsDestAlphaRow() const;
   void LoadSource(const Row& row);
   void LoadPixels(const uint8_t* src, const uint8_t* alpha_row, bool has_alpha);
   void LoadCmyk(const uint8_t* src);

@@ -437,7 +437,7 @@ TEST(Compositors, AFailedAllocationIsReportedAndLeaksNothing) {
       if (const auto context = factory(kNormal)) {
         ASSERT_FALSE(scope.failed());
         const size_t requests = scope.requests();
-        const bool initialised = context->Init(kNormal, 17, 3, 3, nullptr);
+        const bool initialised = context->Init(kNormal, 17, 4, 3, nullptr);
         EXPECT_EQ(initialised, !scope.failed());
         EXPECT_EQ(scope.requests(), requests + 1);
         if (!initialised) {
@@ -446,6 +446,55 @@ TEST(Compositors, AFailedAllocationIsReportedAndLeaksNothing) {
       }
       EXPECT_EQ(scope.live_blocks(), 0u);
     });
+  }
+}
+
+// A 3-byte source keeps its alpha in a row of its own, and a row without it has no coverage to
+// composite with. Onto gray, ARGB sources are 4-byte pixels only.
+TEST(Compositors, ThreeByteArgbSourcesComeOnlyWithAnAlphaRow) {
+  for (const Factory factory : {kArgb2Gray, kArgb2Graya}) {
+    EXPECT_FALSE(NewCompositor(factory, kNormal, 16, 3, 1)) << factory;
+    EXPECT_TRUE(NewCompositor(factory, kNormal, 16, 4, 1)) << factory;
+  }
+  for (const Factory factory : {kArgb2Argb, kArgb2Rgb, kArgb2RgbBlend}) {
+    for (const int width : {16, 17}) {
+      SCOPED_TRACE(testing::Message() << factory << " width " << width);
+      const auto context = NewCompositor(factory, kNormal, width, 3, 3);
+      ASSERT_TRUE(context);
+      const Bytes src = Levels(width * 3, 1), alpha = Levels(width, 2);
+      Bytes dest = Levels(width * 3, 3), dest_alpha(width, 255);
+      const auto composite = [&](const uint8_t* src_alpha) {
+        return factory == kArgb2Argb
+                   ? KVHAL_CompositeArgbRowAlphaPlane(context.get(), src.data(), dest.data(),
+                                                      nullptr, dest_alpha.data(), src_alpha)
+                   : KVHAL_CompositeArgbToRgbRow(context.get(), src.data(), dest.data(), nullptr,
+                                                 src_alpha);
+      };
+      ASSERT_TRUE(composite(alpha.data()));
+      const Bytes before = dest, alpha_before = dest_alpha;
+      EXPECT_FALSE(composite(nullptr));
+      EXPECT_EQ(dest, before);
+      EXPECT_EQ(dest_alpha, alpha_before);
+      EXPECT_TRUE(composite(alpha.data())) << "the compositor goes on after a refused row";
+    }
+  }
+}
+
+// The same holds for a destination of 3-byte or gray pixels beside an alpha row.
+TEST(Compositors, DestinationsWithAnAlphaRowComeOnlyWithIt) {
+  for (const Factory factory : {kArgb2Argb, kArgb2Graya, kRgb2Graya, kCmyka2Graya}) {
+    for (const int width : {16, 17}) {
+      SCOPED_TRACE(testing::Message() << factory << " width " << width);
+      const int dest_bytes = factory == kArgb2Argb ? 3 : 1;
+      const auto context = NewCompositor(factory, kNormal, width, 4, dest_bytes);
+      ASSERT_TRUE(context);
+      const Bytes src = Levels(width * 4, 1);
+      Bytes dest = Levels(width * dest_bytes, 2);
+      const Bytes before = dest;
+      EXPECT_FALSE(KVHAL_CompositeArgbRowAlphaPlane(context.get(), src.data(), dest.data(), nullptr,
+                                                    nullptr, nullptr));
+      EXPECT_EQ(dest, before);
+    }
   }
 }
 

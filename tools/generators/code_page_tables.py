@@ -11,15 +11,19 @@ from pathlib import Path
 CHARMAPS = Path("/usr/share/i18n/charmaps")
 OUTPUT = Path(__file__).resolve().parents[2] / "core/charset/tables"
 
-# Code page: (character map, lead bytes). A lead byte need not have any valid trail byte.
+# Code page: (character map, lead bytes). A lead byte need not have any valid trail byte. As in
+# Windows, 0x80 and 0xFF are single bytes in the double-byte pages.
 PAGES = {
     874: ("IBM874", []),
     932: ("WINDOWS-31J", [*range(0x81, 0xA0), *range(0xE0, 0xFD)]),
-    936: ("GBK", range(0x81, 0x100)),
-    949: ("CP949", range(0x80, 0x100)),
-    950: ("BIG5", range(0x80, 0x100)),
+    936: ("GBK", range(0x81, 0xFF)),
+    949: ("CP949", range(0x81, 0xFF)),
+    950: ("BIG5", range(0x81, 0xFF)),
     **{page: (f"CP{page}", []) for page in range(1250, 1258)},
 }
+
+# Round-trip mappings of the Windows code page that the character map lacks.
+EXTRA = {932: {0x80: 0x0080}, 949: {0x80: 0x0080}}
 
 ROW = re.compile(r"^(%IRREVERSIBLE%)?<U([0-9A-F]{4})>\s+((?:/x[0-9a-f]{2})+)", re.M)
 PRIVATE_USE = range(0xE000, 0xF900)
@@ -117,6 +121,9 @@ def array(element_type, name, elements):
 
 def define_page(page, charmap, lead_bytes):
     to_wide, to_bytes = read_charmap(charmap, lead_bytes)
+    for code, unit in EXTRA.get(page, {}).items():
+        to_wide[code] = unit
+        to_bytes.setdefault(unit, code)
     trails, units, first_bytes = RangeTable(), RangeTable(), []
     for byte in range(0x100):
         if byte in lead_bytes:

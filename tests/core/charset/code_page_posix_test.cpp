@@ -32,12 +32,28 @@ class Iconv {
   iconv_t handle_;
 };
 
+// The lead bytes of the Windows code pages: 0x80 and 0xFF stand alone.
+bool IsLeadByte(int code_page, int byte) {
+  switch (code_page) {
+    case 932: return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936:
+    case 949:
+    case 950: return byte >= 0x81 && byte <= 0xFE;
+    default: return false;
+  }
+}
+
 class CodePageTableTest : public testing::TestWithParam<int> {
  protected:
+  // 932 and 949 map 0x80 to U+0080 and back in Windows, and not in iconv.
+  static constexpr uint16_t kWindowsOnly = 0x80;
+  bool HasWindowsOnly() const { return GetParam() == 932 || GetParam() == 949; }
+
   // Of one character with as many bytes as its first calls for, and without private use.
   uint16_t ExpectedUnit(uint16_t code) {
     const bool pair = code > 0xFF;
-    if (pair != page_.IsLeadByte(pair ? code >> 8 : code)) return kUnmappedCharacter;
+    if (pair != IsLeadByte(GetParam(), pair ? code >> 8 : code)) return kUnmappedCharacter;
+    if (HasWindowsOnly() && code == kWindowsOnly) return kWindowsOnly;
     const uint16_t unit = decoder_.Convert(code, pair ? 2 : 1);
     return unit >= 0xE000 && unit <= 0xF8FF ? kUnmappedCharacter : unit;
   }
@@ -50,7 +66,8 @@ class CodePageTableTest : public testing::TestWithParam<int> {
 
 TEST_P(CodePageTableTest, DecodesAsIconvDoes) {
   for (int first = 0; first <= 0xFF; ++first) {
-    if (!page_.IsLeadByte(first)) {
+    ASSERT_EQ(page_.IsLeadByte(first), IsLeadByte(GetParam(), first)) << std::hex << first;
+    if (!IsLeadByte(GetParam(), first)) {
       ASSERT_EQ(page_.DecodeSingle(first), ExpectedUnit(first)) << std::hex << first;
       continue;
     }
@@ -63,7 +80,8 @@ TEST_P(CodePageTableTest, DecodesAsIconvDoes) {
 
 TEST_P(CodePageTableTest, EncodesTheRoundTripMappingsOfIconv) {
   for (int unit = 0; unit <= 0xFFFF; ++unit) {
-    const uint16_t code = encoder_.Convert(unit, 2);
+    const uint16_t code =
+        HasWindowsOnly() && unit == kWindowsOnly ? kWindowsOnly : encoder_.Convert(unit, 2);
     const bool round_trip = code != kUnmappedCharacter && ExpectedUnit(code) == unit;
     ASSERT_EQ(page_.Encode(unit), round_trip ? code : kUnmappedCharacter) << std::hex << unit;
   }

@@ -277,6 +277,13 @@ TEST(Stretch, EmptySizesFinishAndImpossibleOnesFail) {
     EXPECT_EQ(run(4, 4, {INT_MIN, 0, INT_MAX, 1}, flags), std::pair(kFailed, 0));
     EXPECT_EQ(run(INT_MAX, INT_MAX, {1 << 30, 1 << 30, (1 << 30) + 1, (1 << 30) + 1}, flags),
               std::pair(kFinished, 1));
+    // A clip beside the image, on any side, is as empty as an empty one.
+    for (const CKV_Rect clip : {CKV_Rect{2, 2, 2, 2}, CKV_Rect{4, 0, 8, 4}, CKV_Rect{0, 4, 4, 8},
+                                CKV_Rect{-4, 0, 0, 4}, CKV_Rect{0, -4, 4, 0}}) {
+      EXPECT_EQ(run(4, 4, clip, flags), std::pair(kFailed, 0));
+      EXPECT_EQ(run(-4, -4, clip, flags), std::pair(kFailed, 0));
+    }
+    EXPECT_EQ(run(4, 4, {3, 3, 6, 6}, flags), std::pair(kFinished, 3));
   }
   // The intermediate image would pass its limit.
   EXPECT_FALSE(KV_NewBitmap(1, 1 << 15, k8bppRgb)->StretchTo(1 << 15, 1));

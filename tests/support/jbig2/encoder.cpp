@@ -1,10 +1,12 @@
 #include "tests/support/jbig2/encoder.h"
 
+#include <span>
 #include <stdexcept>
 #include <utility>
 
 #include "core/mq_states.h"
 #include "jbig2/codec_module.h"
+#include "tests/support/jbig2/annex_b_tables.h"
 
 namespace jbig2_test {
 namespace {
@@ -174,20 +176,32 @@ FieldWriter& FieldWriter::Bits(uint32_t value, int count) {
   return *this;
 }
 
+// The codes of B.3 from the rows of T.88 as the standard prints them, not from the decoder's
+// tables.
 FieldWriter& FieldWriter::Huffman(jbig2::StandardTable which, Number number) {
-  CPDF_Jbig2Interface module;
-  jbig2::StandardTables tables(&module);
-  const CJBig2_HuffmanCodeTable& table = *tables.Get(which);
-  const size_t upper = table.lines.size() - 1 - table.HTOOB;
+  const std::span<const AnnexBRow> rows = kAnnexB[which];
+  const auto holds = [&](const AnnexBRow& row) -> std::optional<uint32_t> {
+    if (!number) return row.kind == AnnexBRow::kOutOfBand ? std::optional(0u) : std::nullopt;
+    const int64_t value = *number;
+    switch (row.kind) {
+      case AnnexBRow::kValues:
+        if (value < row.low || value > row.high) return std::nullopt;
+        return static_cast<uint32_t>(value - row.low);
+      case AnnexBRow::kLower:
+        if (value > row.low) return std::nullopt;
+        return static_cast<uint32_t>(row.low - value);
+      case AnnexBRow::kUpper:
+        if (value < row.low) return std::nullopt;
+        return static_cast<uint32_t>(value - row.low);
+      case AnnexBRow::kOutOfBand: return std::nullopt;
+    }
+    return std::nullopt;
+  };
   uint32_t code = 0;
   for (int length = 1; length <= 32; ++length, code <<= 1) {
-    for (size_t i = 0; i < table.lines.size(); ++i) {
-      const auto& line = table.lines[i];
-      if (line.PREFLEN != length) continue;
-      const int64_t offset =
-          (int64_t{number.value_or(0)} - line.RANGELOW) * (i + 1 == upper ? -1 : 1);
-      if (number ? i <= upper && offset >> line.RANGELEN == 0 : i > upper)
-        return Bits(code, length).Bits(static_cast<uint32_t>(offset), line.RANGELEN);
+    for (const AnnexBRow& row : rows) {
+      if (row.PREFLEN != length) continue;
+      if (const auto offset = holds(row)) return Bits(code, length).Bits(*offset, row.RANGELEN);
       ++code;
     }
   }

@@ -92,20 +92,20 @@ void PutInstances(ValueWriter& out, const std::vector<Picture>& symbols, size_t 
   const bool bottom =
       options.corner == Corner::kBottomLeft || options.corner == Corner::kBottomRight;
   int strip = -1, first_s = 0, s = 0;
-  out.Put("IADT", kB11, 1);
+  out.Put("IADT", options.dt_table, 1);
   for (const Instance& instance : instances) {
     const Picture& shown = instance.refined ? *instance.refined : symbols[instance.id];
     const int start = options.transposed ? instance.y : instance.x;
     const int t = options.transposed ? instance.x + right * (shown.width() - 1)
                                      : instance.y + bottom * (shown.height() - 1);
     if (const int its_strip = t >> options.log_strips; its_strip != strip) {
-      if (strip >= 0) out.Put("IADS", kB8, std::nullopt);
-      out.Put("IADT", kB11, its_strip - strip);
-      out.Put("IAFS", kB6, start - first_s);
+      if (strip >= 0) out.Put("IADS", options.ds_table, std::nullopt);
+      out.Put("IADT", options.dt_table, its_strip - strip);
+      out.Put("IAFS", options.fs_table, start - first_s);
       strip = its_strip;
       first_s = start;
     } else {
-      out.Put("IADS", kB8, start - s - options.ds_offset);
+      out.Put("IADS", options.ds_table, start - s - options.ds_offset);
     }
     s = start + (options.transposed ? shown.height() : shown.width()) - 1;
     out.PutBits("IAIT", t - (strip << options.log_strips), options.log_strips);
@@ -113,7 +113,7 @@ void PutInstances(ValueWriter& out, const std::vector<Picture>& symbols, size_t 
     out.PutBits("IARI", instance.refined.has_value(), 1);
     if (instance.refined) PutRefinedInstance(out, shown, symbols[instance.id]);
   }
-  out.Put("IADS", kB8, std::nullopt);
+  out.Put("IADS", options.ds_table, std::nullopt);
 }
 
 void PutCollectiveBitmap(FieldWriter& out, std::span<const Picture> symbols,
@@ -247,7 +247,10 @@ Segment TextRegion(int width, int height, const std::vector<Picture>& symbols,
   header.U16(huffman | kRefineWithTemplate1 | options.log_strips << 2 |
              static_cast<int>(options.corner) << 4 | options.transposed << 6 |
              (options.ds_offset & 31) << 10);
-  if (huffman) header.U16(kRefinementTablesB15);
+  if (huffman) {
+    header.U16(kRefinementTablesB15 | (options.fs_table - kB6) | (options.ds_table - kB8) << 2 |
+               (options.dt_table - kB11) << 4);
+  }
   header.U32(instances.size());
   if (huffman) {
     // One run code, which gives every symbol a code of the same length.

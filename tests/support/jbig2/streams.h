@@ -79,6 +79,10 @@ struct TextOptions {
   bool transposed = false;
   int log_strips = 0;
   int ds_offset = 0;
+  // With Huffman coding, the standard tables of the first S, the S steps and the strip steps.
+  jbig2::StandardTable fs_table = jbig2::kB6;
+  jbig2::StandardTable ds_table = jbig2::kB8;
+  jbig2::StandardTable dt_table = jbig2::kB11;
 };
 Segment TextRegion(int width, int height, const std::vector<Picture>& symbols,
                    const std::vector<Instance>& instances, std::vector<uint32_t> referred_to,
