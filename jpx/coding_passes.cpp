@@ -74,8 +74,9 @@ int GroupStride(const JpxLib_PassContext& context) { return context.groups_acros
 int NeighbourStride(const JpxLib_PassContext& context) { return context.value_stride() + 2; }
 
 // One pass with one kind of decoder. It lives in a local variable and all of it is inlined, so its
-// fields are registers.
-template <typename Decoder>
+// fields are registers. Only a segment that is cut short can run out of data, so only its passes
+// look for the end (`kMayRunOut`).
+template <typename Decoder, bool kMayRunOut>
 class Pass {
  public:
   static constexpr bool kRaw = std::is_same_v<Decoder, JpxLib_RawDecoder>;
@@ -177,7 +178,7 @@ class Pass {
     }
   }
 
-  bool RanOut() const { return context_.truncated && decoder_.bytes->RanOut(decoder_.c.reserve); }
+  bool RanOut() const { return kMayRunOut && decoder_.bytes->RanOut(decoder_.c.reserve); }
 
   uint64_t UntilDataEnds(uint64_t pending, unsigned bit) const {
     if (RanOut()) [[unlikely]]
@@ -249,8 +250,31 @@ class Pass {
   uint32_t* values_ = nullptr;
 };
 
-using MqPass = Pass<JpxLib_MqDecoder>;
-using RawPass = Pass<JpxLib_RawDecoder>;
+// Runs `code_group` of the pass that fits the segment.
+template <typename Decoder, template <typename, bool> typename Member>
+Decoder RunPass(JpxLib_PassContext& context, const Decoder& decoder) {
+  if (context.truncated) {
+    using Cut = Pass<Decoder, true>;
+    return Cut(context, decoder).template Run<Member<Decoder, true>::kCodeGroup>();
+  }
+  using Whole = Pass<Decoder, false>;
+  return Whole(context, decoder).template Run<Member<Decoder, false>::kCodeGroup>();
+}
+
+template <typename Decoder, bool kMayRunOut>
+struct Propagation {
+  static constexpr auto kCodeGroup = &Pass<Decoder, kMayRunOut>::PropagateSignificance;
+};
+
+template <typename Decoder, bool kMayRunOut>
+struct Refinement {
+  static constexpr auto kCodeGroup = &Pass<Decoder, kMayRunOut>::RefineMagnitudes;
+};
+
+template <typename Decoder, bool kMayRunOut>
+struct Cleanup {
+  static constexpr auto kCodeGroup = &Pass<Decoder, kMayRunOut>::CleanUp;
+};
 
 template <typename T>
 int32_t Clear(Array<T>& array, JpxLib_Allocator& allocator, int count) {
@@ -261,8 +285,7 @@ int32_t Clear(Array<T>& array, JpxLib_Allocator& allocator, int count) {
 }  // namespace
 }  // namespace jpx
 
-using jpx::MqPass;
-using jpx::RawPass;
+using jpx::RunPass;
 
 int32_t JpxLib_Tier1ClearFlags(JpxLib_PassContext& context, JpxLib_Allocator& allocator, int width,
                                int height, jpx::Orientation band) {
@@ -290,23 +313,23 @@ int32_t JpxLib_Tier1ClearFlags(JpxLib_PassContext& context, JpxLib_Allocator& al
 }
 
 [[gnu::flatten]] void JpxLib_SigPropPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder) {
-  decoder = MqPass(context, decoder).Run<&MqPass::PropagateSignificance>();
+  decoder = RunPass<JpxLib_MqDecoder, jpx::Propagation>(context, decoder);
 }
 
 [[gnu::flatten]] void JpxLib_SigPropPassRaw(JpxLib_PassContext& context,
                                             JpxLib_RawDecoder& decoder) {
-  decoder = RawPass(context, decoder).Run<&RawPass::PropagateSignificance>();
+  decoder = RunPass<JpxLib_RawDecoder, jpx::Propagation>(context, decoder);
 }
 
 [[gnu::flatten]] void JpxLib_MagRefPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder) {
-  decoder = MqPass(context, decoder).Run<&MqPass::RefineMagnitudes>();
+  decoder = RunPass<JpxLib_MqDecoder, jpx::Refinement>(context, decoder);
 }
 
 [[gnu::flatten]] void JpxLib_MagRefPassRaw(JpxLib_PassContext& context,
                                            JpxLib_RawDecoder& decoder) {
-  decoder = RawPass(context, decoder).Run<&RawPass::RefineMagnitudes>();
+  decoder = RunPass<JpxLib_RawDecoder, jpx::Refinement>(context, decoder);
 }
 
 [[gnu::flatten]] void JpxLib_CleanupPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder) {
-  decoder = MqPass(context, decoder).Run<&MqPass::CleanUp>();
+  decoder = RunPass<JpxLib_MqDecoder, jpx::Cleanup>(context, decoder);
 }
