@@ -84,6 +84,10 @@ class Pass {
   Pass(JpxLib_PassContext& context, const Decoder& decoder)
       : context_(context),
         decoder_(decoder),
+        contexts_(context.contexts.data()),
+        zero_contexts_(context.zero_contexts),
+        plane_bit_(context.plane_bit),
+        vertically_causal_(context.vertically_causal),
         announcements_(kAnnouncements[context.vertically_causal].data()),
         group_stride_(GroupStride(context)),
         neighbour_stride_(NeighbourStride(context)),
@@ -110,14 +114,18 @@ class Pass {
   void PropagateSignificance() {
     const uint64_t open = group_->inside & ~group_->significant;
     if (open == 0) return;
-    uint64_t visited = 0;
-    for (uint64_t pending = open & NearSignificant(); pending != 0;) {
+    // Unless the data ends, every sample that enters `pending` is coded.
+    uint64_t pending = open & NearSignificant();
+    uint64_t visited = kMayRunOut ? 0 : pending;
+    while (pending != 0) {
       const unsigned bit = std::countr_zero(pending);
-      visited |= pending & -pending;
+      if constexpr (kMayRunOut) visited |= pending & -pending;
       pending &= pending - 1;
       if (DecodeSignificance(bit)) {
         BecomeSignificant(bit);
-        pending |= kLaterNeighbours[bit] & open;
+        const uint64_t reached = kLaterNeighbours[bit] & open;
+        pending |= reached;
+        if constexpr (!kMayRunOut) visited |= reached;
       }
       pending = UntilDataEnds(pending, bit);
     }
@@ -131,7 +139,7 @@ class Pass {
     const uint64_t refined = group_->refined;
     const uint64_t near = pending == refined ? refined : NearSignificant() | refined;
     group_->refined = pending;
-    const uint32_t plane_bit = context_.plane_bit;
+    const uint32_t plane_bit = plane_bit_;
     while (pending != 0) {
       const unsigned bit = std::countr_zero(pending);
       const uint32_t decision =
@@ -155,6 +163,10 @@ class Pass {
       unsigned bit = std::countr_zero(pending);
       bool significant = false;
       if (runs >> bit & 1) {
+        if (const unsigned columns = RunColumns(runs >> bit); SkipRuns(columns)) {
+          pending &= ~uint64_t{1} << (bit + columns * kStripeHeight - 1);
+          continue;
+        }
         significant = Decide(kRunLengthContext);
         bit += significant ? DecodeRunLength() : kStripeHeight - 1;
       } else {
@@ -174,7 +186,21 @@ class Pass {
     if constexpr (kRaw) {
       return JpxLib_RawBit(decoder_);
     } else {
-      return JpxLib_MqDecode(decoder_, context_.contexts[context]);
+      return JpxLib_MqDecode(decoder_, contexts_[context]);
+    }
+  }
+
+  // How many columns from the first of `runs` on are coded as runs, one after the other.
+  static unsigned RunColumns(uint64_t runs) {
+    return std::countr_zero(~runs & kTopRow) / kStripeHeight;
+  }
+
+  // Takes the decisions of that many runs at once when they all find nothing (T.800 D.3.4).
+  bool SkipRuns(unsigned columns) {
+    if constexpr (kRaw) {
+      return false;
+    } else {
+      return JpxLib_MqSkipZeros(decoder_, contexts_[kRunLengthContext], columns);
     }
   }
 
@@ -193,7 +219,7 @@ class Pass {
     const uint64_t below = group[group_stride_].significant << 3 & kBottomRow;
     const uint64_t own = group->significant;
     return (own << 1 & ~kTopRow) | (own >> 1 & ~kBottomRow) | above |
-           (context_.vertically_causal ? 0 : below);
+           (vertically_causal_ ? 0 : below);
   }
 
   // The samples of the current group that have a significant neighbour.
@@ -215,7 +241,7 @@ class Pass {
   }
 
   bool DecodeSignificance(unsigned bit) {
-    return Decide(context_.zero_contexts[Flags(bit) & 0xFF]);
+    return Decide(zero_contexts_[Flags(bit) & 0xFF]);
   }
 
   unsigned DecodeRunLength() {
@@ -227,7 +253,7 @@ class Pass {
   void BecomeSignificant(unsigned bit) {
     const SignContext sign = kSignTable[Flags(bit) >> kSignFlagsShift];
     const uint32_t negative = Decide(sign.context) ^ (kRaw ? 0 : sign.flip);
-    Value(bit) = negative * kValueSign | context_.plane_bit | context_.plane_bit >> 1;
+    Value(bit) = negative * kValueSign | plane_bit_ | plane_bit_ >> 1;
     group_->significant |= uint64_t{1} << bit;
 
     const Announcement& announcement = announcements_[bit % kStripeHeight * 2 + negative];
@@ -239,6 +265,11 @@ class Pass {
 
   JpxLib_PassContext& context_;
   Decoder decoder_;
+  // Copies, so that the stores of a pass cannot be taken to change them.
+  JpxLib_MqState* const contexts_;
+  const uint8_t* const zero_contexts_;
+  const uint32_t plane_bit_;
+  const bool vertically_causal_;
   const Announcement* announcements_;
   const ptrdiff_t group_stride_;
   const ptrdiff_t neighbour_stride_;

@@ -119,7 +119,7 @@ inline JpxLib_RawDecoder JpxLib_RawInitDec(jpx::SegmentBytes& bytes) { return {{
   const JpxLib_MqState state = context;
   const uint64_t qe = state.qe();
   const uint64_t upper = mq.a - qe;
-  const uint64_t in_lower = mask(mq.c.value < qe);
+  const uint64_t in_lower = mask(__builtin_expect_with_probability(mq.c.value < qe, 1, 0.5));
   const uint64_t lps = in_lower ^ mask(upper < qe);
   const uint64_t a = select(in_lower, qe, upper);
   const uint64_t next =
@@ -131,6 +131,21 @@ inline JpxLib_RawDecoder JpxLib_RawInitDec(jpx::SegmentBytes& bytes) { return {{
   mq.c.value = (mq.c.value - (qe & ~in_lower)) << shift;
   mq.c.reserve -= shift;
   return (state.word ^ lps) & 1;
+}
+
+// Takes `count` decisions in one context at once when each of them would give 0 without a
+// renormalisation, which leaves the context as it is. Answers whether it did.
+inline bool JpxLib_MqSkipZeros(JpxLib_MqDecoder& mq, const JpxLib_MqState& context,
+                               unsigned count) {
+  constexpr int kShift = JpxLib_MqState::kQeShift;
+  // A holds no bits below Qe, and C's bits there cannot change a comparison with a multiple of Qe.
+  const uint64_t spent = (context.word >> kShift) * count;
+  if (context.mps() != 0 || (mq.c.value >> kShift) < spent ||
+      (mq.a >> kShift) < spent + (uint64_t{1} << (63 - kShift)))
+    return false;
+  mq.a -= spent << kShift;
+  mq.c.value -= spent << kShift;
+  return true;
 }
 
 [[gnu::always_inline]] inline uint32_t JpxLib_RawBit(JpxLib_RawDecoder& raw) {
