@@ -163,10 +163,14 @@ class Pass {
       unsigned bit = std::countr_zero(pending);
       bool significant = false;
       if (runs >> bit & 1) {
-        if (const unsigned columns = RunColumns(runs >> bit); SkipRuns(columns)) {
+        const unsigned columns = RunColumns(runs >> bit);
+        const unsigned skipped = SkipRuns(columns);
+        if (skipped == columns) {
           pending &= ~uint64_t{1} << (bit + columns * kStripeHeight - 1);
           continue;
         }
+        // The first run whose decision renormalises.
+        bit += skipped * kStripeHeight;
         significant = Decide(kRunLengthContext);
         bit += significant ? DecodeRunLength() : kStripeHeight - 1;
       } else {
@@ -195,10 +199,11 @@ class Pass {
     return std::countr_zero(~runs & kTopRow) / kStripeHeight;
   }
 
-  // Takes the decisions of that many runs at once when they all find nothing (T.800 D.3.4).
-  bool SkipRuns(unsigned columns) {
+  // Takes the decisions of as many of that many runs as find nothing without a renormalisation
+  // (T.800 D.3.4), and answers how many.
+  unsigned SkipRuns(unsigned columns) {
     if constexpr (kRaw) {
-      return false;
+      return 0;
     } else {
       return JpxLib_MqSkipZeros(decoder_, contexts_[kRunLengthContext], columns);
     }
@@ -240,9 +245,7 @@ class Pass {
     return LoadLE<uint16_t>(reinterpret_cast<const uint8_t*>(neighbours_) + bit * sizeof(uint16_t));
   }
 
-  bool DecodeSignificance(unsigned bit) {
-    return Decide(zero_contexts_[Flags(bit) & 0xFF]);
-  }
+  bool DecodeSignificance(unsigned bit) { return Decide(zero_contexts_[Flags(bit) & 0xFF]); }
 
   unsigned DecodeRunLength() {
     const unsigned high = Decide(kUniformContext);

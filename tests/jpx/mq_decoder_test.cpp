@@ -9,13 +9,13 @@
 namespace {
 
 // Many decoders in many states, some of them just short of a renormalisation or of the lower
-// interval: skipping `count` zeros at once must agree with `count` decisions one by one.
+// interval: skipping up to `count` zeros at once must agree with deciding them one by one.
 TEST(JpxMqDecoder, SkippingZerosAtOnceEqualsDecidingThemOneByOne) {
   std::mt19937_64 random(7);
   std::vector<uint8_t> data(4096);
   for (uint8_t& byte : data) byte = static_cast<uint8_t>(random() % 0xFF);
   constexpr int kQeShift = JpxLib_MqState::kQeShift;
-  int skipped = 0, refused = 0;
+  int all = 0, some = 0, none = 0;
   for (int i = 0; i < 200000; ++i) {
     jpx::SegmentBytes bytes(data);
     const JpxLib_MqDecoder start = JpxLib_MqInitDec(bytes);
@@ -28,33 +28,30 @@ TEST(JpxMqDecoder, SkippingZerosAtOnceEqualsDecidingThemOneByOne) {
     const auto c = static_cast<uint64_t>(std::clamp<int64_t>(near(spent), 0, a - 1));
     JpxLib_MqDecoder at_once = start, one_by_one = start;
     at_once.a = one_by_one.a = a << kQeShift;
-    const uint64_t code = c << kQeShift | random() >> 16;
-    at_once.c.value = one_by_one.c.value = code;
+    at_once.c.value = one_by_one.c.value = c << kQeShift | random() >> 16;
     JpxLib_MqState at_once_context = context, one_by_one_context = context;
 
-    bool all_zero_in_place = true;
-    for (unsigned n = 0; n < count; ++n) {
-      const int reserve = one_by_one.c.reserve;
-      all_zero_in_place &=
-          JpxLib_MqDecode(one_by_one, one_by_one_context) == 0 && one_by_one.c.reserve == reserve;
+    // The decisions one by one, up to the first that is not a 0 without a renormalisation.
+    unsigned zeros = 0;
+    while (zeros < count) {
+      JpxLib_MqDecoder next = one_by_one;
+      JpxLib_MqState next_context = one_by_one_context;
+      if (JpxLib_MqDecode(next, next_context) != 0 || next.c.reserve != one_by_one.c.reserve) break;
+      one_by_one = next;
+      one_by_one_context = next_context;
+      ++zeros;
     }
-    const bool took = JpxLib_MqSkipZeros(at_once, at_once_context, count);
-    ASSERT_EQ(took, all_zero_in_place) << i;
-    if (!took) {
-      ++refused;
-      ASSERT_EQ(at_once.a, a << kQeShift) << i;
-      ASSERT_EQ(at_once.c.value, code) << i;
-      continue;
-    }
-    ++skipped;
+    ASSERT_EQ(JpxLib_MqSkipZeros(at_once, at_once_context, count), zeros) << i;
     ASSERT_EQ(at_once.a, one_by_one.a) << i;
     ASSERT_EQ(at_once.c.value, one_by_one.c.value) << i;
     ASSERT_EQ(at_once.c.reserve, one_by_one.c.reserve) << i;
     ASSERT_EQ(at_once_context.word, one_by_one_context.word) << i;
+    ++(zeros == count ? all : zeros == 0 ? none : some);
   }
-  // Both outcomes must have been met often.
-  EXPECT_GT(skipped, 10000);
-  EXPECT_GT(refused, 10000);
+  // Each outcome must have been met often.
+  EXPECT_GT(all, 10000);
+  EXPECT_GT(some, 10000);
+  EXPECT_GT(none, 10000);
 }
 
 }  // namespace
