@@ -74,8 +74,9 @@ int GroupStride(const JpxLib_PassContext& context) { return context.groups_acros
 int NeighbourStride(const JpxLib_PassContext& context) { return context.value_stride() + 2; }
 
 // One pass with one kind of decoder. It lives in a local variable and all of it is inlined, so its
-// fields are registers.
-template <typename Decoder>
+// fields are registers. Only a segment that is cut short can run out of data, so only its passes
+// look for the end (`kMayRunOut`).
+template <typename Decoder, bool kMayRunOut>
 class Pass {
  public:
   static constexpr bool kRaw = std::is_same_v<Decoder, JpxLib_RawDecoder>;
@@ -83,6 +84,10 @@ class Pass {
   Pass(JpxLib_PassContext& context, const Decoder& decoder)
       : context_(context),
         decoder_(decoder),
+        contexts_(context.contexts.data()),
+        zero_contexts_(context.zero_contexts),
+        plane_bit_(context.plane_bit),
+        vertically_causal_(context.vertically_causal),
         announcements_(kAnnouncements[context.vertically_causal].data()),
         group_stride_(GroupStride(context)),
         neighbour_stride_(NeighbourStride(context)),
@@ -109,14 +114,18 @@ class Pass {
   void PropagateSignificance() {
     const uint64_t open = group_->inside & ~group_->significant;
     if (open == 0) return;
-    uint64_t visited = 0;
-    for (uint64_t pending = open & NearSignificant(); pending != 0;) {
+    // Unless the data ends, every sample that enters `pending` is coded.
+    uint64_t pending = open & NearSignificant();
+    uint64_t visited = kMayRunOut ? 0 : pending;
+    while (pending != 0) {
       const unsigned bit = std::countr_zero(pending);
-      visited |= pending & -pending;
+      if constexpr (kMayRunOut) visited |= pending & -pending;
       pending &= pending - 1;
       if (DecodeSignificance(bit)) {
         BecomeSignificant(bit);
-        pending |= kLaterNeighbours[bit] & open;
+        const uint64_t reached = kLaterNeighbours[bit] & open;
+        pending |= reached;
+        if constexpr (!kMayRunOut) visited |= reached;
       }
       pending = UntilDataEnds(pending, bit);
     }
@@ -130,7 +139,7 @@ class Pass {
     const uint64_t refined = group_->refined;
     const uint64_t near = pending == refined ? refined : NearSignificant() | refined;
     group_->refined = pending;
-    const uint32_t plane_bit = context_.plane_bit;
+    const uint32_t plane_bit = plane_bit_;
     while (pending != 0) {
       const unsigned bit = std::countr_zero(pending);
       const uint32_t decision =
@@ -154,6 +163,14 @@ class Pass {
       unsigned bit = std::countr_zero(pending);
       bool significant = false;
       if (runs >> bit & 1) {
+        const unsigned columns = RunColumns(runs >> bit);
+        const unsigned skipped = SkipRuns(columns);
+        if (skipped == columns) {
+          pending &= ~uint64_t{1} << (bit + columns * kStripeHeight - 1);
+          continue;
+        }
+        // The first run whose decision renormalises.
+        bit += skipped * kStripeHeight;
         significant = Decide(kRunLengthContext);
         bit += significant ? DecodeRunLength() : kStripeHeight - 1;
       } else {
@@ -173,11 +190,26 @@ class Pass {
     if constexpr (kRaw) {
       return JpxLib_RawBit(decoder_);
     } else {
-      return JpxLib_MqDecode(decoder_, context_.contexts[context]);
+      return JpxLib_MqDecode(decoder_, contexts_[context]);
     }
   }
 
-  bool RanOut() const { return context_.truncated && decoder_.bytes->RanOut(decoder_.c.reserve); }
+  // How many columns from the first of `runs` on are coded as runs, one after the other.
+  static unsigned RunColumns(uint64_t runs) {
+    return std::countr_zero(~runs & kTopRow) / kStripeHeight;
+  }
+
+  // Takes the decisions of as many of that many runs as find nothing without a renormalisation
+  // (T.800 D.3.4), and answers how many.
+  unsigned SkipRuns(unsigned columns) {
+    if constexpr (kRaw) {
+      return 0;
+    } else {
+      return JpxLib_MqSkipZeros(decoder_, contexts_[kRunLengthContext], columns);
+    }
+  }
+
+  bool RanOut() const { return kMayRunOut && decoder_.bytes->RanOut(decoder_.c.reserve); }
 
   uint64_t UntilDataEnds(uint64_t pending, unsigned bit) const {
     if (RanOut()) [[unlikely]]
@@ -192,7 +224,7 @@ class Pass {
     const uint64_t below = group[group_stride_].significant << 3 & kBottomRow;
     const uint64_t own = group->significant;
     return (own << 1 & ~kTopRow) | (own >> 1 & ~kBottomRow) | above |
-           (context_.vertically_causal ? 0 : below);
+           (vertically_causal_ ? 0 : below);
   }
 
   // The samples of the current group that have a significant neighbour.
@@ -213,9 +245,7 @@ class Pass {
     return LoadLE<uint16_t>(reinterpret_cast<const uint8_t*>(neighbours_) + bit * sizeof(uint16_t));
   }
 
-  bool DecodeSignificance(unsigned bit) {
-    return Decide(context_.zero_contexts[Flags(bit) & 0xFF]);
-  }
+  bool DecodeSignificance(unsigned bit) { return Decide(zero_contexts_[Flags(bit) & 0xFF]); }
 
   unsigned DecodeRunLength() {
     const unsigned high = Decide(kUniformContext);
@@ -226,7 +256,7 @@ class Pass {
   void BecomeSignificant(unsigned bit) {
     const SignContext sign = kSignTable[Flags(bit) >> kSignFlagsShift];
     const uint32_t negative = Decide(sign.context) ^ (kRaw ? 0 : sign.flip);
-    Value(bit) = negative * kValueSign | context_.plane_bit | context_.plane_bit >> 1;
+    Value(bit) = negative * kValueSign | plane_bit_ | plane_bit_ >> 1;
     group_->significant |= uint64_t{1} << bit;
 
     const Announcement& announcement = announcements_[bit % kStripeHeight * 2 + negative];
@@ -238,6 +268,11 @@ class Pass {
 
   JpxLib_PassContext& context_;
   Decoder decoder_;
+  // Copies, so that the stores of a pass cannot be taken to change them.
+  JpxLib_MqState* const contexts_;
+  const uint8_t* const zero_contexts_;
+  const uint32_t plane_bit_;
+  const bool vertically_causal_;
   const Announcement* announcements_;
   const ptrdiff_t group_stride_;
   const ptrdiff_t neighbour_stride_;
@@ -249,8 +284,31 @@ class Pass {
   uint32_t* values_ = nullptr;
 };
 
-using MqPass = Pass<JpxLib_MqDecoder>;
-using RawPass = Pass<JpxLib_RawDecoder>;
+// Runs `code_group` of the pass that fits the segment.
+template <typename Decoder, template <typename, bool> typename Member>
+Decoder RunPass(JpxLib_PassContext& context, const Decoder& decoder) {
+  if (context.truncated) {
+    using Cut = Pass<Decoder, true>;
+    return Cut(context, decoder).template Run<Member<Decoder, true>::kCodeGroup>();
+  }
+  using Whole = Pass<Decoder, false>;
+  return Whole(context, decoder).template Run<Member<Decoder, false>::kCodeGroup>();
+}
+
+template <typename Decoder, bool kMayRunOut>
+struct Propagation {
+  static constexpr auto kCodeGroup = &Pass<Decoder, kMayRunOut>::PropagateSignificance;
+};
+
+template <typename Decoder, bool kMayRunOut>
+struct Refinement {
+  static constexpr auto kCodeGroup = &Pass<Decoder, kMayRunOut>::RefineMagnitudes;
+};
+
+template <typename Decoder, bool kMayRunOut>
+struct Cleanup {
+  static constexpr auto kCodeGroup = &Pass<Decoder, kMayRunOut>::CleanUp;
+};
 
 template <typename T>
 int32_t Clear(Array<T>& array, JpxLib_Allocator& allocator, int count) {
@@ -261,8 +319,7 @@ int32_t Clear(Array<T>& array, JpxLib_Allocator& allocator, int count) {
 }  // namespace
 }  // namespace jpx
 
-using jpx::MqPass;
-using jpx::RawPass;
+using jpx::RunPass;
 
 int32_t JpxLib_Tier1ClearFlags(JpxLib_PassContext& context, JpxLib_Allocator& allocator, int width,
                                int height, jpx::Orientation band) {
@@ -290,23 +347,23 @@ int32_t JpxLib_Tier1ClearFlags(JpxLib_PassContext& context, JpxLib_Allocator& al
 }
 
 [[gnu::flatten]] void JpxLib_SigPropPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder) {
-  decoder = MqPass(context, decoder).Run<&MqPass::PropagateSignificance>();
+  decoder = RunPass<JpxLib_MqDecoder, jpx::Propagation>(context, decoder);
 }
 
 [[gnu::flatten]] void JpxLib_SigPropPassRaw(JpxLib_PassContext& context,
                                             JpxLib_RawDecoder& decoder) {
-  decoder = RawPass(context, decoder).Run<&RawPass::PropagateSignificance>();
+  decoder = RunPass<JpxLib_RawDecoder, jpx::Propagation>(context, decoder);
 }
 
 [[gnu::flatten]] void JpxLib_MagRefPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder) {
-  decoder = MqPass(context, decoder).Run<&MqPass::RefineMagnitudes>();
+  decoder = RunPass<JpxLib_MqDecoder, jpx::Refinement>(context, decoder);
 }
 
 [[gnu::flatten]] void JpxLib_MagRefPassRaw(JpxLib_PassContext& context,
                                            JpxLib_RawDecoder& decoder) {
-  decoder = RawPass(context, decoder).Run<&RawPass::RefineMagnitudes>();
+  decoder = RunPass<JpxLib_RawDecoder, jpx::Refinement>(context, decoder);
 }
 
 [[gnu::flatten]] void JpxLib_CleanupPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder) {
-  decoder = MqPass(context, decoder).Run<&MqPass::CleanUp>();
+  decoder = RunPass<JpxLib_MqDecoder, jpx::Cleanup>(context, decoder);
 }

@@ -3,6 +3,7 @@
 // registers.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -106,7 +107,10 @@ JpxLib_MqDecoder JpxLib_MqInitDec(jpx::SegmentBytes& bytes);
 
 inline JpxLib_RawDecoder JpxLib_RawInitDec(jpx::SegmentBytes& bytes) { return {{}, &bytes}; }
 
-// DECODE and RENORMD. The outcome of a good code cannot be predicted, so nothing branches on it.
+// DECODE and RENORMD. The outcome of a good code cannot be predicted, so nothing branches on it:
+// the interval and the code register are chosen by plain conditionals, which compilers keep as
+// conditional moves, and the context by masks, which stops them from merging the choices into a
+// branch.
 [[gnu::always_inline]] inline uint32_t JpxLib_MqDecode(JpxLib_MqDecoder& mq,
                                                        JpxLib_MqState& context) {
   if (mq.c.reserve < JpxLib_MqDecoder::kLongestShift) [[unlikely]]
@@ -119,18 +123,36 @@ inline JpxLib_RawDecoder JpxLib_RawInitDec(jpx::SegmentBytes& bytes) { return {{
   const JpxLib_MqState state = context;
   const uint64_t qe = state.qe();
   const uint64_t upper = mq.a - qe;
-  const uint64_t in_lower = mask(mq.c.value < qe);
+  const bool lower = __builtin_expect_with_probability(mq.c.value < qe, 1, 0.5);
+  const uint64_t in_lower = mask(lower);
   const uint64_t lps = in_lower ^ mask(upper < qe);
-  const uint64_t a = select(in_lower, qe, upper);
+  const uint64_t a = lower ? qe : upper;
   const uint64_t next =
       select(lps, jpx::kMqTable[state.next_lps()].word, jpx::kMqTable[state.next_mps()].word);
   context.word = select(mask(a >> 63), state.word, next);
 
   const int shift = __builtin_clzll(a);
   mq.a = a << shift;
-  mq.c.value = (mq.c.value - (qe & ~in_lower)) << shift;
+  mq.c.value = (lower ? mq.c.value : mq.c.value - qe) << shift;
   mq.c.reserve -= shift;
   return (state.word ^ lps) & 1;
+}
+
+// Takes up to `count` decisions in one context at once, as many as give 0 without a
+// renormalisation, which leaves the context as it is. Answers how many it took.
+inline unsigned JpxLib_MqSkipZeros(JpxLib_MqDecoder& mq, const JpxLib_MqState& context,
+                                   unsigned count) {
+  constexpr int kShift = JpxLib_MqState::kQeShift;
+  // A holds no bits below Qe, and C's bits there cannot change a comparison with a multiple of Qe.
+  const auto qe = static_cast<uint32_t>(context.word >> kShift);
+  const auto code = static_cast<uint32_t>(mq.c.value >> kShift);
+  const auto above_half = static_cast<uint32_t>(mq.a >> kShift) - 0x8000;
+  if (context.mps() != 0) return 0;
+  if (qe * count > std::min(code, above_half)) count = std::min(code, above_half) / qe;
+  const uint64_t spent = uint64_t{qe * count} << kShift;
+  mq.a -= spent;
+  mq.c.value -= spent;
+  return count;
 }
 
 [[gnu::always_inline]] inline uint32_t JpxLib_RawBit(JpxLib_RawDecoder& raw) {

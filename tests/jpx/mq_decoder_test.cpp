@@ -1,0 +1,57 @@
+#include "jpx/mq_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Many decoders in many states, some of them just short of a renormalisation or of the lower
+// interval: skipping up to `count` zeros at once must agree with deciding them one by one.
+TEST(JpxMqDecoder, SkippingZerosAtOnceEqualsDecidingThemOneByOne) {
+  std::mt19937_64 random(7);
+  std::vector<uint8_t> data(4096);
+  for (uint8_t& byte : data) byte = static_cast<uint8_t>(random() % 0xFF);
+  constexpr int kQeShift = JpxLib_MqState::kQeShift;
+  int all = 0, some = 0, none = 0;
+  for (int i = 0; i < 200000; ++i) {
+    jpx::SegmentBytes bytes(data);
+    const JpxLib_MqDecoder start = JpxLib_MqInitDec(bytes);
+    const JpxLib_MqState context = jpx::kMqTable[random() % jpx::kMqTable.size()];
+    const auto count = static_cast<unsigned>(1 + random() % 16);
+    const auto spent = static_cast<int64_t>((context.word >> kQeShift) * count);
+    // A near 0x8000 plus what the decisions spend, C near what they spend.
+    const auto near = [&](int64_t value) { return value + static_cast<int64_t>(random() % 9) - 4; };
+    const auto a = static_cast<uint64_t>(std::clamp<int64_t>(near(0x8000 + spent), 0x8000, 0xFFFF));
+    const auto c = static_cast<uint64_t>(std::clamp<int64_t>(near(spent), 0, a - 1));
+    JpxLib_MqDecoder at_once = start, one_by_one = start;
+    at_once.a = one_by_one.a = a << kQeShift;
+    at_once.c.value = one_by_one.c.value = c << kQeShift | random() >> 16;
+    JpxLib_MqState at_once_context = context, one_by_one_context = context;
+
+    // The decisions one by one, up to the first that is not a 0 without a renormalisation.
+    unsigned zeros = 0;
+    while (zeros < count) {
+      JpxLib_MqDecoder next = one_by_one;
+      JpxLib_MqState next_context = one_by_one_context;
+      if (JpxLib_MqDecode(next, next_context) != 0 || next.c.reserve != one_by_one.c.reserve) break;
+      one_by_one = next;
+      one_by_one_context = next_context;
+      ++zeros;
+    }
+    ASSERT_EQ(JpxLib_MqSkipZeros(at_once, at_once_context, count), zeros) << i;
+    ASSERT_EQ(at_once.a, one_by_one.a) << i;
+    ASSERT_EQ(at_once.c.value, one_by_one.c.value) << i;
+    ASSERT_EQ(at_once.c.reserve, one_by_one.c.reserve) << i;
+    ASSERT_EQ(at_once_context.word, one_by_one_context.word) << i;
+    ++(zeros == count ? all : zeros == 0 ? none : some);
+  }
+  // Each outcome must have been met often.
+  EXPECT_GT(all, 10000);
+  EXPECT_GT(some, 10000);
+  EXPECT_GT(none, 10000);
+}
+
+}  // namespace
