@@ -43,10 +43,11 @@ enum { kTindervaneEditor = 1, kTindervaneReader = 2 };
 BOOL CheckRMSIsAvailable(const wchar_t* sdk_path, int edition, HWND owner, int silent);
 
 /* Loads and initialises the SDK. The first one that loads stays until the library is freed. The
- * path must be a full one, with its drive or server; the SDK's own libraries are taken from its
- * folder or from the system, never from the current folder. Shows "Internal Server Error." with no
- * owner, also when `silent`, when the SDK cannot be loaded or lacks its initialisation; shows the
- * SDK's refusal of the initialisation with `owner`, unless `silent`. */
+ * path must be a full one, with its drive or server, in either separator; a relative one counts
+ * as a missing SDK. The SDK's own libraries are taken from its folder or from the system, never
+ * from the current folder. Shows "Internal Server Error." with no owner, also when `silent`, when
+ * the SDK cannot be loaded or lacks its initialisation; shows the SDK's refusal of the
+ * initialisation with `owner`, unless `silent`. */
 BOOL Kestrelock_Initialize(const wchar_t* sdk_path, HWND owner, int silent);
 
 /* Settings, kept until they are set again */
