@@ -69,12 +69,15 @@ int InitPreviousDlgSetting(const wchar_t* issuer, int issuer_index, const wchar_
  * and show, and makes it the current one. Sizes are pixels, the height first; the picker is at
  * least 250 wide and 100 high. With `refresh` 1 the SDK reloads every issuer's templates. Returns
  * null on failure. The host may destroy the window; freeing the library destroys any that is left.
- * Without an SDK, or with one that cannot list, it shows "Internal Server Error." with no owner and
- * returns a window with empty lists. Each failure of the SDK while the lists are filled is shown
+ * Without an SDK, or with one that lacks an entry point for listing, it shows "Internal Server
+ * Error." with no owner and returns a window whose lists stay empty (only the issuers are listed
+ * when just the templates cannot be). Each failure of the SDK while the lists are filled is shown
  * with `parent` as owner, and the lists stay as far as they were filled.
  *
- * While it lives, the dialog itself shows the same messages, with the dialog as owner, when the
- * user selects another issuer, also by a key that RMSPreTranslateMessage passes on. */
+ * While it lives, the dialog itself lists the templates again when the user selects another
+ * issuer, also by a key that RMSPreTranslateMessage passes on, and then shows the failures of the
+ * SDK in boxes that the dialog's top-level window owns. An SDK that lacks an entry point for
+ * listing templates gives "Internal Server Error." there, in a plain box captioned "Tindervane". */
 HWND CreateKestrelockDlg(int height, int width, HWND parent, int refresh);
 
 /* Gives the current dialog its keyboard navigation. Call it for every message of the loop; TRUE
