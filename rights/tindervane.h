@@ -43,10 +43,11 @@ enum { kTindervaneEditor = 1, kTindervaneReader = 2 };
 BOOL CheckRMSIsAvailable(const wchar_t* sdk_path, int edition, HWND owner, int silent);
 
 /* Loads and initialises the SDK. The first one that loads stays until the library is freed. The
- * path must be a full one, with its drive or server; the SDK's own libraries are taken from its
- * folder or from the system, never from the current folder. Shows "Internal Server Error." with no
- * owner, also when `silent`, when the SDK cannot be loaded or lacks its initialisation; shows the
- * SDK's refusal of the initialisation with `owner`, unless `silent`. */
+ * path must be a full one, with its drive or server, in either separator; a relative one counts
+ * as a missing SDK. The SDK's own libraries are taken from its folder or from the system, never
+ * from the current folder. Shows "Internal Server Error." with no owner, also when `silent`, when
+ * the SDK cannot be loaded or lacks its initialisation; shows the SDK's refusal of the
+ * initialisation with `owner`, unless `silent`. */
 BOOL Kestrelock_Initialize(const wchar_t* sdk_path, HWND owner, int silent);
 
 /* Settings, kept until they are set again */
@@ -68,12 +69,15 @@ int InitPreviousDlgSetting(const wchar_t* issuer, int issuer_index, const wchar_
  * and show, and makes it the current one. Sizes are pixels, the height first; the picker is at
  * least 250 wide and 100 high. With `refresh` 1 the SDK reloads every issuer's templates. Returns
  * null on failure. The host may destroy the window; freeing the library destroys any that is left.
- * Without an SDK, or with one that cannot list, it shows "Internal Server Error." with no owner and
- * returns a window with empty lists. Each failure of the SDK while the lists are filled is shown
+ * Without an SDK, or with one that lacks an entry point for listing, it shows "Internal Server
+ * Error." with no owner and returns a window whose lists stay empty (only the issuers are listed
+ * when just the templates cannot be). Each failure of the SDK while the lists are filled is shown
  * with `parent` as owner, and the lists stay as far as they were filled.
  *
- * While it lives, the dialog itself shows the same messages, with the dialog as owner, when the
- * user selects another issuer, also by a key that RMSPreTranslateMessage passes on. */
+ * While it lives, the dialog itself lists the templates again when the user selects another
+ * issuer, also by a key that RMSPreTranslateMessage passes on, and then shows the failures of the
+ * SDK in boxes that the dialog's top-level window owns. An SDK that lacks an entry point for
+ * listing templates gives "Internal Server Error." there, in a plain box captioned "Tindervane". */
 HWND CreateKestrelockDlg(int height, int width, HWND parent, int refresh);
 
 /* Gives the current dialog its keyboard navigation. Call it for every message of the loop; TRUE

@@ -24,11 +24,16 @@ SdkTable sdk_table;
 // The first SDK that loads stays, whatever path later calls give. A relative path, or the default
 // search order for the SDK's own imports, would let a file in the current folder take its place:
 // the SDK comes only from the folder that the host names, and its imports from there or from the
-// system.
+// system. Loading with that search order wants backslashes, which a host need not have written.
 void BindRightsSdk(const wchar_t* path) {
   win::Library& module = TheApp().sdk_module;
-  if (module || !path || !lang::IsFullPath(win::Text(path))) return;
-  module.reset(LoadLibraryExW(path, nullptr,
+  if (module || !path) return;
+  CKV_WideString full = win::Text(path);
+  for (int32_t i = 0; i < full.GetLength(); ++i) {
+    if (full[i] == u'/') full.SetAt(i, u'\\');
+  }
+  if (!lang::IsFullPath(full)) return;
+  module.reset(LoadLibraryExW(win::Chars(full), nullptr,
                               LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS));
   sdk_table = SdkTable(module.get());
 }

@@ -4,6 +4,7 @@
 namespace {
 
 using testing::ElementsAre;
+using testing::FieldsAre;
 
 class DialogTest : public PluginTest {
  protected:
@@ -201,8 +202,7 @@ TEST_F(DialogTest, AFailingCallIsShownAndLeavesTheListsAsFarAsTheyWereFilled) {
     Start();
     Fail(entry_point, kFailure, call);
     const HWND picker = CreateEmbedded();
-    EXPECT_THAT(TakeBoxes(),
-                ElementsAre(testing::FieldsAre(testing::_, kFailureText, L"&OK", host())));
+    EXPECT_THAT(TakeBoxes(), ElementsAre(FieldsAre(testing::_, kFailureText, L"&OK", host())));
     EXPECT_EQ(ItemsOf(picker, kIssuerList).size(), issuers);
     EXPECT_EQ(ItemsOf(picker, kTemplateList).size(), templates);
     EXPECT_EQ(SendDlgItemMessageW(picker, kTemplateList, LB_GETCURSEL, 0, 0), selection);
@@ -225,7 +225,11 @@ TEST_F(DialogTest, AMissingEntryPointIsShownAndLeavesTheListsAlone) {
     const HWND picker = CreateEmbedded();
     ChooseItem(picker, kIssuerList, 1);
     EXPECT_EQ(ItemsOf(picker, kTemplateList), Texts{}) << missing;
-    EXPECT_EQ(TakeMessages(), Texts(2, kInternalError)) << missing;
+    // The selection handler shows it in the plain box of the dialog, not in the rights box.
+    EXPECT_THAT(TakeBoxes(),
+                ElementsAre(FieldsAre(L"RMS Protection", kInternalError, L"&OK", nullptr),
+                            FieldsAre(L"Tindervane", kInternalError, L"OK", host())))
+        << missing;
   }
 }
 

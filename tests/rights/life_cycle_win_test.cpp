@@ -86,13 +86,17 @@ TEST_F(LifeCycleTest, AnSdkInTheCurrentFolderIsNeverLoadedByARelativePath) {
   std::filesystem::copy_file(BuiltFile(L"stand_in_sdk.dll"), sandbox_.folder() / "planted.dll");
   {
     const CurrentFolder planted(sandbox_.folder());
-    for (const wchar_t* path : {L"planted.dll", LR"(.\planted.dll)", LR"(\planted.dll)"}) {
+    const std::wstring on_drive = sandbox_.folder().root_name().wstring() + L"planted.dll";
+    for (const wchar_t* path :
+         {L"planted.dll", LR"(.\planted.dll)", LR"(\planted.dll)", on_drive.c_str()}) {
       EXPECT_FALSE(plugin().Kestrelock_Initialize(path, host(), /*silent=*/1)) << path;
       EXPECT_EQ(TakeMessages(), Texts{kInternalError}) << path;
     }
     EXPECT_EQ(GetModuleHandleW(L"planted.dll"), nullptr);
   }
-  EXPECT_TRUE(plugin().Kestrelock_Initialize(sdk_library().path(), host(), 0));
+  // A full path still loads it, also one written with forward slashes.
+  const std::wstring slashed = std::filesystem::path(sdk_library().path()).generic_wstring();
+  EXPECT_TRUE(plugin().Kestrelock_Initialize(slashed.c_str(), host(), 0)) << slashed;
 }
 
 TEST_F(LifeCycleTest, TheSdksImportsComeFromItsFolderAndNotTheCurrentOne) {

@@ -47,7 +47,22 @@ TEST_F(ListQueryTest, ANullResultIsRefusedBeforeTheSdkIsAsked) {
   EXPECT_FALSE(plugin().GetIssuer(0, nullptr, nullptr));
   EXPECT_FALSE(plugin().GetTemplateCount(0, L"Legal", 2, 0, nullptr, nullptr));
   EXPECT_FALSE(plugin().GetTemplateName(0, L"Legal", 2, nullptr, nullptr));
+  EXPECT_FALSE(plugin().GetCustomTemplateCount(nullptr));
+  int number = 0;
+  wchar_t* text = nullptr;
+  EXPECT_FALSE(plugin().GetCustomTemplateInfo(0, nullptr, &text, &text, nullptr));
+  EXPECT_FALSE(plugin().GetCustomTemplateInfo(0, &number, nullptr, &text, nullptr));
+  EXPECT_FALSE(plugin().GetCustomTemplateInfo(0, &number, &text, nullptr, nullptr));
   EXPECT_EQ(TakeCalls(), Calls{});
+
+  // The dialog has templates to choose from, so only the null result stops the answer.
+  ASSERT_NE(CreateEmbedded(), nullptr);
+  static_cast<void>(TakeCalls());
+  EXPECT_FALSE(plugin().GetCurIssuerAndTemplate(nullptr, &number, &text, &number, &number));
+  EXPECT_FALSE(plugin().GetCurIssuerAndTemplate(&text, &number, &text, &number, nullptr));
+  EXPECT_TRUE(!text && number == 0);
+  EXPECT_EQ(TakeMessages(), Texts{});
+  EXPECT_NE(CurrentChoice(), std::nullopt);
 }
 
 TEST_F(ListQueryTest, OnlyCountingIssuersShowsAFailureAndCreationIsTriedAgain) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "rights/tindervane.h"
@@ -30,9 +31,17 @@ bool file_is_protected = false;
 #define PLUGIN(name) \
   reinterpret_cast<decltype(&name)>(reinterpret_cast<void*>(GetProcAddress(plugin, #name)))
 
+// The plug-in takes the SDK only by a full path, so a path given relative to here is made full.
+std::wstring FullPath(const wchar_t* path) {
+  std::wstring full(GetFullPathNameW(path, 0, nullptr, nullptr), L'\0');
+  full.resize(GetFullPathNameW(path, static_cast<DWORD>(full.size()), full.data(), nullptr));
+  return full.empty() ? path : full;
+}
+
 bool ParseOptions(int argc, wchar_t** argv) {
   if (argc < 4 || argc % 2 != 0) return false;
-  options = {.plugin = argv[1], .sdk = argv[2], .file = argv[3]};
+  static const std::wstring sdk = FullPath(argv[2]);
+  options = {.plugin = argv[1], .sdk = sdk.c_str(), .file = argv[3]};
   for (int i = 4; i < argc; i += 2) {
     const std::wstring_view option = argv[i];
     if (option != L"--redaction" && option != L"--unattended") return false;
