@@ -426,3 +426,27 @@ TEST_F(Tiff, ReadsSmallUncompressedTiles) {
     }
   }
 }
+
+// A byte count that passes the end of the file asks for no block of its size.
+TEST_F(Tiff, RawDataThatPassesTheEndOfTheFileIsNotAllocated) {
+  Bytes bytes = Frame{
+      2,
+      2,
+      PHOTOMETRIC_MINISBLACK,
+      Samples(1, 8, {{TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS}}),
+      {{1, 2, 3,
+        4}}}.Build();
+  ASSERT_EQ(bytes[0], 'I');
+  const uint32_t directory = LoadLE<uint32_t>(&bytes[4]);
+  for (uint16_t i = 0; i < LoadLE<uint16_t>(&bytes[directory]); ++i) {
+    uint8_t* entry = &bytes[directory + 2 + 12 * i];
+    if (LoadLE<uint16_t>(entry) == TIFFTAG_STRIPBYTECOUNTS) {
+      StoreLE<uint16_t>(entry + 2, TIFF_LONG);
+      StoreLE<uint32_t>(entry + 8, 0x7FFF'FFFF);
+    }
+  }
+  const TiffFile file(module, bytes);
+  const ScopedAllocationLimit limit(1 << 20);
+  EXPECT_FALSE(Output([&](auto... out) { return module.ReadRawData(file.context(), 0, out...); }));
+  EXPECT_FALSE(limit.failed());
+}
