@@ -72,7 +72,7 @@ class CCodec_FaxDecoder final : public CCodec_ScanlineDecoder {
       if (params_.encoded_byte_align)
         return Codec_FaxSkipToAlignedRow(
             src_, bits_, &position_, aligned,
-            Codec_FaxEolMayEndThePadding(params_.k, source_width_, opens_with_eol_));
+            Codec_FaxAlignedEol(params_.k, source_width_, opens_with_eol_));
     }
     return Codec_FaxSkipEol(src_, bits_, &position_);
   }

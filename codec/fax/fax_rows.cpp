@@ -239,16 +239,18 @@ bool Codec_FaxSkipEol(const uint8_t* src, int32_t bits, int32_t* position) {
 }
 
 bool Codec_FaxSkipToAlignedRow(const uint8_t* src, int32_t bits, int32_t* position, int32_t aligned,
-                               bool eol_may_end_the_padding) {
+                               FaxAlignedEol rule) {
   int32_t end = *position;
   if (!Codec_FaxSkipEol(src, bits, &end)) {
     *position = end;
     return false;
   }
-  const bool eol = end != *position;
-  const bool skipped = eol && (end - aligned >= fax::kEndOfLine.length ||
-                               (eol_may_end_the_padding && end > aligned && end % 8 == 0));
-  *position = skipped ? end : std::min(aligned, bits);
+  bool taken = end != *position;
+  if (taken && end - aligned < fax::kEndOfLine.length) {
+    taken = rule == FaxAlignedEol::kAnyBehindTheRow ||
+            (rule == FaxAlignedEol::kEndingOnBoundary && end > aligned && end % 8 == 0);
+  }
+  *position = taken ? end : std::min(aligned, bits);
   return true;
 }
 

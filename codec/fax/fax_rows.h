@@ -12,21 +12,30 @@
 // Skips an end-of-line code with its fill bits, if there is one. False when no 1 bit is left.
 bool Codec_FaxSkipEol(const uint8_t* src, int32_t bits, int32_t* position);
 
-// Moves from the end of a row to the codes of the next one when rows begin on byte boundaries:
-// past the zero padding to `aligned`, the next boundary, or past an end-of-line code. T.4's fill
-// bits make an end-of-line code end on a boundary, so that the padding may take some of the
-// code's zero bits; such a code counts only when `eol_may_end_the_padding` (see below). False
-// when no 1 bit is left.
-bool Codec_FaxSkipToAlignedRow(const uint8_t* src, int32_t bits, int32_t* position, int32_t aligned,
-                               bool eol_may_end_the_padding);
+// Which end-of-line codes are taken before an aligned row, where the padding may have taken some
+// of the code's zero bits.
+enum class FaxAlignedEol {
+  // Only one with 11 zero bits after the boundary.
+  kAfterPadding,
+  // Also one that ends on a byte boundary, as T.4's fill bits make it. Only a one-dimensional row
+  // that opens with a make-up code of 1792 or more begins like that, 0000 0001, in another sense.
+  kEndingOnBoundary,
+  // Any: every row is known to begin with one, so the first 11 zero bits behind a row start it.
+  kAnyBehindTheRow,
+};
 
-// Whether an aligned row may open with the last byte of an end-of-line code, 0000 0001, only in
-// another sense: a one-dimensional row that begins with a make-up code of 1792 or more does.
 // Data that opens with an end-of-line code is taken to have one before every row; the EndOfLine
 // parameter alone is not trusted for that.
-constexpr bool Codec_FaxEolMayEndThePadding(int32_t k, int32_t columns, bool opens_with_eol) {
-  return k != 0 || columns < 1792 || opens_with_eol;
+constexpr FaxAlignedEol Codec_FaxAlignedEol(int32_t k, int32_t columns, bool opens_with_eol) {
+  if (opens_with_eol) return FaxAlignedEol::kAnyBehindTheRow;
+  return k != 0 || columns < 1792 ? FaxAlignedEol::kEndingOnBoundary : FaxAlignedEol::kAfterPadding;
 }
+
+// Moves from the end of a row to the codes of the next one when rows begin on byte boundaries:
+// past the zero padding to `aligned`, the next boundary, or past an end-of-line code that `rule`
+// takes. False when no 1 bit is left.
+bool Codec_FaxSkipToAlignedRow(const uint8_t* src, int32_t bits, int32_t* position, int32_t aligned,
+                               FaxAlignedEol rule);
 
 // Decodes a one-dimensionally coded row. An unknown code ends the row at the next 1 bit. False
 // when the data ends first.

@@ -81,7 +81,7 @@ CPDF_FaxFilter::Outcome CPDF_FaxFilter::ReadRow(int32_t& position) {
   }
   if (rows_done_ > 0 && fax_.encoded_byte_align) {
     Codec_FaxSkipToAlignedRow(input_.GetBuffer(), InputBits(), &position, CeilDiv(position, 8) * 8,
-                              Codec_FaxEolMayEndThePadding(fax_.k, fax_.columns, opens_with_eol_));
+                              Codec_FaxAlignedEol(fax_.k, fax_.columns, opens_with_eol_));
   } else if (rows_done_ > 0 && fax_.end_of_line) {
     SkipEol(position);
   }

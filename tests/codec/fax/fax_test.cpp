@@ -89,8 +89,8 @@ TEST(Fax, AgreesWithLibtiffInEveryMode) {
 
 // libtiff puts an end-of-line code before every Group 3 row, with fill bits that end it on a byte
 // boundary when asked to; its "RLE" rows are aligned and have none. End-of-line codes are taken
-// whether or not the parameters ask for them, and alignment takes them too. The wide page opens
-// rows with make-up codes of 1792 and more.
+// whether or not the parameters ask for them, also where alignment would cut them. The wide page
+// opens rows with make-up codes of 1792 and more.
 TEST(Fax, DecodesLibtiffGroup3DataHoweverItsRowsAreFramed) {
   enum Framing { kUnaligned = 1, kAligned = 2, kEither = 3 };
   const struct {
@@ -99,9 +99,9 @@ TEST(Fax, DecodesLibtiffGroup3DataHoweverItsRowsAreFramed) {
     int32_t k;
     Framing framing;
   } kCodings[] = {
-      {COMPRESSION_CCITTFAX3, 0, 0, kUnaligned},
+      {COMPRESSION_CCITTFAX3, 0, 0, kEither},
       {COMPRESSION_CCITTFAX3, GROUP3OPT_FILLBITS, 0, kEither},
-      {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, 4, kUnaligned},
+      {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, 4, kEither},
       {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING | GROUP3OPT_FILLBITS, 4, kEither},
       {COMPRESSION_CCITTRLE, 0, 0, kAligned},
       {COMPRESSION_CCITTFAX4, 0, -1, kUnaligned},

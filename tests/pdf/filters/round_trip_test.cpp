@@ -220,6 +220,8 @@ TEST_F(RoundTrip, FaxCodings) {
       {"/K 0 /EncodedByteAlign true", COMPRESSION_CCITTFAX3, GROUP3OPT_FILLBITS},
       {"/K 4 /EncodedByteAlign true", COMPRESSION_CCITTFAX3,
        GROUP3OPT_2DENCODING | GROUP3OPT_FILLBITS},
+      // Data that opens with one has an end-of-line code behind every row, aligned or not.
+      {"/K 4 /EncodedByteAlign true", COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING},
       {"/K 4", COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING},
       {"/K 4 /EndOfLine true", COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, FAXMODE_CLASSIC},
   };
