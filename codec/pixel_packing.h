@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include <emmintrin.h>
+#include <tmmintrin.h>
 
 #include <bit>
 #include <cstddef>
@@ -34,55 +34,42 @@ void SwapRedAndBluePlain(const uint8_t* in, size_t pixels, uint8_t* out) {
   }
 }
 
-inline __m128i LoadBytes(const uint8_t* in) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-}
-
-inline void StoreBytes(uint8_t* out, __m128i bytes) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-}
-
-// Three-byte pixels, five to a 16-byte load: each red and blue byte trades places with the byte
-// two places away. The sixteenth byte stays as it was, so a store in place changes only the five
-// pixels. Two loads a turn halve the loop's own cost.
-inline void SwapRedAndBlue24(const uint8_t* in, size_t pixels, uint8_t* out) {
-  constexpr size_t kStep = 15, kLoad = 16;
-  const __m128i first = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, 0);
-  const auto swap = [&](__m128i v) {
-    const __m128i change = _mm_and_si128(_mm_xor_si128(v, _mm_srli_si128(v, 2)), first);
-    return _mm_xor_si128(_mm_xor_si128(v, change), _mm_slli_si128(change, 2));
-  };
-  size_t bytes = 3 * pixels;
+// Reorders the bytes of `pixels` pixels of kSize bytes by `order`, a shuffle of 16 bytes that
+// moves only whole pixels' bytes among themselves and leaves the rest where they are, so that a
+// store in place changes only the pixels of a load. Two loads a turn halve the loop's own cost.
+template <size_t kSize>
+[[gnu::target("ssse3")]] void ShufflePixels(const uint8_t* in, size_t pixels, uint8_t* out,
+                                            __m128i order) {
+  constexpr size_t kLoad = 16, kStep = kLoad / kSize * kSize;
+  size_t bytes = kSize * pixels;
   for (; bytes >= kStep + kLoad; bytes -= 2 * kStep, in += 2 * kStep, out += 2 * kStep) {
-    const __m128i low = LoadBytes(in), high = LoadBytes(in + kStep);
-    StoreBytes(out, swap(low));
-    StoreBytes(out + kStep, swap(high));
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + kStep));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(low, order));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kStep), _mm_shuffle_epi8(high, order));
   }
-  for (; bytes >= kLoad; bytes -= kStep, in += kStep, out += kStep)
-    StoreBytes(out, swap(LoadBytes(in)));
-  SwapRedAndBluePlain<3, 3>(in, bytes / 3, out);
+  if (bytes < kLoad) return SwapRedAndBluePlain<kSize, kSize>(in, bytes / kSize, out);
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(v, order));
+  SwapRedAndBluePlain<kSize, kSize>(in + kStep, (bytes - kStep) / kSize, out + kStep);
 }
 
-// Four-byte pixels, four to a load: the 16-bit halves that hold red and blue trade places.
+// A byte shuffle needs SSSE3, which nearly every x86-64 processor has; the rest take the loop.
+inline bool HasByteShuffle() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+
+inline void SwapRedAndBlue24(const uint8_t* in, size_t pixels, uint8_t* out) {
+  if (!HasByteShuffle()) return SwapRedAndBluePlain<3, 3>(in, pixels, out);
+  ShufflePixels<3>(in, pixels, out,
+                   _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15));
+}
+
 inline void SwapRedAndBlue32(const uint8_t* in, size_t pixels, uint8_t* out) {
-  constexpr size_t kStep = 16;
-  constexpr int kSwapHalves = 0b10'11'00'01;
-  const __m128i kept = _mm_set1_epi32(static_cast<int32_t>(0xFF00FF00));
-  const auto swap = [&](__m128i v) {
-    const __m128i green_alpha = _mm_and_si128(v, kept);
-    const __m128i red_blue = _mm_xor_si128(v, green_alpha);
-    return _mm_or_si128(
-        green_alpha, _mm_shufflehi_epi16(_mm_shufflelo_epi16(red_blue, kSwapHalves), kSwapHalves));
-  };
-  size_t bytes = 4 * pixels;
-  for (; bytes >= 2 * kStep; bytes -= 2 * kStep, in += 2 * kStep, out += 2 * kStep) {
-    const __m128i low = LoadBytes(in), high = LoadBytes(in + kStep);
-    StoreBytes(out, swap(low));
-    StoreBytes(out + kStep, swap(high));
-  }
-  if (bytes < kStep) return SwapRedAndBluePlain<4, 4>(in, bytes / 4, out);
-  StoreBytes(out, swap(LoadBytes(in)));
-  SwapRedAndBluePlain<4, 4>(in + kStep, (bytes - kStep) / 4, out + kStep);
+  if (!HasByteShuffle()) return SwapRedAndBluePlain<4, 4>(in, pixels, out);
+  ShufflePixels<4>(in, pixels, out,
+                   _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15));
 }
 
 template <size_t kInSize, size_t kOutSize>
