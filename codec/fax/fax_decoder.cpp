@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "codec/fax/fax_module.h"
 #include "codec/fax/fax_rows.h"
@@ -21,7 +22,10 @@ struct FaxParams {
 class CCodec_FaxDecoder final : public CCodec_ScanlineDecoder {
  public:
   CCodec_FaxDecoder(const uint8_t* src, int32_t bits, const FaxParams& params)
-      : src_(src), bits_(bits), params_(params) {}
+      : src_(src), bits_(bits), params_(params) {
+    int32_t position = 0;
+    opens_with_eol_ = Codec_FaxSkipEol(src, bits, &position) && position > 0;
+  }
 
   bool Init(int32_t columns, int32_t rows, int32_t bits_per_component) {
     return SetGeometry(columns, rows, 1, bits_per_component,
@@ -35,18 +39,19 @@ class CCodec_FaxDecoder final : public CCodec_ScanlineDecoder {
   bool RestartDecoding() override {
     std::fill(reference_.begin(), reference_.end(), kWhiteByte);
     position_ = 0;
+    row_ended_ = false;
     return true;
   }
 
   const uint8_t* DecodeNextLine() override {
-    if (!Codec_FaxSkipEol(src_, bits_, &position_) || position_ >= bits_) return nullptr;
+    if (!SkipToRow() || position_ >= bits_) return nullptr;
     std::fill(row_.begin(), row_.end(), kWhiteByte);
     if (params_.k == 0 || (params_.k > 0 && ReadTagBit()))
       Codec_FaxG3DecodeLine(src_, bits_, &position_, row_.data(), source_width_);
     else
       Codec_FaxG4DecodeLine(src_, bits_, &position_, row_.data(), reference_.data(), source_width_);
-    if (params_.end_of_line) Codec_FaxSkipEol(src_, bits_, &position_);
-    if (params_.encoded_byte_align) SkipPadding();
+    row_ended_ = true;
+    if (params_.end_of_line) SkipToRow();
 
     reference_.swap(row_);
     return params_.black_is_1 ? InvertedReference() : reference_.data();
@@ -57,14 +62,30 @@ class CCodec_FaxDecoder final : public CCodec_ScanlineDecoder {
     return src_[at / 8] & (0x80 >> at % 8);
   }
 
+  // Moves past what may stand between the codes of two rows: the padding of aligned rows and an
+  // end-of-line code. An end-of-line code is where a row begins, so no padding follows it. False
+  // when no 1 bit is left.
+  bool SkipToRow() {
+    const bool after_row = std::exchange(row_ended_, false);
+    if (after_row && params_.encoded_byte_align && position_ < bits_) {
+      const int32_t aligned = AlignedPosition();
+      if (params_.encoded_byte_align)
+        return Codec_FaxSkipToAlignedRow(
+            src_, bits_, &position_, aligned,
+            Codec_FaxAlignedEol(params_.k, source_width_, opens_with_eol_));
+    }
+    return Codec_FaxSkipEol(src_, bits_, &position_);
+  }
+
   // Padding that is not zero shows that the rows are not aligned after all.
-  void SkipPadding() {
+  int32_t AlignedPosition() {
     const int32_t used = position_ % 8;
-    if (used == 0) return;
-    if (src_[position_ / 8] & (0xFF >> used))
+    if (used == 0) return position_;
+    if (src_[position_ / 8] & (0xFF >> used)) {
       params_.encoded_byte_align = false;
-    else
-      position_ += 8 - used;
+      return position_;
+    }
+    return position_ + 8 - used;
   }
 
   const uint8_t* InvertedReference() {
@@ -79,6 +100,8 @@ class CCodec_FaxDecoder final : public CCodec_ScanlineDecoder {
   const int32_t bits_;
   FaxParams params_;
   int32_t position_ = 0;
+  bool opens_with_eol_ = false;
+  bool row_ended_ = false;  // the position is right behind a row's codes
   HeapArray<uint8_t> row_;
   HeapArray<uint8_t> reference_;
 };

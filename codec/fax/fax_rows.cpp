@@ -238,6 +238,22 @@ bool Codec_FaxSkipEol(const uint8_t* src, int32_t bits, int32_t* position) {
   return true;
 }
 
+bool Codec_FaxSkipToAlignedRow(const uint8_t* src, int32_t bits, int32_t* position, int32_t aligned,
+                               FaxAlignedEol rule) {
+  int32_t end = *position;
+  if (!Codec_FaxSkipEol(src, bits, &end)) {
+    *position = end;
+    return false;
+  }
+  bool taken = end != *position;
+  if (taken && end - aligned < fax::kEndOfLine.length) {
+    taken = rule == FaxAlignedEol::kAnyBehindTheRow ||
+            (rule == FaxAlignedEol::kEndingOnBoundary && end > aligned && end % 8 == 0);
+  }
+  *position = taken ? end : std::min(aligned, bits);
+  return true;
+}
+
 bool Codec_FaxG3DecodeLine(const uint8_t* src, int32_t bits, int32_t* position, uint8_t* row,
                            int32_t columns) {
   using fax::RunEnd;

@@ -74,7 +74,7 @@ std::unique_ptr<CCodec_TiffContext> CCodec_TiffContext::Open(IKV_FileRead& input
 
   const auto leave_open = [](thandle_t) { return 0; };
   context->file_ = TIFFClientOpenExt("Tiff Image", output ? "a" : "r", context.get(), Read, Write,
-                                     Seek, leave_open, Size, nullptr, nullptr, options.get());
+                                     Seek, leave_open, Size, Map, Unmap, options.get());
   return context->file_ ? std::move(context) : nullptr;
 }
 
@@ -113,3 +113,22 @@ toff_t CCodec_TiffContext::Seek(thandle_t handle, toff_t offset, int whence) {
 toff_t CCodec_TiffContext::Size(thandle_t handle) {
   return SaturatingCast<toff_t>(ContextOf(handle).input_.GetSize());
 }
+
+// libtiff refuses uncompressed tiles smaller than its raw buffer (1,024 bytes at least) unless
+// the file is mapped.
+// A reader is mapped as a copy; a writer is not, as its file keeps changing.
+int CCodec_TiffContext::Map(thandle_t handle, void** base, toff_t* size) {
+  CCodec_TiffContext& self = ContextOf(handle);
+  const int64_t length = self.input_.GetSize();
+  if (self.output_ || length <= 0 ||
+      !self.mapped_.AllocateUninitialized(length, KV_MemFlagNonLeaving) ||
+      !self.input_.ReadBlock(self.mapped_.data(), 0, length)) {
+    self.mapped_ = {};
+    return 0;
+  }
+  *base = self.mapped_.data();
+  *size = static_cast<toff_t>(length);
+  return 1;
+}
+
+void CCodec_TiffContext::Unmap(thandle_t handle, void*, toff_t) { ContextOf(handle).mapped_ = {}; }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "core/memory/heap_array.h"
 #include "core/memory/memory.h"
 #include "core/streams/stream.h"
 
@@ -77,9 +78,12 @@ class CCodec_TiffContext : public CKV_Object {
   static tmsize_t Write(thandle_t handle, void* data, tmsize_t size);
   static toff_t Seek(thandle_t handle, toff_t offset, int whence);
   static toff_t Size(thandle_t handle);
+  static int Map(thandle_t handle, void** base, toff_t* size);
+  static void Unmap(thandle_t handle, void* base, toff_t size);
 
   IKV_FileRead& input_;
   IKV_FileWrite* const output_;
   int64_t position_ = 0;
+  HeapArray<uint8_t> mapped_;  // a copy of the whole input, for libtiff's readers of raw data
   TIFF* file_ = nullptr;
 };

@@ -68,8 +68,15 @@ bool CCodec_TiffModule::ReadRawData(CCodec_TiffContext* context, uint16_t frame,
   if (!context->Select(frame)) return false;
   TIFF* file = context->file();
   const HeapArray<uint32_t> sizes = ListPerBlock(file, TIFFGetStrileByteCount);
+  // A block that passes the end of the file cannot be read, so the file bounds what is taken.
+  const uint64_t file_size = TIFFGetSizeProc(file)(TIFFClientdata(file));
   CKV_CheckedUint32 total = 0u;
-  for (const uint32_t block_size : sizes) total = total + block_size;
+  for (uint32_t i = 0; i < sizes.size(); ++i) {
+    if (TIFFGetStrileOffset(file, i) > file_size ||
+        sizes[i] > file_size - TIFFGetStrileOffset(file, i))
+      return false;
+    total = total + sizes[i];
+  }
   HeapArray<uint8_t> blocks;
   if (!total.IsValid() || total.value() == 0 || !blocks.AllocateUninitialized(total.value()))
     return false;

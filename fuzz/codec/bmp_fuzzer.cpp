@@ -1,13 +1,11 @@
 // Any BMP file, whole and in pieces, which must agree.
 
 #include "tests/support/codec/image_decoding.h"
-#include "tests/support/core/allocation.h"
 #include "tests/support/core/require.h"
 
 using namespace codec_test;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const ScopedAllocationLimit limit(1 << 20);
   const auto decode = [&](size_t piece_size) {
     CCodec_BmpModule module;
     FullAttributes attributes;

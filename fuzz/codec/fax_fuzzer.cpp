@@ -36,8 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t input_size) {
       Output([&](auto... out) {
         return module.Encode(image.data(), columns, kRows, pitch, out..., mode, true, k);
       }).value();
-  decoder = module.CreateDecoder(coded.data(), coded.size(), columns, kRows, k, false, false, false,
-                                 0, 0, 1);
+  // Rows that each open with an end-of-line code read the same whether or not they are aligned.
+  decoder = module.CreateDecoder(coded.data(), coded.size(), columns, kRows, k, false,
+                                 k >= 0 && (flags & 2), false, 0, 0, 1);
   if (ReadRows(*decoder, kRows, pitch) != image) std::abort();
   return 0;
 }

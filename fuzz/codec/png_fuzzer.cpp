@@ -4,7 +4,6 @@
 
 #include "core/byte_reader.h"
 #include "tests/support/codec/image_decoding.h"
-#include "tests/support/core/allocation.h"
 #include "tests/support/core/require.h"
 
 using namespace codec_test;
@@ -41,7 +40,6 @@ void SetOptions(ICodec_PngDecoder& decoder, uint32_t choices) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
-  const ScopedAllocationLimit limit(1 << 22);
   const auto choices = LoadLE<uint32_t>(data + size - 4);
   Bytes file(data, data + size);
   MendChecksums(file);

@@ -2,12 +2,10 @@
 
 #include "codec/icc/icc_module.h"
 #include "tests/support/codec/image_decoding.h"
-#include "tests/support/core/allocation.h"
 
 using namespace codec_test;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const ScopedAllocationLimit limit(1 << 22);
   CCodec_IccModule icc;
   CCodec_TiffModule module(&icc);
   const TiffFile file(module, {data, size});

@@ -75,9 +75,15 @@ void CPDF_FaxFilter::WaitForInput() {
 // What trails a row is skipped only before the next, so a last row needs nothing behind it.
 CPDF_FaxFilter::Outcome CPDF_FaxFilter::ReadRow(int32_t& position) {
   if (SkipEndOfBlock(position)) return Outcome::kEndOfBlock;
-  if (rows_done_ > 0) {
-    if (fax_.end_of_line) SkipEol(position);
-    if (fax_.encoded_byte_align) position = CeilDiv(position, 8) * 8;
+  if (rows_done_ == 0) {
+    int32_t first_codes = position;
+    opens_with_eol_ = SkipEol(first_codes);
+  }
+  if (rows_done_ > 0 && fax_.encoded_byte_align) {
+    Codec_FaxSkipToAlignedRow(input_.GetBuffer(), InputBits(), &position, CeilDiv(position, 8) * 8,
+                              Codec_FaxAlignedEol(fax_.k, fax_.columns, opens_with_eol_));
+  } else if (rows_done_ > 0 && fax_.end_of_line) {
+    SkipEol(position);
   }
   return DecodeRow(position) ? Outcome::kRow : Outcome::kOutOfData;
 }

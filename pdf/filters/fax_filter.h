@@ -36,6 +36,7 @@ class CPDF_FaxFilter final : public CKV_DataFilter {
   HeapArray<uint8_t> row_;
   HeapArray<uint8_t> reference_row_;
   int64_t rows_done_ = 0;
+  bool opens_with_eol_ = false;  // then every row is taken to begin with an end-of-line code
 
   CKV_BinaryBuffer input_;
   int32_t position_ = 0;     // the bit behind the last row's codes

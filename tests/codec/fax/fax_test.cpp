@@ -87,6 +87,73 @@ TEST(Fax, AgreesWithLibtiffInEveryMode) {
   }
 }
 
+// libtiff puts an end-of-line code before every Group 3 row, with fill bits that end it on a byte
+// boundary when asked to; its "RLE" rows are aligned and have none. End-of-line codes are taken
+// whether or not the parameters ask for them, also where alignment would cut them. The wide page
+// opens rows with make-up codes of 1792 and more.
+TEST(Fax, DecodesLibtiffGroup3DataHoweverItsRowsAreFramed) {
+  enum Framing { kUnaligned = 1, kAligned = 2, kEither = 3 };
+  const struct {
+    uint16_t compression;
+    uint32_t options;
+    int32_t k;
+    Framing framing;
+  } kCodings[] = {
+      {COMPRESSION_CCITTFAX3, 0, 0, kEither},
+      {COMPRESSION_CCITTFAX3, GROUP3OPT_FILLBITS, 0, kEither},
+      {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, 4, kEither},
+      {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING | GROUP3OPT_FILLBITS, 4, kEither},
+      {COMPRESSION_CCITTRLE, 0, 0, kAligned},
+      {COMPRESSION_CCITTFAX4, 0, -1, kUnaligned},
+  };
+  for (const BilevelImage& image : {TextPage(333, 130), TextPage(2100, 40)}) {
+    for (const auto& coding : kCodings) {
+      const Bytes data = EncodedByLibtiff(image, coding.compression, coding.options);
+      for (const bool end_of_line : {false, true}) {
+        for (const bool byte_align : {false, true}) {
+          if (!(coding.framing & (byte_align ? kAligned : kUnaligned))) continue;
+          EXPECT_TRUE(Decode(data, image, {coding.k, end_of_line, byte_align}) == image.pixels)
+              << image.width << " columns, coding " << &coding - kCodings << ", EndOfLine "
+              << end_of_line << ", EncodedByteAlign " << byte_align;
+        }
+      }
+    }
+  }
+}
+
+// Group 3 rows of the encoder start on byte boundaries, so every framing reads them but that of
+// one-dimensional rows without end-of-line codes, whose padding only alignment skips.
+TEST(Fax, DecodesItsOwnOutputInEveryMode) {
+  const struct {
+    FaxMode mode;
+    bool end_of_line;
+    int32_t k;
+    bool needs_alignment;
+  } kModes[] = {
+      {FaxMode::kGroup3OneDimensional, false, 0, true},
+      {FaxMode::kGroup3OneDimensional, true, 0, false},
+      {FaxMode::kGroup3Mixed, false, 1, false},
+      {FaxMode::kGroup3Mixed, false, 2, false},
+      {FaxMode::kGroup3Mixed, false, 4, false},
+      {FaxMode::kGroup4, false, -1, false},
+  };
+  for (const BilevelImage& image : {TextPage(333, 130), TextPage(2600, 30)}) {
+    for (const auto& mode : kModes) {
+      const Bytes data = *Encode(image, mode.mode, mode.end_of_line, mode.k);
+      for (const bool end_of_line : {false, true}) {
+        for (const bool byte_align : {false, true}) {
+          if ((mode.needs_alignment && !byte_align) ||
+              (mode.mode == FaxMode::kGroup4 && byte_align))
+            continue;
+          EXPECT_TRUE(Decode(data, image, {mode.k, end_of_line, byte_align}) == image.pixels)
+              << image.width << " columns, mode " << &mode - kModes << ", EndOfLine " << end_of_line
+              << ", EncodedByteAlign " << byte_align;
+        }
+      }
+    }
+  }
+}
+
 TEST(Fax, Group3RowsAreFramedAndThePageIsClosed) {
   const BilevelImage image(8, 3);
   EXPECT_EQ(Encode(image, FaxMode::kGroup3OneDimensional, true),

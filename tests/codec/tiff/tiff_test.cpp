@@ -319,3 +319,134 @@ TEST_F(Tiff, RefusesToCutAnOffsetTo32Bits) {
 }
 
 }  // namespace
+
+// A little-endian file of one frame of 8-bit uncompressed tiles, written here because libtiff
+// writes no tile under 16 by 16. There is more than one tile; `color_map` holds red, then green,
+// then blue.
+Bytes TiledFile(uint32_t width, uint32_t height, uint16_t photometric, uint16_t samples,
+                uint32_t side, const std::vector<Bytes>& tiles,
+                const std::vector<uint16_t>& color_map) {
+  Bytes file = {'I', 'I', 42, 0, 0, 0, 0, 0};
+  const auto put = [&](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) file.push_back(static_cast<uint8_t>(value >> 8 * i));
+  };
+  const auto here = [&] { return static_cast<uint32_t>(file.size()); };
+  std::vector<uint32_t> offsets;
+  for (const Bytes& tile : tiles) {
+    offsets.push_back(here());
+    file.insert(file.end(), tile.begin(), tile.end());
+  }
+  const uint32_t map_at = here();
+  for (const uint16_t value : color_map) put(value, 2);
+  const uint32_t bits_at = here();
+  for (uint16_t i = 0; i < samples; ++i) put(8, 2);
+  const uint32_t offsets_at = here();
+  for (const uint32_t offset : offsets) put(offset, 4);
+  const uint32_t counts_at = here();
+  for (const Bytes& tile : tiles) put(static_cast<uint32_t>(tile.size()), 4);
+
+  struct Entry {
+    uint16_t tag, type;
+    uint32_t count, value;
+  };
+  std::vector<Entry> entries = {{256, 4, 1, width},
+                                {257, 4, 1, height},
+                                {258, 3, samples,
+                                 samples > 2    ? bits_at
+                                 : samples == 2 ? 8 | 8 << 16
+                                                : 8},
+                                {259, 3, 1, COMPRESSION_NONE},
+                                {262, 3, 1, photometric},
+                                {277, 3, 1, samples},
+                                {284, 3, 1, PLANARCONFIG_CONTIG},
+                                {322, 4, 1, side},
+                                {323, 4, 1, side},
+                                {324, 4, static_cast<uint32_t>(tiles.size()), offsets_at},
+                                {325, 4, static_cast<uint32_t>(tiles.size()), counts_at}};
+  if (!color_map.empty())
+    entries.insert(entries.begin() + 7, {320, 3, static_cast<uint32_t>(color_map.size()), map_at});
+  if (photometric == PHOTOMETRIC_SEPARATED) entries.push_back({332, 3, 1, INKSET_CMYK});
+  const uint32_t directory_at = here();
+  for (int i = 0; i < 4; ++i) file[4 + i] = static_cast<uint8_t>(directory_at >> 8 * i);
+  put(static_cast<uint32_t>(entries.size()), 2);
+  for (const Entry& entry : entries) {
+    put(entry.tag, 2);
+    put(entry.type, 2);
+    put(entry.count, 4);
+    put(entry.value, 4);
+  }
+  put(0, 4);
+  return file;
+}
+
+// Small uncompressed tiles, read back against the pixels that went into them. The tiles cover
+// more than the frame, whose right and bottom edges cut them.
+TEST_F(Tiff, ReadsSmallUncompressedTiles) {
+  std::vector<uint16_t> color_map(3 * 256);
+  for (uint16_t i = 0; i < 256; ++i) {
+    color_map[i] = static_cast<uint16_t>(i << 8);
+    color_map[256 + i] = static_cast<uint16_t>((i ^ 0x5A) << 8);
+    color_map[512 + i] = static_cast<uint16_t>((255 - i) << 8);
+  }
+  const struct {
+    int photometric;
+    int samples;
+  } kKinds[] = {{PHOTOMETRIC_RGB, 3},
+                {PHOTOMETRIC_MINISBLACK, 1},
+                {PHOTOMETRIC_PALETTE, 1},
+                {PHOTOMETRIC_SEPARATED, 4}};
+  for (const int side : {8, 16}) {
+    for (const auto& kind : kKinds) {
+      const int width = 2 * side + 3, height = side + 5;
+      const int across = (width + side - 1) / side, down = (height + side - 1) / side;
+      std::vector<Bytes> tiles;
+      for (int i = 0; i < across * down; ++i) tiles.push_back(Noise(side * side * kind.samples, i));
+      const auto bitmap = Decode(
+          TiledFile(width, height, kind.photometric, kind.samples, side, tiles,
+                    kind.photometric == PHOTOMETRIC_PALETTE ? color_map : std::vector<uint16_t>{}),
+          kArgb);
+      ASSERT_TRUE(bitmap) << side << " " << kind.photometric;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const uint8_t* in =
+              &tiles[y / side * across + x / side][(y % side * side + x % side) * kind.samples];
+          uint32_t argb = 0;
+          switch (kind.photometric) {
+            case PHOTOMETRIC_RGB: argb = KV_MakeArgb(0xFF, in[0], in[1], in[2]); break;
+            case PHOTOMETRIC_MINISBLACK: argb = KV_MakeArgb(0xFF, in[0], in[0], in[0]); break;
+            case PHOTOMETRIC_PALETTE:
+              argb = KV_MakeArgb(0xFF, in[0], in[0] ^ 0x5A, 255 - in[0]);
+              break;
+            default: argb = KV_CmykToArgb(KV_MakeCmyk(in[0], in[1], in[2], in[3]));
+          }
+          ASSERT_EQ(PixelAt(*bitmap, x, y), LittleEndian(argb))
+              << side << " " << kind.photometric << " at " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
+// A byte count that passes the end of the file asks for no block of its size.
+TEST_F(Tiff, RawDataThatPassesTheEndOfTheFileIsNotAllocated) {
+  Bytes bytes = Frame{
+      2,
+      2,
+      PHOTOMETRIC_MINISBLACK,
+      Samples(1, 8, {{TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS}}),
+      {{1, 2, 3,
+        4}}}.Build();
+  ASSERT_EQ(bytes[0], 'I');
+  const uint32_t directory = LoadLE<uint32_t>(&bytes[4]);
+  for (uint16_t i = 0; i < LoadLE<uint16_t>(&bytes[directory]); ++i) {
+    uint8_t* entry = &bytes[directory + 2 + 12 * i];
+    if (LoadLE<uint16_t>(entry) == TIFFTAG_STRIPBYTECOUNTS) {
+      StoreLE<uint16_t>(entry + 2, TIFF_LONG);
+      StoreLE<uint32_t>(entry + 8, 0x7FFF'FFFF);
+    }
+  }
+  const TiffFile file(module, bytes);
+  const ScopedAllocationLimit limit(1 << 20);
+  EXPECT_FALSE(Output([&](auto... out) { return module.ReadRawData(file.context(), 0, out...); }));
+  EXPECT_FALSE(limit.failed());
+}

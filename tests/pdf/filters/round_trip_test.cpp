@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "codec/fax/fax_module.h"
 #include "codec/jpeg/jpeg_library.h"
 #include "codec/jpeg/jpeg_module.h"
 #include "pdf/filters/data_filter.h"
@@ -215,6 +216,12 @@ TEST_F(RoundTrip, FaxCodings) {
       {"/K 0 /EndOfLine true", COMPRESSION_CCITTFAX3},
       {"/K 0 /EncodedByteAlign true", COMPRESSION_CCITTRLE},
       {"/K 0 /EndOfLine true /EncodedByteAlign true", COMPRESSION_CCITTFAX3, GROUP3OPT_FILLBITS},
+      // End-of-line codes that fill bits end on a byte boundary are taken where not asked for.
+      {"/K 0 /EncodedByteAlign true", COMPRESSION_CCITTFAX3, GROUP3OPT_FILLBITS},
+      {"/K 4 /EncodedByteAlign true", COMPRESSION_CCITTFAX3,
+       GROUP3OPT_2DENCODING | GROUP3OPT_FILLBITS},
+      // Data that opens with one has an end-of-line code behind every row, aligned or not.
+      {"/K 4 /EncodedByteAlign true", COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING},
       {"/K 4", COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING},
       {"/K 4 /EndOfLine true", COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, FAXMODE_CLASSIC},
   };
@@ -233,6 +240,18 @@ TEST_F(RoundTrip, FaxCodings) {
     for (const size_t size : {1, 5000})
       EXPECT_TRUE(Gives(FeedInPieces(*open_ended, encoded, size), inverted)) << parameters;
   }
+
+  // Aligned rows that each open with an end-of-line code: no padding follows the code.
+  uint8_t* encoded = nullptr;
+  uint32_t size = 0;
+  ASSERT_TRUE(CCodec_FaxModule().Encode(pixels.data(), 1728, 120, 1728 / 8, &encoded, &size,
+                                        FaxMode::kGroup3OneDimensional, true, 0));
+  const Bytes own(encoded, encoded + size);
+  KV_Free(encoded);
+  Expect(
+      "/Filter /CCITTFaxDecode /DecodeParms <</EndOfLine true /EncodedByteAlign true>> "
+      "/Width 1728 /Height 120",
+      own, pixels);
 }
 
 TEST_F(RoundTrip, JpegImagesOfOneAndOfSeveralScans) {
