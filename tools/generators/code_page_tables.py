@@ -25,6 +25,10 @@ PAGES = {
 # Round-trip mappings of the Windows code page that the character map lacks.
 EXTRA = {932: {0x80: 0x0080}, 949: {0x80: 0x0080}}
 
+# Where two codes read as the same character, the one that Windows writes for it, when the
+# character map takes the other.
+WRITTEN = {950: {0x2550: 0xF9F9, 0x255E: 0xF9E9, 0x2561: 0xF9EB, 0x256A: 0xF9EA}}
+
 ROW = re.compile(r"^(%IRREVERSIBLE%)?<U([0-9A-F]{4})>\s+((?:/x[0-9a-f]{2})+)", re.M)
 PRIVATE_USE = range(0xE000, 0xF900)
 UNMAPPED = 0xFEFF
@@ -124,6 +128,9 @@ def define_page(page, charmap, lead_bytes):
     for code, unit in EXTRA.get(page, {}).items():
         to_wide[code] = unit
         to_bytes.setdefault(unit, code)
+    for unit, code in WRITTEN.get(page, {}).items():
+        assert to_wide[code] == unit and to_wide[to_bytes[unit]] == unit
+        to_bytes[unit] = code
     trails, units, first_bytes = RangeTable(), RangeTable(), []
     for byte in range(0x100):
         if byte in lead_bytes:

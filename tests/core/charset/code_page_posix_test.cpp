@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <string>
+#include <utility>
 
 #include "core/charset/code_page_table.h"
 #include "core/numeric.h"
@@ -49,6 +50,18 @@ class CodePageTableTest : public testing::TestWithParam<int> {
   static constexpr uint16_t kWindowsOnly = 0x80;
   bool HasWindowsOnly() const { return GetParam() == 932 || GetParam() == 949; }
 
+  // The code that Windows writes for a unit, where it differs from iconv's: four box-drawing
+  // characters of 950 have two codes each, and Windows writes the later one.
+  uint16_t WindowsCode(int unit) {
+    if (HasWindowsOnly() && unit == kWindowsOnly) return kWindowsOnly;
+    static constexpr std::pair<uint16_t, uint16_t> kLaterCodes[] = {
+        {0x2550, 0xF9F9}, {0x255E, 0xF9E9}, {0x2561, 0xF9EB}, {0x256A, 0xF9EA}};
+    for (const auto& [written, code] : kLaterCodes) {
+      if (GetParam() == 950 && unit == written) return code;
+    }
+    return encoder_.Convert(unit, 2);
+  }
+
   // Of one character with as many bytes as its first calls for, and without private use.
   uint16_t ExpectedUnit(uint16_t code) {
     const bool pair = code > 0xFF;
@@ -80,8 +93,7 @@ TEST_P(CodePageTableTest, DecodesAsIconvDoes) {
 
 TEST_P(CodePageTableTest, EncodesTheRoundTripMappingsOfIconv) {
   for (int unit = 0; unit <= 0xFFFF; ++unit) {
-    const uint16_t code =
-        HasWindowsOnly() && unit == kWindowsOnly ? kWindowsOnly : encoder_.Convert(unit, 2);
+    const uint16_t code = WindowsCode(unit);
     const bool round_trip = code != kUnmappedCharacter && ExpectedUnit(code) == unit;
     ASSERT_EQ(page_.Encode(unit), round_trip ? code : kUnmappedCharacter) << std::hex << unit;
   }

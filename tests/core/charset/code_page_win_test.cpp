@@ -1,5 +1,5 @@
 // Holds the double-byte tables against the system's own converters, which the PDF layer uses on
-// Windows for single characters.
+// Windows for single characters, in both directions.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -34,6 +34,25 @@ TEST_P(SystemCodePageTest, DecodesAsTheSystemDoes) {
       ASSERT_EQ(page.DecodePair(first, trail), SystemUnit(GetParam(), pair, 2))
           << std::hex << (first << 8 | trail);
     }
+  }
+}
+
+// The code the system writes for each unit, without best-fit mappings, or nothing.
+TEST_P(SystemCodePageTest, EncodesAsTheSystemDoes) {
+  const KV_CodePageInfo& page = *KV_GetCodePageInfo(GetParam());
+  for (int unit = 0; unit <= 0xFFFF; ++unit) {
+    const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+    if (surrogate || (unit >= 0xE000 && unit <= 0xF8FF) || unit == kUnmappedCharacter) continue;
+    const wchar_t wide = static_cast<wchar_t>(unit);
+    char bytes[2] = {};
+    BOOL used_default = FALSE;
+    const int count = WideCharToMultiByte(GetParam(), WC_NO_BEST_FIT_CHARS, &wide, 1, bytes, 2,
+                                          nullptr, &used_default);
+    const auto byte = [&](int i) { return static_cast<uint8_t>(bytes[i]); };
+    uint16_t expected = kUnmappedCharacter;
+    if (!used_default && count == 1) expected = byte(0);
+    if (!used_default && count == 2) expected = static_cast<uint16_t>(byte(0) << 8 | byte(1));
+    ASSERT_EQ(page.Encode(static_cast<char16_t>(unit)), expected) << std::hex << unit;
   }
 }
 
