@@ -165,6 +165,23 @@ TEST_F(Png, PushedRowsTakeTheColorTypeAskedForUnlessTheyAreBits) {
   EXPECT_EQ(PushPng(module, *Encode(*bits), PNG_COLOR_TYPE_GRAY).pixels, expected);
 }
 
+// A tRNS key is matched on the full 16-bit samples, as with 8-bit files, before they are cut to 8
+// bits: of two pixels with the key's high bytes only the one equal to the key is transparent.
+TEST_F(Png, SixteenBitKeysGiveTransparencyOnTheWholeSample) {
+  const png_color_16 key = {0, 0x1234, 0x5678, 0x9ABC, 0x4321};
+  const PngSpec rgb = {3, 16, PNG_COLOR_TYPE_RGB, {}, {}, key},
+                gray = {3, 16, PNG_COLOR_TYPE_GRAY, {}, {}, key};
+  const Bytes rgb_file = LibpngFile(
+      rgb,
+      {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0x12, 0x35, 0x56, 0x78, 0x9A, 0xBC, 1, 2, 3, 4, 5, 6},
+      1);
+  EXPECT_EQ(PushPng(module, rgb_file, PNG_COLOR_TYPE_RGB_ALPHA).pixels,
+            Bytes({0x9A, 0x56, 0x12, 0, 0x9A, 0x56, 0x12, 255, 5, 3, 1, 255}));
+  const Bytes gray_file = LibpngFile(gray, {0x43, 0x21, 0x43, 0x20, 7, 7}, 1);
+  EXPECT_EQ(PushPng(module, gray_file, PNG_COLOR_TYPE_GRAY_ALPHA).pixels,
+            Bytes({0x43, 0, 0x43, 255, 7, 255}));
+}
+
 TEST_F(Png, RowsComeInAnyOrderAndGatherTheirPasses) {
   const auto bitmap = NoiseBitmap(16, 12, {k8bppGray});
   const Bytes file = Encode(*bitmap, {.interlace = true}).value();
