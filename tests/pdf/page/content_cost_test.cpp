@@ -22,8 +22,8 @@ std::string Repeat(const std::string& piece, size_t count) {
 // The bytes that the objects of a content hold, for `count` repeats of `piece`.
 class ContentCost : public ContentTest {
  protected:
-  size_t BytesHeld(const std::string& piece, size_t count) {
-    const CPDF_Stream* stream = Content(Repeat(piece, count));
+  size_t BytesHeld(const std::string& piece, size_t count, const std::string& prefix = "") {
+    const CPDF_Stream* stream = Content(prefix + Repeat(piece, count));
     const AllocationScope scope;
     const auto content = Parse(stream);
     EXPECT_EQ(content->GetObjectCount(), count);
@@ -42,6 +42,16 @@ TEST_F(ContentCost, ClipsAndMarksAddedAfterEachObjectCostTheSameEachTime) {
   ExpectLinear("0 0 1000 1000 re W n 0 0 1 1 re f\n");
   ExpectLinear("/A BMC 0 0 1 1 re f\n");
   ExpectLinear("q 0 0 1000 1000 re W n /A BMC 0 0 1 1 re f Q 0 0 999 999 re W n /B BMC\n");
+}
+
+// A line width set after each object costs the same, however long the dash array is: the objects
+// share one.
+TEST_F(ContentCost, DashesAreHeldOnceWhateverElseChanges) {
+  const auto dashes = [](size_t count) { return "[" + Repeat("1 ", count) + "] 0 d\n"; };
+  const std::string piece = "2 w 0 0 1 1 re S 1 w\n";
+  const size_t short_dashes = BytesHeld(piece, 1000, dashes(100));
+  const size_t long_dashes = BytesHeld(piece, 1000, dashes(4100));
+  EXPECT_LT(long_dashes - short_dashes, 2 * 4000 * sizeof(float));
 }
 
 // Each object sees the clips and marks in force when it was made, in order, whatever came after:
