@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <span>
 
-#include "core/memory/heap_array.h"
 #include "core/memory/memory.h"
 
 class CKV_GraphStateData : public CKV_Object {
@@ -25,7 +24,8 @@ class CKV_GraphStateData : public CKV_Object {
   // Takes a dash array of its own first; empty when that cannot be allocated.
   std::span<float> dashes();
   std::span<const float> dashes() const {
-    return dashes_ ? dashes_->values.span() : std::span<const float>();
+    return dashes_ ? std::span<const float>(dashes_->values(), dashes_->count)
+                   : std::span<const float>();
   }
 
   int32_t line_cap = 0;
@@ -35,11 +35,14 @@ class CKV_GraphStateData : public CKV_Object {
   float line_width = 1;
 
  private:
-  struct Dashes : CKV_Object {
-    HeapArray<float> values;
+  // One block: this header, then the dashes.
+  struct Dashes {
+    float* values() { return reinterpret_cast<float*>(this + 1); }
     int32_t use_count = 1;
+    uint32_t count = 0;
   };
 
+  static Dashes* NewDashes(std::span<const float> values, size_t count);
   void ReleaseDashes();
 
   Dashes* dashes_ = nullptr;
