@@ -49,6 +49,10 @@ class PDF_FormRecursionSet {
     bool multiplied = false;  // it is drawn by a reading that is repeated or multiplied itself
   };
 
+  // Whether the current content may draw a form: always, unless its readings would multiply
+  // past the budget.
+  bool MayBeginReading() const { return !(reading_.repeated || reading_.multiplied) || !spent(); }
+
   // Begins the reading of a form's content, drawn from the current one. EndReading with the
   // answer goes back to the drawing content.
   Reading BeginReading(const void* content) {
@@ -58,11 +62,12 @@ class PDF_FormRecursionSet {
   }
   void EndReading(Reading outer) { reading_ = outer; }
 
-  // Accounts for bytes of the current content about to be interpreted. False once the budget is
-  // spent.
+  // Accounts for bytes of the current content about to be interpreted. False for a multiplied
+  // reading once the budget is spent.
   [[nodiscard]] bool Charge(size_t bytes) {
     if (!reading_.repeated) first_bytes_ += bytes;
-    if (reading_.multiplied) multiplied_bytes_ += bytes;
+    if (!reading_.multiplied) return true;
+    multiplied_bytes_ += bytes;
     return !spent();
   }
   bool spent() const {

@@ -96,7 +96,7 @@ void CPDF_StreamContentParser::AddImageObject(PDF_ImageHandle image) {
 }
 
 void CPDF_StreamContentParser::ExecuteForm(const CPDF_Stream& form) {
-  if (&form == holder_.form_stream() || running_forms_.spent() ||
+  if (&form == holder_.form_stream() || !running_forms_.MayBeginReading() ||
       !running_forms_.Enter(form.object_number()))
     return;
   const PDF_FormRecursionSet::Reading outer = running_forms_.BeginReading(&form);

@@ -135,11 +135,12 @@ TEST_F(ContentCost, NestedFormsAreDrawnAsOftenAsTheInputPaysFor) {
   const std::string path = "0 0 1 1 re f ";
   const std::string leaf = Repeat(path, kPathsPerLeaf);
   std::string objects;
-  const size_t bytes = NestedForms(objects, 5, 8, leaf) + std::string_view("/X Do").size();
+  const std::string page = "/X Do 0 0 5 5 re f";
+  const size_t bytes = NestedForms(objects, 5, 8, leaf) + page.size();
   Objects(objects);
   for (const bool as_objects : {true, false}) {
     SCOPED_TRACE(as_objects);
-    const auto content = Parse(Content("/X Do"), Dict("<< /XObject << /X 1 0 R >> >>"),
+    const auto content = Parse(Content(page), Dict("<< /XObject << /X 1 0 R >> >>"),
                                {.forms_as_objects = as_objects});
     // The leaves that the first reading of form 4 draws are paid for; the others may read the
     // budget, and one leaf more.
@@ -149,6 +150,11 @@ TEST_F(ContentCost, NestedFormsAreDrawnAsOftenAsTheInputPaysFor) {
     const size_t paths = PathsIn(*content);
     EXPECT_LE(paths, paid + budget / path.size());
     EXPECT_GT(paths, budget / path.size() / 2);
+    // The page itself goes on.
+    const CPDF_GraphicsObject* last = nullptr;
+    for (const auto& object : content->objects()) last = object.get();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetBBox(nullptr).right, 5);
   }
 
   // A page that draws a form of 100 paths 500 times, and one of 10 rows of 10 such forms.
