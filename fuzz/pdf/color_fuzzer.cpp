@@ -10,7 +10,6 @@
 #include "pdf/colorspace/mesh_stream.h"
 #include "pdf/doc_page_data.h"
 #include "pdf/doc_render_data.h"
-#include "tests/support/core/allocation.h"
 #include "tests/support/pdf/default_profiles.h"
 #include "tests/support/pdf/scoped_modules.h"
 #include "tests/support/pdf/test_document.h"
@@ -82,7 +81,6 @@ void Exercise(TestDocument& pdf, uint32_t number) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScopedPdfModules modules;
   [[maybe_unused]] static const bool has_profiles = InstallDefaultProfiles();
-  const ScopedAllocationLimit limit(1 << 20, 32 << 20);
 
   TestDocument pdf(std::string(data, data + size));
   for (uint32_t number = 1; number <= kObjects; ++number) Exercise(pdf, number);

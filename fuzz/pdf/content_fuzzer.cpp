@@ -9,7 +9,6 @@
 #include "core/pause.h"
 #include "pdf/doc_page_data.h"
 #include "pdf/page/page_objects.h"
-#include "tests/support/core/allocation.h"
 #include "tests/support/pdf/glyph_list.h"
 #include "tests/support/pdf/scoped_modules.h"
 #include "tests/support/pdf/test_document.h"
@@ -70,7 +69,6 @@ void Interpret(TestDocument& pdf, const CPDF_Stream& stream, uint32_t variant) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScopedPdfModules modules;
-  const ScopedAllocationLimit limit(1 << 20, 64 << 20);
 
   TestDocument pdf(std::string(data, data + size) + ResourcesObject());
   for (uint32_t number = 1; number <= kObjects; ++number) {

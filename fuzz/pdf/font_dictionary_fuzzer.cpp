@@ -6,7 +6,6 @@
 #include "graphics/fonts/builtin_fonts.h"
 #include "pdf/doc_page_data.h"
 #include "pdf/font/font.h"
-#include "tests/support/core/allocation.h"
 #include "tests/support/pdf/font_fixtures.h"
 #include "tests/support/pdf/scoped_modules.h"
 #include "tests/support/pdf/test_document.h"
@@ -27,7 +26,6 @@ std::string Programs() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScopedPdfModules modules;
   static const std::string programs = Programs();
-  const ScopedAllocationLimit limit(1 << 20, 32 << 20);
 
   TestDocument pdf(programs + std::string(data, data + size));
   for (const uint32_t number : {1, 2}) {

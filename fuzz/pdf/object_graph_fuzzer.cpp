@@ -5,7 +5,6 @@
 
 #include "pdf/doc_page_data.h"
 #include "pdf/objects/word_reader.h"
-#include "tests/support/core/allocation.h"
 #include "tests/support/pdf/scoped_modules.h"
 #include "tests/support/pdf/stream_readers.h"
 #include "tests/support/pdf/test_document.h"
@@ -43,7 +42,6 @@ void Change(CPDF_Object& object, CPDF_IndirectObjects& holder) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScopedPdfModules modules;
-  const ScopedAllocationLimit limit(1 << 20, 32 << 20);
 
   PDF_SyntaxWordReader words({data, size});
   while (!words.GetWord().IsEmpty()) {

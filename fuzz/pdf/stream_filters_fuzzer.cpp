@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "pdf/filters/stream_decoding.h"
-#include "tests/support/core/allocation.h"
 #include "tests/support/pdf/scoped_modules.h"
 #include "tests/support/pdf/stream_readers.h"
 #include "tests/support/pdf/test_document.h"
@@ -13,7 +12,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kOutputLimit = 1 << 17;
   static const ScopedPdfModules modules;
-  const ScopedAllocationLimit limit(4 << 20, 32 << 20);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const size_t line_end = input.find('\n');

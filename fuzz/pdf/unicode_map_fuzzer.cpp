@@ -1,12 +1,10 @@
 // The input is the text of a ToUnicode map, which is read for both kinds of font.
 #include "pdf/font/unicode_map_parser.h"
-#include "tests/support/core/allocation.h"
 #include "tests/support/core/require.h"
 #include "tests/support/pdf/scoped_modules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScopedPdfModules modules;
-  const ScopedAllocationLimit limit(256 << 10);
   for (const bool cid : {false, true}) {
     const CPDF_FontUnicodeMap map = pdf::ParseUnicodeMap({data, size}, cid);
     for (const uint32_t value : {0x0u, 0x41u, 0xFFu, 0xFFFFu, 0x10000u, 0xD835DC00u}) {

@@ -80,20 +80,48 @@ bool CPDF_SampledFunc::CallInternal(std::span<const float> inputs, std::span<flo
     if (index < last && fraction > 0) steps[step_count++] = {axis.stride, fraction};
   }
 
+  const std::span<Step> cell = std::span(steps).first(step_count);
+  const bool multilinear = axes_.size() <= kMaxMultilinearInputs;
+  // Largest fraction first: the order in which the simplex leaves its first corner.
+  if (!multilinear) {
+    std::ranges::stable_sort(cell,
+                             [](const Step& a, const Step& b) { return a.fraction > b.fraction; });
+  }
   for (size_t i = 0; i < results.size(); ++i) {
-    const float sample = Interpolate(first_sample++, std::span(steps).first(step_count));
+    const float sample =
+        multilinear ? Interpolate(first_sample, cell) : InterpolateSimplex(first_sample, cell);
+    ++first_sample;
     results[i] = PDF_FuncInterpolate(sample, 0, sample_max_, decode_[i].min, decode_[i].max);
   }
   return true;
 }
 
-float CPDF_SampledFunc::Interpolate(uint32_t first_sample, std::span<const Step> steps) const {
-  if (steps.empty()) {
-    return static_cast<float>(PDF_GetSampleBits(
-        samples_.span(), uint64_t{first_sample} * bits_per_sample_, bits_per_sample_));
-  }
+float CPDF_SampledFunc::ReadSample(uint32_t sample) {
+  ++samples_read_;
+  return static_cast<float>(
+      PDF_GetSampleBits(samples_.span(), uint64_t{sample} * bits_per_sample_, bits_per_sample_));
+}
+
+float CPDF_SampledFunc::Interpolate(uint32_t first_sample, std::span<const Step> steps) {
+  if (steps.empty()) return ReadSample(first_sample);
   const std::span<const Step> inner = steps.first(steps.size() - 1);
   const float lower = Interpolate(first_sample, inner);
   const float upper = Interpolate(first_sample + steps.back().stride, inner);
   return lower + (upper - lower) * steps.back().fraction;
+}
+
+// The cell split into simplices along the order of the fractions (Kuhn's triangulation): the
+// point lies in the one whose corners go from the first corner along the axes by falling
+// fraction, and is weighed from those k + 1 corners alone. Exact at grid points, continuous, and
+// equal to the multilinear value on the edges of the cell.
+float CPDF_SampledFunc::InterpolateSimplex(uint32_t first_sample, std::span<const Step> steps) {
+  float lower = ReadSample(first_sample);
+  float value = lower;
+  for (const Step& step : steps) {
+    first_sample += step.stride;
+    const float upper = ReadSample(first_sample);
+    value += (upper - lower) * step.fraction;
+    lower = upper;
+  }
+  return value;
 }

@@ -40,53 +40,76 @@ CPDF_PathRef PDF_NewRectPath(const CKV_FloatRect& rect, const CKV_Matrix& matrix
 }
 
 CPDF_ClipPathData::CPDF_ClipPathData() = default;
+CPDF_ClipPathData::CPDF_ClipPathData(const CPDF_ClipPathData& other) = default;
 CPDF_ClipPathData::~CPDF_ClipPathData() = default;
 
-CPDF_ClipPathData::CPDF_ClipPathData(const CPDF_ClipPathData& other) {
-  if (!paths_.AppendAll(other.paths_.span()) || !texts_.AppendAll(other.texts_.span()))
-    paths_.Clear();
-}
+CPDF_TextClipRef CPDF_ClipPathData::GetText(size_t index) const { return texts()[index]; }
 
-bool CPDF_ClipPathData::IsWholeCopyOf(const CPDF_ClipPathData& other) const {
-  return path_count() == other.path_count() && text_count() == other.text_count();
+bool CPDF_ClipPathData::AppendTo(CPDF_SharedList<Path>& paths, CPDF_PathRef path,
+                                 PDF_FillType fill_type) {
+  CKV_FloatRect box = BoxOf(path);
+  if (!paths.empty()) {
+    CKV_FloatRect so_far = paths.back().box_so_far;
+    so_far.Intersect(box);
+    box = so_far;
+  }
+  return paths.Append({std::move(path), fill_type, box});
 }
-
-CPDF_TextClipRef CPDF_ClipPathData::GetText(size_t index) const { return texts_[index]; }
 
 void CPDF_ClipPathData::AppendPath(CPDF_PathRef path, PDF_FillType fill_type, bool merge) {
   if (merge && !paths_.empty() && IsRectAround(paths_.back().path, path)) paths_.RemoveLast();
-  std::ignore = paths_.Append({std::move(path), fill_type});
+  std::ignore = AppendTo(paths_, std::move(path), fill_type);
 }
 
 // The text objects are shared, not copied: whoever changes one takes a copy first.
 void CPDF_ClipPathData::AppendTexts(std::span<const CPDF_TextClipRef> texts) {
-  const size_t old_count = texts_.size();
+  const size_t old_count = text_count();
   if (old_count + texts.size() > kMaxTextClips) return;
-  if (!texts_.AppendAll(texts) || !texts_.Append({})) texts_.Truncate(old_count);
+  CKV_CountRef<TextClips> grown;
+  TextClips* clips = grown.New();
+  if (!clips || !clips->entries.Reserve(old_count + texts.size() + 1)) return;
+  std::ignore = clips->entries.AppendAll(this->texts());
+  std::ignore = clips->entries.AppendAll(texts);
+  std::ignore = clips->entries.Append({});
+  texts_ = std::move(grown);
 }
 
-void CPDF_ClipPathData::RemoveTextClips() { texts_.Clear(); }
+void CPDF_ClipPathData::RemoveTextClips() { texts_.Release(); }
 
+// Other clip records may share the entries, so every path and text moves in a copy of its own, and
+// the lists are rebuilt; either every clip moves or none.
 void CPDF_ClipPathData::Transform(const CKV_Matrix& matrix) {
-  // All copies are made first, so that either every clip moves or none.
-  for (Path& clip : paths_) {
-    if (!clip.path.GetModify()) return;
+  CPDF_SharedList<Path> paths;
+  const bool paths_moved = paths_.ForEach([&](const Path& clip) {
+    CPDF_PathRef path = clip.path;
+    CKV_PathData* data = path.GetModify();
+    if (!data) return false;
+    data->Transform(&matrix);
+    return AppendTo(paths, std::move(path), clip.fill_type);
+  });
+  if (!paths_moved) return;
+  CKV_CountRef<TextClips> texts;
+  if (texts_) {
+    TextClips* clips = texts.New();
+    if (!clips || !clips->entries.AppendAll(this->texts())) return;
+    for (CPDF_TextClipRef& text : clips->entries) {
+      if (text && !(text.GetModify() && text.GetModify()->text_state.GetModify())) return;
+    }
+    for (CPDF_TextClipRef& text : clips->entries) {
+      if (text) text.GetModify()->Transform(matrix);
+    }
   }
-  for (CPDF_TextClipRef& text : texts_) {
-    if (text && !(text.GetModify() && text.GetModify()->text_state.GetModify())) return;
-  }
-  for (Path& clip : paths_) clip.path.GetModify()->Transform(&matrix);
-  for (CPDF_TextClipRef& text : texts_) {
-    if (text) text.GetModify()->Transform(matrix);
-  }
+  paths_ = std::move(paths);
+  texts_ = std::move(texts);
 }
 
 CKV_FloatRect CPDF_ClipPathData::GetClipBox() const {
   std::optional<CKV_FloatRect> box;
-  for (const Path& clip : paths_) Combine(box, BoxOf(clip.path), &CKV_FloatRect::Intersect);
+  if (!paths_.empty()) box = paths_.back().box_so_far;
 
+  // At most kMaxTextClips entries.
   std::optional<CKV_FloatRect> group;
-  for (const CPDF_TextClipRef& text : texts_) {
+  for (const CPDF_TextClipRef& text : texts()) {
     if (text) {
       Combine(group, CKV_FloatRect(text->GetBBox()), &CKV_FloatRect::Union);
     } else {

@@ -1,6 +1,5 @@
 #include "pdf/page/content_marks.h"
 
-#include <tuple>
 #include <utility>
 
 #include "pdf/objects/objects.h"
@@ -9,10 +8,6 @@ CPDF_ContentMarkEntry::Kind CPDF_ContentMarkEntry::kind() const {
   if (!parameter_) return Kind::kNone;
   if (PDF_Cast<CPDF_Array>(parameter_)) return own_parameter_ ? Kind::kOwnedArray : Kind::kArray;
   return own_parameter_ ? Kind::kOwnedDictionary : Kind::kDictionary;
-}
-
-CPDF_ContentMarkList::CPDF_ContentMarkList(const CPDF_ContentMarkList& other) {
-  std::ignore = entries_.AppendAll(other.entries_.span());
 }
 
 bool CPDF_ContentMarkList::AddMark(const CKV_ByteString& tag, const CPDF_Object* parameter,

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/memory/heap_vector.h"
 #include "core/strings/byte_string.h"
 #include "pdf/objects/object.h"
 #include "pdf/page/count_ref.h"
+#include "pdf/page/shared_list.h"
 
 class CPDF_ContentMarkEntry : public CKV_Object {
  public:
@@ -25,17 +25,17 @@ class CPDF_ContentMarkEntry : public CKV_Object {
   PDF_Owned<> own_parameter_;
 };
 
-// Outermost first. A copy shares the entries.
+// Outermost first. A copy shares the entries, and a mark added to a copy costs the same however
+// deep the nesting already is.
 class CPDF_ContentMarkList : public CKV_Object {
  public:
-  CPDF_ContentMarkList() = default;
-  CPDF_ContentMarkList(const CPDF_ContentMarkList& other);
-  bool IsWholeCopyOf(const CPDF_ContentMarkList& other) const { return size() == other.size(); }
-
   size_t size() const { return entries_.size(); }
+  // Costs the logarithm of the distance from the innermost mark.
   const CKV_CountRef<CPDF_ContentMarkEntry>& operator[](size_t index) const {
     return entries_[index];
   }
+  // Whether another list holds the innermost mark too.
+  bool IsLastMarkShared() const { return entries_.IsBackShared(); }
 
   // Only an array or a dictionary is kept as the parameter: a copy with `owned`, else the object
   // itself, which must outlive the entry. False when memory runs out.
@@ -47,7 +47,7 @@ class CPDF_ContentMarkList : public CKV_Object {
   void RemoveAll() { entries_.Clear(); }
 
  private:
-  HeapVector<CKV_CountRef<CPDF_ContentMarkEntry>> entries_;
+  CPDF_SharedList<CKV_CountRef<CPDF_ContentMarkEntry>> entries_;
 };
 
 using CPDF_ContentMarksRef = CKV_CountRef<CPDF_ContentMarkList>;

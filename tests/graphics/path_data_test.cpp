@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "graphics/graph_state_data.h"
@@ -152,12 +153,18 @@ TEST(PathData, MiterLimitCutsASharpTip) {
   EXPECT_NEAR(spike.GetBoundingBoxWithStroke(2, 10).right, 101.1, .01);
 }
 
-TEST(GraphStateData, CopiesOwnTheirDashes) {
+// Copies share their dashes, so that a copy costs the same whatever the dashes, and a writer
+// takes its own first.
+TEST(GraphStateData, CopiesShareTheirDashesUntilOneIsWritten) {
   CKV_GraphStateData state;
   state.line_width = 3;
   state.SetDashCount(2);
   state.dashes()[1] = 4;
   CKV_GraphStateData copy = state;
+  EXPECT_EQ(std::as_const(copy).dashes().data(), std::as_const(state).dashes().data());
+  state.dashes()[0] = 7;
+  EXPECT_THAT(copy.dashes(), ElementsAre(0, 4));
+  EXPECT_THAT(state.dashes(), ElementsAre(7, 4));
   state.SetDashCount(-1);
   EXPECT_TRUE(state.dashes().empty());
   copy = *&copy;
@@ -167,7 +174,9 @@ TEST(GraphStateData, CopiesOwnTheirDashes) {
   state.SetDashCount(1);
   const ScopedAllocationFailure failure;
   state = copy;
-  EXPECT_TRUE(state.dashes().empty());
+  EXPECT_THAT(std::as_const(state).dashes(), ElementsAre(0, 4));
+  EXPECT_TRUE(state.dashes().empty());  // its own copy could not be made
+  EXPECT_THAT(std::as_const(copy).dashes(), ElementsAre(0, 4));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ void CPDF_StreamContentParser::EndMarkedContent() {
   if (!marks_) return;
   const size_t count = marks_->size();
   // When no object has the mark, one is made for it.
-  const bool unused = marks_.use_count() == 1 && (*marks_)[count - 1].use_count() == 1;
+  const bool unused = marks_.use_count() == 1 && !marks_->IsLastMarkShared();
   if (auto empty = unused ? std::make_unique<CPDF_EmptyObject>() : nullptr) {
     empty->marks = marks_;
     AppendObject(std::move(empty));

@@ -2,12 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "pdf/function/calculator.h"
+#include "pdf/function/sampled_function.h"
 #include "pdf/parser.h"
 #include "tests/support/pdf/scoped_modules.h"
 #include "tests/support/pdf/test_document.h"
@@ -113,6 +115,71 @@ TEST_F(FunctionTest, SampledIsExactAtGridPointsAndMultilinearBetween) {
   }
   EXPECT_FLOAT_EQ(Evaluate(*function, {1.5, 0.25, 2.75})->at(0), model(1.5, 0.25, 2.75));
   EXPECT_FLOAT_EQ(Evaluate(*function, {NAN, 1, 3.5})->at(0), model(0, 1, 3.5));
+}
+
+// A grid of 2^m corners with 16-bit samples that are no simple formula of their corner.
+std::string CornerSamples(int inputs) {
+  std::string samples;
+  for (uint32_t corner = 0; corner < (1u << inputs); ++corner) {
+    const uint32_t value = (corner * 2654435761u) >> 16;
+    samples += static_cast<char>(value >> 8);
+    samples += static_cast<char>(value);
+  }
+  return samples;
+}
+
+float CornerSample(uint32_t corner) { return static_cast<float>((corner * 2654435761u) >> 16); }
+
+// Up to eight inputs, the value between grid points is the mean of the cell's corners weighed by
+// their distance; beyond, it is weighed from the m + 1 corners of one simplex of the cell, which
+// a call reads alone.
+TEST_F(FunctionTest, SampledWithManyInputsReadsOneSimplex) {
+  for (const int inputs : {8, 12}) {
+    SCOPED_TRACE(inputs);
+    const std::string grid = "/Domain [" + Repeat("0 1 ", inputs) + "] /Size [" +
+                             Repeat("2 ", inputs) + "] /Range [0 65535] /BitsPerSample 16";
+    const auto function = Load("/FunctionType 0 " + grid, CornerSamples(inputs));
+    ASSERT_TRUE(function);
+    const auto& sampled = static_cast<const CPDF_SampledFunc&>(*function);
+
+    uint32_t random = 99;
+    for (int call = 0; call < 20; ++call) {
+      Floats point(inputs);
+      for (float& x : point)
+        x = (static_cast<float>((random = random * 69069 + 1) >> 24) + 0.5f) / 256;
+      if (call == 0) point.assign(inputs, 0.5f);
+      if (call == 1) point.assign(inputs, 1);  // a grid point
+
+      const uint64_t reads_before = sampled.samples_read();
+      const std::optional<Floats> found = Evaluate(*function, point);
+      const uint64_t reads = sampled.samples_read() - reads_before;
+      double expected = 0;
+      if (inputs <= 8) {
+        EXPECT_EQ(reads, call == 1 ? 1 : 1u << inputs);
+        for (uint32_t corner = 0; corner < (1u << inputs); ++corner) {
+          double weight = 1;
+          for (int i = 0; i < inputs; ++i) weight *= (corner >> i & 1) ? point[i] : 1 - point[i];
+          expected += weight * CornerSample(corner);
+        }
+      } else {
+        EXPECT_LE(reads, static_cast<uint64_t>(inputs) + 1);
+        // Barycentric weights: 1 - f1, f1 - f2, ..., fm for the fractions in falling order.
+        std::vector<int> order(inputs);
+        for (int i = 0; i < inputs; ++i) order[i] = i;
+        std::ranges::stable_sort(order, [&](int a, int b) { return point[a] > point[b]; });
+        uint32_t corner = 0;
+        float previous = 1;
+        for (const int axis : order) {
+          expected += (previous - point[axis]) * CornerSample(corner);
+          previous = point[axis];
+          corner |= 1u << axis;
+        }
+        expected += previous * CornerSample(corner);
+      }
+      ASSERT_TRUE(found);
+      EXPECT_NEAR(found->at(0), expected, 0.5) << call;
+    }
+  }
 }
 
 TEST_F(FunctionTest, SampledStaysOnItsGrid) {

@@ -1,0 +1,220 @@
+// What a content costs when its state keeps growing: the clip path and the marked-content list are
+// shared between the objects that carry them, so each change costs the same however many came
+// before, and the objects read back as if each had a list of its own.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pdf/page/content_marks.h"
+#include "pdf/page/form_recursion_set.h"
+#include "pdf/page/shared_list.h"
+#include "tests/pdf/page/content_fixture.h"
+#include "tests/support/core/allocation.h"
+
+namespace {
+
+std::string Repeat(const std::string& piece, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// The bytes that the objects of a content hold, for `count` repeats of `piece`.
+class ContentCost : public ContentTest {
+ protected:
+  size_t BytesHeld(const std::string& piece, size_t count, const std::string& prefix = "") {
+    const CPDF_Stream* stream = Content(prefix + Repeat(piece, count));
+    const AllocationScope scope;
+    const auto content = Parse(stream);
+    EXPECT_EQ(content->GetObjectCount(), count);
+    return scope.live_bytes();
+  }
+
+  // Twice the content may hold little more than twice the bytes; a list copied for each object
+  // holds four times as much.
+  void ExpectLinear(const std::string& piece) {
+    const size_t once = BytesHeld(piece, 1000), twice = BytesHeld(piece, 2000);
+    EXPECT_LT(static_cast<double>(twice) / static_cast<double>(once), 2.2) << piece;
+  }
+};
+
+TEST_F(ContentCost, ClipsAndMarksAddedAfterEachObjectCostTheSameEachTime) {
+  ExpectLinear("0 0 1000 1000 re W n 0 0 1 1 re f\n");
+  ExpectLinear("/A BMC 0 0 1 1 re f\n");
+  ExpectLinear("q 0 0 1000 1000 re W n /A BMC 0 0 1 1 re f Q 0 0 999 999 re W n /B BMC\n");
+}
+
+// A line width set after each object costs the same, however long the dash array is: the objects
+// share one.
+TEST_F(ContentCost, DashesAreHeldOnceWhateverElseChanges) {
+  const auto dashes = [](size_t count) { return "[" + Repeat("1 ", count) + "] 0 d\n"; };
+  const std::string piece = "2 w 0 0 1 1 re S 1 w\n";
+  const size_t short_dashes = BytesHeld(piece, 1000, dashes(100));
+  const size_t long_dashes = BytesHeld(piece, 1000, dashes(4100));
+  EXPECT_LT(long_dashes - short_dashes, 2 * 4000 * sizeof(float));
+}
+
+// Each object sees the clips and marks in force when it was made, in order, whatever came after:
+// compared with plain lists kept beside the content.
+TEST_F(ContentCost, SharedClipsAndMarksReadBackAsTheirOwn) {
+  std::string text;
+  std::vector<std::vector<float>> clips_of_object;
+  std::vector<std::string> marks_of_object;
+  std::vector<float> clips;
+  std::string marks;
+  for (int i = 0; i < 40; ++i) {
+    if (i % 3 != 2) {
+      text += "0 0 " + std::to_string(100 - i) + " 100 re W n ";
+      clips.push_back(static_cast<float>(100 - i));
+    }
+    if (i % 4 == 3) {
+      text += "EMC ";
+      marks.pop_back();
+    } else {
+      const char tag = static_cast<char>('A' + i % 26);
+      text += "/" + std::string(1, tag) + " BMC ";
+      marks += tag;
+    }
+    if (i % 5 == 4) {
+      text += "q 0 0 1 1 re W n Q ";  // a clip no object carries
+    }
+    text += "0 0 1 1 re f\n";
+    clips_of_object.push_back(clips);
+    marks_of_object.push_back(marks);
+  }
+  const auto content = Parse(text);
+  ASSERT_EQ(content->GetObjectCount(), clips_of_object.size());
+  size_t index = 0;
+  for (const auto& object : content->objects()) {
+    SCOPED_TRACE(index);
+    const std::vector<float>& expected_clips = clips_of_object[index];
+    ASSERT_TRUE(object->clip_path);
+    const CPDF_ClipPathData& clip = *object->clip_path;
+    ASSERT_EQ(clip.path_count(), expected_clips.size());
+    for (size_t i = 0; i < expected_clips.size(); ++i) {
+      EXPECT_EQ(clip.GetPath(i)->GetBoundingBox().right, expected_clips[i]);
+      EXPECT_EQ(clip.GetFillType(i), PDF_FillType::kNonZero);
+    }
+    EXPECT_EQ(object->clip_path.GetClipBox().right, expected_clips.back());
+
+    std::string tags;
+    for (size_t i = 0; object->marks && i < object->marks->size(); ++i)
+      tags += std::string(CKV_ByteStringView((*object->marks)[i]->tag()).AsStd());
+    EXPECT_EQ(tags, marks_of_object[index]);
+    ++index;
+  }
+}
+
+// Forms 1 to `depth`: each draws the next one `width` times, and the last draws `leaf`. Answers the
+// bytes of all their contents.
+size_t NestedForms(std::string& objects, int depth, int width, const std::string& leaf) {
+  size_t bytes = 0;
+  for (int i = 1; i <= depth; ++i) {
+    const std::string content = i < depth ? Repeat("/X Do ", width) : leaf;
+    objects +=
+        StreamObject(i, "/Subtype /Form /Resources " + std::to_string(100 + i) + " 0 R", content);
+    objects += std::to_string(100 + i) + " 0 obj << /XObject << /X " + std::to_string(i + 1) +
+               " 0 R >> >> endobj\n";
+    bytes += content.size();
+  }
+  return bytes;
+}
+
+size_t PathsIn(const CPDF_FormContent& content) {
+  size_t paths = CountOf<CPDF_PathObject>(content);
+  for (size_t i = 0; const auto* form = First<CPDF_FormObject>(content, i); ++i)
+    paths += PathsIn(*form->content);
+  return paths;
+}
+
+// Forms that draw one another eight times over five levels ask for 409,600 paths from 2 KB.
+// Readings that multiply are held to their budget; a form drawn by operators read once is drawn
+// every time, however often.
+TEST_F(ContentCost, NestedFormsAreDrawnAsOftenAsTheInputPaysFor) {
+  constexpr size_t kPathsPerLeaf = 100;
+  const std::string path = "0 0 1 1 re f ";
+  const std::string leaf = Repeat(path, kPathsPerLeaf);
+  std::string objects;
+  const std::string page = "/X Do 0 0 5 5 re f";
+  const size_t bytes = NestedForms(objects, 5, 8, leaf) + page.size();
+  Objects(objects);
+  for (const bool as_objects : {true, false}) {
+    SCOPED_TRACE(as_objects);
+    const auto content = Parse(Content(page), Dict("<< /XObject << /X 1 0 R >> >>"),
+                               {.forms_as_objects = as_objects});
+    // The leaves that the first reading of form 4 draws are paid for; the others may read the
+    // budget, and one leaf more.
+    const size_t paid = 8 * kPathsPerLeaf;
+    const size_t budget = PDF_FormRecursionSet::kFreeBytes +
+                          PDF_FormRecursionSet::kMaxRepetition * bytes + leaf.size();
+    const size_t paths = PathsIn(*content);
+    EXPECT_LE(paths, paid + budget / path.size());
+    EXPECT_GT(paths, budget / path.size() / 2);
+    // The page itself goes on.
+    const CPDF_GraphicsObject* last = nullptr;
+    for (const auto& object : content->objects()) last = object.get();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetBBox(nullptr).right, 5);
+  }
+
+  // A page that draws a form of 100 paths 500 times, and one of 10 rows of 10 such forms.
+  const std::pair<std::string, size_t> kPages[] = {{Repeat("/L Do ", 500), 50000},
+                                                   {"/G Do", 10000}};
+  for (const auto& [page, expected] : kPages) {
+    Objects(StreamObject(20, "/Subtype /Form", leaf) +
+            StreamObject(21, "/Subtype /Form /Resources << /XObject << /C 22 0 R >> >>",
+                         Repeat("/C Do ", 10)) +
+            StreamObject(22, "/Subtype /Form /Resources << /XObject << /L 20 0 R >> >>",
+                         Repeat("/L Do ", 10)));
+    const auto content = Parse(Content(page), Dict("<< /XObject << /L 20 0 R /G 21 0 R >> >>"));
+    EXPECT_EQ(PathsIn(*content), expected) << page.substr(0, 10);
+  }
+}
+
+// Lists grown, shortened and forked from one another, against plain copies of each.
+TEST(SharedList, EveryListKeepsItsOwnEntries) {
+  std::vector<CPDF_SharedList<int>> lists(1);
+  std::vector<std::vector<int>> expected(1);
+  uint32_t random = 12345;
+  for (int step = 0; step < 3000; ++step) {
+    random = random * 1103515245 + 12345;
+    const size_t which = (random >> 8) % lists.size();
+    CPDF_SharedList<int>& list = lists[which];
+    std::vector<int>& plain = expected[which];
+    switch ((random >> 20) % 8) {
+      case 0:
+        lists.push_back(list);
+        expected.push_back(plain);
+        break;
+      case 1:
+        list.RemoveLast();
+        if (!plain.empty()) plain.pop_back();
+        break;
+      case 2:
+        if (!plain.empty()) {
+          const size_t index = (random >> 4) % plain.size();
+          list.RemoveAt(index);
+          plain.erase(plain.begin() + static_cast<ptrdiff_t>(index));
+        }
+        break;
+      default: ASSERT_TRUE(list.Append(step)); plain.push_back(step);
+    }
+  }
+  for (size_t i = 0; i < lists.size(); ++i) {
+    ASSERT_EQ(lists[i].size(), expected[i].size());
+    std::vector<int> walked;
+    EXPECT_TRUE(lists[i].ForEach([&](int value) { return walked.push_back(value), true; }));
+    EXPECT_EQ(walked, expected[i]);
+    for (size_t j = 0; j < expected[i].size(); ++j) ASSERT_EQ(lists[i][j], expected[i][j]);
+  }
+}
+
+// A list far longer than the stack is deep goes away without recursing.
+TEST(SharedList, LongListsAreDestroyed) {
+  CPDF_SharedList<int> list;
+  for (int i = 0; i < 1000000; ++i) ASSERT_TRUE(list.Append(i));
+  EXPECT_EQ(list[0], 0);
+  EXPECT_EQ(list[999999], 999999);
+}
+
+}  // namespace
