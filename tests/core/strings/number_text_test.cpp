@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -163,6 +164,57 @@ TEST(NumberTextTest, ShortNumbersReadAsTheGeneralParserReadsThem) {
         is_integer ? static_cast<uint32_t>(number.integer) : std::bit_cast<uint32_t>(number.real),
         bits)
         << text;
+  }
+}
+
+// Every text of up to 5 number bytes, so every run of signs, points and digits that a content
+// stream's word reader can hand over: the one-pass reader takes all of it exactly when it is in the
+// short form, and then gives the general reading to the bit.
+TEST(NumberTextTest, EveryShortRunOfNumberBytesReadsAsTheGeneralParserReadsIt) {
+  constexpr std::string_view kNumberBytes = "+-.0123456789";
+  const auto in_short_form = [](std::string_view text) {
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+      return part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(whole) || !digits(fraction)) return false;
+    return point == std::string_view::npos ? !whole.empty() && whole.size() <= 9
+                                           : whole.size() <= 7 && fraction.size() <= 10;
+  };
+  std::string text;
+  std::vector<size_t> at;  // the index in kNumberBytes of each byte of `text`
+  while (text.size() <= 5) {
+    const CKV_ByteStringView view(text.data(), static_cast<int32_t>(text.size()));
+    KV_ShortNumber number;
+    const size_t size = KV_ReadShortNumber(view.span(), number);
+    ASSERT_EQ(size != 0 && size == text.size(), in_short_form(text)) << text;
+    if (size != 0 && size == text.size()) {
+      bool is_integer = false;
+      uint32_t bits = 0;
+      KV_StringToNumber(view, is_integer, &bits);
+      ASSERT_EQ(number.is_integer, is_integer) << text;
+      ASSERT_EQ(
+          is_integer ? static_cast<uint32_t>(number.integer) : std::bit_cast<uint32_t>(number.real),
+          bits)
+          << text;
+    }
+    // The next text, counting in base 13 with the last byte the fastest.
+    size_t i = text.size();
+    while (i > 0 && at[i - 1] + 1 == kNumberBytes.size()) {
+      at[i - 1] = 0;
+      text[i - 1] = kNumberBytes[0];
+      --i;
+    }
+    if (i == 0) {
+      at.insert(at.begin(), 0);
+      text.insert(text.begin(), kNumberBytes[0]);
+    } else {
+      text[i - 1] = kNumberBytes[++at[i - 1]];
+    }
   }
 }
 
