@@ -149,6 +149,18 @@ std::vector<ShortText> ShortTexts() {
   return texts;
 }
 
+// Whether the one-pass reading of all of `text` is the general one, to the bit.
+testing::AssertionResult IsTheGeneralReading(CKV_ByteStringView text,
+                                             const KV_ShortNumber& number) {
+  bool is_integer = false;
+  uint32_t bits = 0;
+  KV_StringToNumber(text, is_integer, &bits);
+  const uint32_t own = number.is_integer ? static_cast<uint32_t>(number.integer)
+                                         : std::bit_cast<uint32_t>(number.real);
+  if (number.is_integer == is_integer && own == bits) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << text.AsStd() << " reads as " << own << ", not " << bits;
+}
+
 TEST(NumberTextTest, ShortNumbersReadAsTheGeneralParserReadsThem) {
   for (const auto& [text, short_form] : ShortTexts()) {
     const CKV_ByteStringView view(text.data(), static_cast<int32_t>(text.size()));
@@ -156,14 +168,7 @@ TEST(NumberTextTest, ShortNumbersReadAsTheGeneralParserReadsThem) {
     const size_t size = KV_ReadShortNumber(view.span(), number);
     ASSERT_EQ(size != 0 && size == text.size(), short_form) << text;
     if (!short_form) continue;
-    bool is_integer = false;
-    uint32_t bits = 0;
-    KV_StringToNumber(view, is_integer, &bits);
-    ASSERT_EQ(number.is_integer, is_integer) << text;
-    ASSERT_EQ(
-        is_integer ? static_cast<uint32_t>(number.integer) : std::bit_cast<uint32_t>(number.real),
-        bits)
-        << text;
+    ASSERT_TRUE(IsTheGeneralReading(view, number));
   }
 }
 
@@ -193,14 +198,7 @@ TEST(NumberTextTest, EveryShortRunOfNumberBytesReadsAsTheGeneralParserReadsIt) {
     const size_t size = KV_ReadShortNumber(view.span(), number);
     ASSERT_EQ(size != 0 && size == text.size(), in_short_form(text)) << text;
     if (size != 0 && size == text.size()) {
-      bool is_integer = false;
-      uint32_t bits = 0;
-      KV_StringToNumber(view, is_integer, &bits);
-      ASSERT_EQ(number.is_integer, is_integer) << text;
-      ASSERT_EQ(
-          is_integer ? static_cast<uint32_t>(number.integer) : std::bit_cast<uint32_t>(number.real),
-          bits)
-          << text;
+      ASSERT_TRUE(IsTheGeneralReading(view, number));
     }
     // The next text, counting in base 13 with the last byte the fastest.
     size_t i = text.size();
