@@ -34,6 +34,24 @@ TEST(JpxCost, TilesAreBuiltOneAtATime) {
   EXPECT_LT(many - few, (24 * 24 - 4 * 4) * kUnbuiltTile) << few << " " << many;
 }
 
+TEST(JpxCost, TinyTileComponentsWithManyLevelsRoundTrip) {
+  // Samples at even and odd places, so that the lowest levels hand one sample on or hold it in a
+  // high band.
+  const jpx::Area images[] = {
+      {{0, 1}, {0, 1}}, {{1, 2}, {0, 1}}, {{0, 1}, {3, 4}}, {{1, 5}, {0, 1}}, {{5, 8}, {2, 4}}};
+  for (const bool reversible : {true, false}) {
+    for (const jpx::Area& image : images) {
+      for (const int levels : {1, 3, 32}) {
+        const Spec spec = {.image = image,
+                           .components = kThreeComponents,
+                           .coding = {.reversible = reversible, .levels = levels}};
+        EXPECT_TRUE(Matches(Decode(Encode(spec)), MakePicture(spec), reversible ? 0 : 2))
+            << reversible << " " << image.x.begin << " " << image.y.begin << " " << levels;
+      }
+    }
+  }
+}
+
 TEST(JpxCost, RepeatedProgressionChangesReadEachPacketOnce) {
   for (const jpx::Progression order : {jpx::Progression::kLRCP, jpx::Progression::kRPCL}) {
     Spec spec = {.components = std::vector<ComponentSpec>(16),
