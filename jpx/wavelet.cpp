@@ -29,10 +29,15 @@ void JpxLib_LevelExtents(SampleFormat format, const JpxLib_TileComponent& compon
   }
 }
 
-// The lowest levels whose window is a single sample at even coordinates. Such a level hands on the
-// sample of its low band unchanged (T.800 F.3.7, a signal of one sample), so none of them is
-// built: a tiny tile-component with many levels costs what its other levels do.
-int PassingLevels(const JpxLib_TileComponent& component, const LevelExtents& extents) {
+// The lowest levels, which need not be built. Where nothing is wanted of them (the sample above
+// lies in a high band), one of them stays as the empty source of the low band above. Where a level
+// is a single sample at even coordinates, it hands on the sample of its low band unchanged (T.800
+// F.3.7, a signal of one sample). Either way a tiny tile-component with many levels costs what its
+// other levels do.
+int SkippedLevels(const JpxLib_TileComponent& component, const LevelExtents& extents) {
+  int empty = 0;
+  while (empty < component.decoded_levels && extents[empty].wanted.empty()) ++empty;
+  if (empty > 0) return empty - 1;
   const auto passes = [](const Area& window) {
     return window.x.size() == 1 && window.y.size() == 1 && window.x.begin % 2 == 0 &&
            window.y.begin % 2 == 0;
@@ -42,20 +47,22 @@ int PassingLevels(const JpxLib_TileComponent& component, const LevelExtents& ext
   return levels;
 }
 
-// Level i is resolution `passing` + i; level 0 reads the LL band of resolution 0.
+// Level i is resolution `skipped` + i; level 0, unless it is empty, reads the LL band of
+// resolution 0.
 int32_t JpxLib_IdwtSetupLevels(JpxLib_IdwtContext& context, JpxLib_Allocator& allocator,
                                const JpxLib_TileComponent& component,
-                               const jpx::ComponentStyle& style, int passing) {
+                               const jpx::ComponentStyle& style, int skipped) {
   float gain = 1;
   for (int i = static_cast<int>(context.levels.size()) - 1;
        i >= 0 && !context.levels[i].wanted.empty(); --i) {
     JpxLib_IdwtLevel& level = context.levels[i];
     if (i == 0) {
-      // The passing levels are single samples, which the K factors of the 9/7 filter leave be.
+      // Skipped levels with samples are single samples, which the K factors of the 9/7 filter leave
+      // be.
       return JpxLib_BandCreate(level.bands[0], allocator, component, style, 0, 0, level.window,
                                gain);
     }
-    const int r = passing + i;
+    const int r = skipped + i;
     const JpxLib_Resolution& resolution = component.resolutions[r];
     for (int b = 0; b < resolution.band_count; ++b) {
       const Area window = level.window.Band(resolution.bands[b].orientation);
@@ -154,20 +161,20 @@ int32_t JpxLib_IdwtCreate(JpxLib_IdwtContext& context, JpxLib_Allocator& allocat
   context.format = component.format;
   LevelExtents extents;
   JpxLib_LevelExtents(context.format, component, wanted, extents);
-  const int passing = PassingLevels(component, extents);
+  const int skipped = SkippedLevels(component, extents);
   if (const int32_t error =
-          context.levels.Resize(allocator, component.decoded_levels + 1 - passing))
+          context.levels.Resize(allocator, component.decoded_levels + 1 - skipped))
     return error;
   for (size_t i = 0; i < context.levels.size(); ++i) {
     JpxLib_IdwtLevel& level = context.levels[i];
-    const LevelExtent& extent = extents[passing + i];
+    const LevelExtent& extent = extents[skipped + i];
     level.wanted = extent.wanted;
-    // The level that stands for the passing ones reads what resolution 0 has of their sample.
+    // A level that stands for single samples reads what resolution 0 has of theirs.
     level.window = i == 0 ? extents[0].window : extent.window;
     level.next_row = extent.wanted.y.begin;
     level.front = level.window.y.begin & ~int64_t{1};
   }
-  return JpxLib_IdwtSetupLevels(context, allocator, component, style, passing);
+  return JpxLib_IdwtSetupLevels(context, allocator, component, style, skipped);
 }
 
 int32_t JpxLib_IdwtNextRow(JpxLib_IdwtContext& context, jpx::Tier1& tier1, const void*& row) {
