@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/memory/heap_array.h"
+#include "pdf/colorspace/color_components.h"
 #include "pdf/colorspace/color_space.h"
 #include "pdf/page_data_use.h"
 
@@ -51,7 +51,7 @@ class CPDF_ColorValue {
  private:
   PDF_ColorSpaceUse space_;
   PDF_PatternUse pattern_;
-  HeapArray<float> buffer_;
+  PDF_ColorComponents buffer_;
   size_t pattern_component_count_ = 0;
   bool has_value_ = false;  // the buffer cannot tell, as a space may have no components
 };
