@@ -36,6 +36,10 @@ class CPDF_ColorValue {
   // Ignores too few values, and any in a Pattern space.
   void SetValue(std::span<const float> values);
 
+  // On a colour without a value, what SetColorSpace and then SetValue give, without first writing
+  // the initial colour that the values replace.
+  void SetNewValue(CPDF_ColorSpace* space, std::span<const float> values);
+
   // Takes over the caller's use of `pattern`, and changes to the stock Pattern space unless the
   // space is of that family. More than kMaxPatternComponents values change nothing.
   void SetPatternValue(CPDF_Pattern* pattern, std::span<const float> values);

@@ -58,9 +58,8 @@ void CPDF_ColorStateRef::SetFullColor(Side side, CPDF_ColorSpace* space,
   if (!space || space->IsPattern() || values.size() < space->component_count())
     return SetColor(side, space, values);
   PDF_Paint paint;
-  paint.color.SetColorSpace(space);
+  paint.color.SetNewValue(space, values);
   if (!paint.color.HasValue()) return;
-  paint.color.SetValue(values);
   UpdateRgb(paint);
 
   if (use_count() == 1) {
