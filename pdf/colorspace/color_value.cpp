@@ -24,6 +24,16 @@ void CPDF_ColorValue::SetValue(std::span<const float> values) {
   std::copy_n(values.begin(), buffer_.size(), buffer_.begin());
 }
 
+void CPDF_ColorValue::SetNewValue(CPDF_ColorSpace* space, std::span<const float> values) {
+  ReleaseValue();
+  space_ = PDF_ColorSpaceUse(space);
+  has_value_ = space && space->NewValueBuffer(buffer_);
+  if (!has_value_) return;
+  if (space->IsPattern() || values.size() < buffer_.size())
+    return space->FillDefaultValues(buffer_.data());
+  std::copy_n(values.begin(), buffer_.size(), buffer_.begin());
+}
+
 void CPDF_ColorValue::SetPatternValue(CPDF_Pattern* pattern, std::span<const float> values) {
   PDF_PatternUse use(pattern);
   if (values.size() > kMaxPatternComponents) return;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/memory/heap_array.h"
+#include "pdf/colorspace/color_components.h"
 #include "pdf/colorspace/color_space.h"
 #include "pdf/page_data_use.h"
 
@@ -36,6 +36,10 @@ class CPDF_ColorValue {
   // Ignores too few values, and any in a Pattern space.
   void SetValue(std::span<const float> values);
 
+  // On a colour without a value, what SetColorSpace and then SetValue give, without first writing
+  // the initial colour that the values replace.
+  void SetNewValue(CPDF_ColorSpace* space, std::span<const float> values);
+
   // Takes over the caller's use of `pattern`, and changes to the stock Pattern space unless the
   // space is of that family. More than kMaxPatternComponents values change nothing.
   void SetPatternValue(CPDF_Pattern* pattern, std::span<const float> values);
@@ -51,7 +55,7 @@ class CPDF_ColorValue {
  private:
   PDF_ColorSpaceUse space_;
   PDF_PatternUse pattern_;
-  HeapArray<float> buffer_;
+  PDF_ColorComponents buffer_;
   size_t pattern_component_count_ = 0;
   bool has_value_ = false;  // the buffer cannot tell, as a space may have no components
 };
