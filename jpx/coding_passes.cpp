@@ -86,14 +86,15 @@ class Pass {
   Pass(JpxLib_PassContext& context, const Decoder& decoder)
       : context_(context),
         decoder_(decoder),
-        contexts_(context.contexts.data()),
-        zero_contexts_(context.zero_contexts),
+        contexts_(context.contexts),
         plane_bit_(context.plane_bit),
         vertically_causal_(context.vertically_causal),
         announcements_(kAnnouncements[context.vertically_causal].data()),
         group_stride_(GroupStride(context)),
         neighbour_stride_(NeighbourStride(context)),
-        value_stride_(context.value_stride()) {}
+        value_stride_(context.value_stride()) {
+    std::copy_n(context.zero_contexts, zero_contexts_.size(), zero_contexts_.begin());
+  }
 
   // Calls `code_group` for the groups in scan order, and answers the decoder as it is afterwards.
   template <void (Pass::*code_group)()>
@@ -109,6 +110,7 @@ class Pass {
         values_ += kGroupWidth;
       }
     }
+    context_.contexts = contexts_;
     return decoder_;
   }
 
@@ -270,9 +272,10 @@ class Pass {
 
   JpxLib_PassContext& context_;
   Decoder decoder_;
-  // Copies, so that the stores of a pass cannot be taken to change them.
-  JpxLib_MqState* const contexts_;
-  const uint8_t* const zero_contexts_;
+  // Copies, so that the stores of a pass cannot be taken to change them. The two tables live in
+  // the pass itself, on the stack, where they need no base register of their own.
+  MqContexts contexts_;
+  std::array<uint8_t, 256> zero_contexts_;
   const uint32_t plane_bit_;
   const bool vertically_causal_;
   const Announcement* announcements_;
