@@ -119,14 +119,14 @@ bool CJBig2_Bitmap::ComposePart(CJBig2_Bitmap& target, int64_t x, int64_t y, JBi
   if (std::abs(x) > kMaxComposeOffset || std::abs(y) > kMaxComposeOffset) return false;
 
   // The covered rectangle, in the target's coordinates.
-  const int64_t left = std::max<int64_t>(x, 0);
-  const int64_t right = std::min<int64_t>(x + part.right - part.left, target.width_);
-  const int64_t top = std::max<int64_t>(y, 0);
-  const int64_t bottom = std::min<int64_t>(y + part.bottom - part.top, target.height_);
+  const int64_t left = std::max<int64_t>(x + part.left, 0);
+  const int64_t right = std::min<int64_t>(x + part.right, target.width_);
+  const int64_t top = std::max<int64_t>(y + part.top, 0);
+  const int64_t bottom = std::min<int64_t>(y + part.bottom, target.height_);
   if (left >= right) return true;
 
   const Combiner combine = kCombiners[static_cast<size_t>(op)];
-  const int64_t to_source_x = part.left - x, to_source_y = part.top - y;
+  const int64_t to_source_x = -x, to_source_y = -y;
   const size_t stride = target.stride_;
   for (int64_t row = top; row < bottom; ++row) {
     uint8_t* out = target.Row(static_cast<int32_t>(row));

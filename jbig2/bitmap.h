@@ -105,8 +105,10 @@ class CJBig2_Bitmap {
   // the bitmap's own, and may move.
   [[nodiscard]] bool SetHeight(int64_t height, bool black);
 
-  // Draws this bitmap, or a rectangle inside it, onto `target` with its corner at (x, y), clipped.
-  // False when either has no pixels or the corner is more than 2^20 pixels from the origin.
+  // Draws this bitmap, or a rectangle inside it, onto `target` with the bitmap's corner at (x, y),
+  // clipped: the rectangle lands where it would as part of the whole. False when either has no
+  // pixels or the bitmap's corner is more than 2^20 pixels from the origin, so that a region drawn
+  // band by band is refused or accepted as it is whole.
   bool Compose(CJBig2_Bitmap& target, int64_t x, int64_t y, JBig2_ComposeOp op) const {
     return ComposePart(target, x, y, op, {.right = width_, .bottom = height_});
   }

@@ -79,8 +79,7 @@ Result GenericRegionSegment::Deliver(const SegmentJob& job) {
   if (!job.page.MakeRoom(field_)) return Result::kInvalid;
   if (in_place_) return Result::kOk;
   const Rect& band = procedure_.replace_rect();
-  const bool drawn = region_->ComposePart(*job.page.bitmap(), field_.x,
-                                          int64_t{field_.y} + band.top, field_.op, band);
+  const bool drawn = region_->ComposePart(*job.page.bitmap(), field_.x, field_.y, field_.op, band);
   return drawn || paused() ? Result::kOk : Result::kInvalid;
 }
 

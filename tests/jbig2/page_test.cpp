@@ -43,6 +43,20 @@ TEST(Jbig2Page, ResumesARegionThatPausesAtTheEndOfTheData) {
   ExpectPage(segments, Picture(76, 60, true).Draw(picture, 1, 0, kReplace));
 }
 
+TEST(Jbig2Page, DrawsARegionBandByBandAsWholeUpToTheOffsetLimit) {
+  // Bands below the region's corner lie past the limit; the region is taken or refused as a whole.
+  constexpr int32_t kLimit = 1 << 20;
+  const Picture patch = kPatch.Crop(0, 0, 16, 8);
+  for (const int32_t y : {kLimit - 7, kLimit}) {
+    SCOPED_TRACE(y);
+    ExpectPage({PageInformation(16, kLimit + 4), GenericRegion(patch, {0, y})},
+               Picture(16, kLimit + 4).Draw(patch, 0, y));
+  }
+  EXPECT_EQ(
+      Outcome(SequentialFile({PageInformation(16, 8), GenericRegion(patch, {0, kLimit + 1})})),
+      "-3");
+}
+
 TEST(Jbig2Page, TakesTheRowCountFromBehindARegionOfUnknownLength) {
   for (const bool mmr : {false, true}) {
     Segment region = mmr ? MmrRegion(kPatch, {}, Group4(kPatch)) : GenericRegion(kPatch);
