@@ -64,7 +64,7 @@ bool DeclaresSmallPages(std::span<const uint8_t> file) {
     } else if (IsRegion(segment.type)) {
       height = std::max(height, int64_t{y} + field_height);
     }
-    if (width * height > kMaxPagePixels) return false;
+    if (height > 0 && width > kMaxPagePixels / height) return false;
   }
   return true;
 }
