@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/numeric.h"
+
 namespace jbig2 {
 
 // Symbols, patterns, gray-scale planes, intermediate regions and the parts of regions that lie off
@@ -21,11 +23,10 @@ class PixelBudget {
   // For global data, the page of the stream that uses it.
   void ServePage(int64_t area) { page_area_ = std::max(page_area_, area); }
 
-  // Counts also symbol references and other per-item work, a pixel each. False once the total
-  // passes the budget, and from then on.
+  // False once the total passes the budget, and from then on.
   [[nodiscard]] bool Spend(int64_t pixels) {
-    spent_ += std::max<int64_t>(pixels, 0);
-    return spent_ <= from_data_ + kPagesWorth * page_area_;
+    spent_ = SaturatingAdd(spent_, std::max<int64_t>(pixels, 0));
+    return spent_ <= SaturatingAdd(from_data_, SaturatingMultiply(kPagesWorth, page_area_));
   }
 
  private:
@@ -40,15 +41,16 @@ class PixelBudget {
   int64_t spent_ = 0;
 };
 
-// What a bitmap of that size holds, its rows padded to whole words.
+// What a bitmap of that size holds, its rows padded to whole words. Costs saturate.
 constexpr int64_t BitmapCost(int64_t width, int64_t height) {
-  return (std::max<int64_t>(width, 0) + 31) / 32 * 32 * std::max<int64_t>(height, 0);
+  return SaturatingMultiply(CeilDiv(std::max<int64_t>(width, 0), 32) * 32,
+                            std::max<int64_t>(height, 0));
 }
 
 // What `count` records of type T hold.
 template <typename T>
 constexpr int64_t RecordCost(int64_t count) {
-  return count * static_cast<int64_t>(sizeof(T)) * 8;
+  return SaturatingMultiply(count, static_cast<int64_t>(sizeof(T)) * 8);
 }
 
 }  // namespace jbig2

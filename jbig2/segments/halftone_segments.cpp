@@ -76,7 +76,8 @@ Result DecodeHalftoneRegionSegment(const SegmentJob& job) {
   const int64_t planes = std::max(CodeLength(procedure.HPATS.size()), 1u) + procedure.HENABLESKIP;
   const int64_t cells = int64_t{std::max(procedure.HGW, 0)} * std::max(procedure.HGH, 0);
   if (!Spend(job,
-             planes * BitmapCost(procedure.HGW, procedure.HGH) + RecordCost<uint16_t>(cells))) {
+             SaturatingAdd(SaturatingMultiply(planes, BitmapCost(procedure.HGW, procedure.HGH)),
+                           RecordCost<uint16_t>(cells)))) {
     return Result::kInvalid;
   }
   return DeliverRegion(job, field, RunProcedure(job, procedure, flags));
