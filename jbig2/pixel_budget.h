@@ -30,8 +30,9 @@ class PixelBudget {
   }
 
  private:
-  // A generous compression ratio: 512 to 1 for pixels that are not shown.
-  static constexpr int64_t kPixelsPerByte = 4096;
+  // A generous compression ratio, 64 to 1, for what is not shown; symbols and gray-scale planes
+  // compress far less. A megabyte of data may take 64 MB of them.
+  static constexpr int64_t kPixelsPerByte = 512;
   static constexpr int64_t kPagesWorth = 16;
   // Enough for any small stream, and a few milliseconds of decoding.
   static constexpr int64_t kFreePixels = int64_t{1} << 24;
