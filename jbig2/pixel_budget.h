@@ -34,8 +34,9 @@ class PixelBudget {
   // compress far less. A megabyte of data may take 64 MB of them.
   static constexpr int64_t kPixelsPerByte = 512;
   static constexpr int64_t kPagesWorth = 16;
-  // Enough for any small stream, and a few milliseconds of decoding.
-  static constexpr int64_t kFreePixels = int64_t{1} << 24;
+  // Enough for any small stream, ten times what any sample file takes, and a few milliseconds of
+  // decoding.
+  static constexpr int64_t kFreePixels = int64_t{1} << 22;
 
   int64_t from_data_;
   int64_t page_area_ = 0;
