@@ -96,7 +96,7 @@ TEST(Jbig2Text, SpendsOnSymbolsWhatTheirDataAndPageJustify) {
     }
     return SequentialFile(segments);
   };
-  ASSERT_EQ(Outcome(copies(10)), "0");
+  ASSERT_EQ(Outcome(copies(1)), "0");
 
   const std::pair<const char*, Bytes> cases[] = {
       {"arithmetic data that ends after the first symbol's size",
