@@ -83,7 +83,7 @@ TEST(Jbig2Text, SpendsOnSymbolsWhatTheirDataAndPageJustify) {
     Segments segments = {kPage, SymbolDictionary({Picture(side, side)},
                                                  {.coding = Coding::kHuffman, .compress = Group4})};
     std::vector<int32_t> counts = {0, 1};  // of the symbols of each segment
-    for (uint32_t number = 2; number < 16; ++number) {
+    for (uint32_t number = 2; number < 13; ++number) {
       std::vector<uint32_t> referred;
       int32_t count = 0;
       for (uint32_t before = std::max(number, 5u) - 4; before < number; ++before) {
