@@ -51,6 +51,7 @@ struct JpxLib_Codestream {
   // They hold in every tile until its own header says otherwise.
   jpx::TileStyle style;
   jpx::Array<jpx::ComponentStyle> styles;
+  jpx::Array<int> magnitude_bits;  // the largest Mb of any band under each of the styles
   jpx::Array<JpxLib_PocEntry> changes;
 
   bool has_ppm = false;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "jpx/bit_reader.h"
+#include "jpx/dequantisation.h"
 #include "jpx/packet.h"
 
 namespace jpx {
@@ -201,10 +202,17 @@ JpxLib_PocEntry CurrentProgression(const JpxLib_Codestream& codestream, const Jp
 int32_t WalkPackets(JpxLib_Stream& stream, JpxLib_Codestream& codestream, TilePart& part) {
   JpxLib_Tile& tile = codestream.tiles[part.tile];
   if (tile.walk.broken) return kJpxOk;
+  JpxLib_BitReader reader = {{stream, part.body}, part.packed ? &part.packed_headers : nullptr};
+  if (!tile.has_resolutions) {
+    // A tile whose tile-parts hold no packets decodes as zeros without them.
+    if (AtEndOfData(Walk{codestream, tile, part, reader, {}})) return kJpxOk;
+    if (const int32_t error = JpxLib_TileBuild(*stream.allocator, codestream, part.tile))
+      return error;
+    JpxLib_SetupBandSteps(tile, codestream.StylesOf(tile));
+  }
   if (tile.walk.walked.empty()) {
     if (const int32_t error = CreateWalkIndex(*stream.allocator, tile)) return error;
   }
-  JpxLib_BitReader reader = {{stream, part.body}, part.packed ? &part.packed_headers : nullptr};
   // Each progression change that is walked through reads at least one packet in a codestream that
   // means it, so changes beyond the tile's packets are ignored.
   const size_t changes = std::min<uint64_t>(tile.changes.size() + codestream.changes.size(),

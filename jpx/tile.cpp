@@ -48,8 +48,8 @@ int32_t JpxLib_CodeBlockTableCreate(JpxLib_Allocator& allocator, JpxLib_Precinct
 
 }  // namespace
 
-int32_t JpxLib_TileBuild(JpxLib_Allocator& allocator, JpxLib_Codestream& codestream,
-                         int tile_index) {
+int32_t JpxLib_TileComponentsCreate(JpxLib_Allocator& allocator, JpxLib_Codestream& codestream,
+                                    int tile_index) {
   JpxLib_Tile& tile = codestream.tiles[tile_index];
   JpxLib_TileRelease(tile);
   if (tile.style.layers == 0) return kJpxInconsistent;
@@ -60,15 +60,30 @@ int32_t JpxLib_TileBuild(JpxLib_Allocator& allocator, JpxLib_Codestream& codestr
   const Area tile_area = codestream.TileArea(tile_index);
   for (size_t c = 0; c < styles.size(); ++c) {
     components[c].area = codestream.components[c].SamplesIn(tile_area);
-    if (const int32_t error = JpxLib_ResolutionsCreate(allocator, styles[c].coding, components[c]))
-      return error;
+    components[c].levels = styles[c].coding.levels;
   }
   tile.components = std::move(components);
   return kJpxOk;
 }
 
+int32_t JpxLib_TileBuild(JpxLib_Allocator& allocator, JpxLib_Codestream& codestream,
+                         int tile_index) {
+  JpxLib_Tile& tile = codestream.tiles[tile_index];
+  const std::span<const jpx::ComponentStyle> styles = codestream.StylesOf(tile);
+  for (size_t c = 0; c < styles.size(); ++c) {
+    if (const int32_t error =
+            JpxLib_ResolutionsCreate(allocator, styles[c].coding, tile.components[c])) {
+      for (JpxLib_TileComponent& component : tile.components) component.resolutions = {};
+      return error;
+    }
+  }
+  tile.has_resolutions = true;
+  return kJpxOk;
+}
+
 void JpxLib_TileRelease(JpxLib_Tile& tile) {
   tile.components = {};
+  tile.has_resolutions = false;
   tile.contributions = {};
   tile.walk = {};
 }

@@ -9,6 +9,28 @@
 namespace jpx_test {
 namespace {
 
+using enum jpx::Marker;
+
+// A reversible codestream of 8-bit components in tiles of one sample. Each tile-part holds
+// `packet_bytes` bytes of zero: empty packets as far as they go.
+Bytes TinyTiles(int width, int height, int components, int levels, int packet_bytes) {
+  Bytes siz = U16(0);
+  Append(siz, U32(width, height, 0, 0, 1, 1, 0, 0));
+  Append(siz, U16(components));
+  for (int c = 0; c < components; ++c) Append(siz, U8(7, 1, 1));
+  Bytes qcd = U8(2 << 5);  // no quantisation, two guard bits
+  for (int band = 0; band < 3 * levels + 1; ++band) Append(qcd, U8(8 << 3));
+  Bytes data = Join({U16(kSOC), Segment(kSIZ, siz),
+                     Segment(kCOD, Join({U8(0, 0), U16(1), U8(0, levels, 2, 2, 0, 1)})),
+                     Segment(kQCD, qcd)});
+  for (int tile = 0; tile < width * height; ++tile) {
+    Append(data, Segment(kSOT, Join({U16(tile), U32(14 + packet_bytes), U8(0, 1)})));
+    Append(data, Join({U16(kSOD), Bytes(packet_bytes)}));
+  }
+  Append(data, U16(kEOC));
+  return data;
+}
+
 size_t PeakBytes(const Spec& spec) {
   const Bytes data = Encode(spec);
   Heap heap;
@@ -32,6 +54,39 @@ TEST(JpxCost, TilesAreBuiltOneAtATime) {
   // bytes.
   constexpr size_t kUnbuiltTile = 1024;
   EXPECT_LT(many - few, (24 * 24 - 4 * 4) * kUnbuiltTile) << few << " " << many;
+}
+
+TEST(JpxCost, TilesWithoutPacketsCostWhatTheirSamplesDo) {
+  struct Cost {
+    size_t requests = 0;
+    size_t peak = 0;
+  };
+  const auto cost = [](const Bytes& data) {
+    Heap heap;
+    const JpxFile file(data, &heap);
+    const size_t opened = heap.requests;
+    EXPECT_EQ(Decode(file).result, kJpxOk);
+    return Cost{heap.requests - opened, heap.peak};
+  };
+  constexpr int kComponents = 40;
+  for (const auto& [width, height] : {std::pair{5, 3}, std::pair{1, 1}}) {
+    const Cost few = cost(TinyTiles(width, height, kComponents, 1, 0));
+    const Cost many = cost(TinyTiles(width, height, kComponents, 32, 0));
+    // The levels add nothing to the work: no records are made for them.
+    EXPECT_EQ(many.requests, few.requests) << width << " x " << height;
+    EXPECT_LT(many.peak, few.peak + 4096) << width << " x " << height;
+  }
+}
+
+TEST(JpxCost, TilesWithoutPacketsDecodeAsTilesWithEmptyPackets) {
+  for (const int levels : {0, 1, 5, 32}) {
+    const Decoded without = Decode(TinyTiles(5, 3, 4, levels, 0));
+    // Enough bytes for every packet: each tile is then built and walked.
+    const Decoded with = Decode(TinyTiles(5, 3, 4, levels, 4 * (levels + 1)));
+    ASSERT_EQ(without.result, kJpxOk);
+    EXPECT_TRUE(Matches(with, without.planes)) << levels;
+    EXPECT_EQ(without.planes[3](4, 2), 128) << levels;
+  }
 }
 
 TEST(JpxCost, TinyTileComponentsWithManyLevelsRoundTrip) {
