@@ -82,10 +82,11 @@ void JpxLib_SetupBandSteps(JpxLib_Tile& tile, std::span<const jpx::ComponentStyl
     JpxLib_TileComponent& component = tile.components[c];
     const JpxLib_Quantization& quantization = styles[c].quantization;
     component.scale_guard_bits = ScaleGuardBits(tile, styles, c);
-    for (size_t r = 0; r < component.resolutions.size(); ++r) {
-      for (int b = 0; b < component.resolutions[r].band_count; ++b) {
-        jpx::Subband& band = component.resolutions[r].bands[b];
-        const auto [exponent, mantissa] = BandStep(quantization, static_cast<int>(r), b);
+    const int end = component.first_resolution + static_cast<int>(component.resolutions.size());
+    for (int r = component.first_resolution; r < end; ++r) {
+      for (int b = 0; b < component.At(r).band_count; ++b) {
+        jpx::Subband& band = component.At(r).bands[b];
+        const auto [exponent, mantissa] = BandStep(quantization, r, b);
         const int gain_bits = IsHighAcross(band.orientation) + IsHighDown(band.orientation);
         band.magnitude_bits = exponent + quantization.guard_bits - 1;
         band.step = JpxLib_StepSize(component.scale_guard_bits + exponent - gain_bits, mantissa);

@@ -32,7 +32,7 @@ void ForEachResolution(const Walk& walk, Visit visit) {
   const int end = std::min(bounds.end_resolution, walked.resolutions());
   for (int r = bounds.first_resolution; r < end; ++r) {
     walked.ForEachBelow(r, bounds.first_component, bounds.end_component, bounds.end_layer,
-                        [&](int c) { visit(c, r, walk.tile.components[c].resolutions[r]); });
+                        [&](int c) { visit(c, r, walk.tile.components[c].At(r)); });
   }
 }
 
@@ -40,15 +40,17 @@ void ForEachResolution(const Walk& walk, Visit visit) {
 int32_t CreateWalkIndex(JpxLib_Allocator& allocator, JpxLib_Tile& tile) {
   int resolutions = 0;
   for (const JpxLib_TileComponent& component : tile.components)
-    resolutions = std::max(resolutions, static_cast<int>(component.resolutions.size()));
+    resolutions = std::max(resolutions, component.levels + 1);
   tile.walk.packets = 0;
-  return tile.walk.walked.Create(
-      allocator, static_cast<int>(tile.components.size()), resolutions, [&](int c, int r) {
-        const auto& levels = tile.components[c].resolutions;
-        if (std::cmp_greater_equal(r, levels.size()) || levels[r].precincts.empty()) return false;
-        tile.walk.packets += uint64_t{levels[r].precincts.size()} * tile.style.layers;
-        return true;
-      });
+  return tile.walk.walked.Create(allocator, static_cast<int>(tile.components.size()), resolutions,
+                                 [&](int c, int r) {
+                                   const JpxLib_TileComponent& component = tile.components[c];
+                                   if (r < component.first_resolution || r > component.levels)
+                                     return false;
+                                   const size_t precincts = component.At(r).precincts.size();
+                                   tile.walk.packets += uint64_t{precincts} * tile.style.layers;
+                                   return precincts > 0;
+                                 });
 }
 
 // Lists the precincts within the bounds that have packets left.
@@ -62,7 +64,7 @@ int32_t ListPrecincts(const Walk& walk) {
   PrecinctRef* next = order.data();
   ForEachResolution(walk, [&](int c, int r, const JpxLib_Resolution& resolution) {
     const Component& component = walk.codestream.components[c];
-    const int levels_above = static_cast<int>(walk.tile.components[c].resolutions.size()) - 1 - r;
+    const int levels_above = walk.tile.components[c].levels - r;
     const int64_t step_x = int64_t{component.step_x} << (levels_above + resolution.precinct_size.x);
     const int64_t step_y = int64_t{component.step_y} << (levels_above + resolution.precinct_size.y);
     const Area& cells = resolution.precinct_cells;
@@ -84,7 +86,7 @@ bool AtEndOfData(const Walk& walk) {
 }
 
 int LayersRead(const JpxLib_Tile& tile, const PrecinctRef& at) {
-  return tile.components[at.component].resolutions[at.resolution].precincts[at.index].layers_read;
+  return tile.components[at.component].At(at.resolution).precincts[at.index].layers_read;
 }
 
 // Makes the precincts that follow the current group the current one.

@@ -16,11 +16,14 @@ int32_t JpxLib_PrecinctsCreate(JpxLib_Allocator& allocator, JpxLib_Resolution& r
 
 int32_t JpxLib_ResolutionsCreate(JpxLib_Allocator& allocator, const JpxLib_CodingStyle& coding,
                                  JpxLib_TileComponent& component) {
-  if (const int32_t error = component.resolutions.Resize(allocator, coding.levels + 1))
+  int first = coding.levels + 1;
+  while (first > 0 && !component.AreaAt(first - 1).empty()) --first;
+  component.first_resolution = first;
+  if (const int32_t error = component.resolutions.Resize(allocator, coding.levels + 1 - first))
     return error;
-  for (int r = 0; r <= coding.levels; ++r) {
-    JpxLib_Resolution& resolution = component.resolutions[r];
-    resolution.area = component.area.Subsample(int64_t{1} << (coding.levels - r));
+  for (int r = first; r <= coding.levels; ++r) {
+    JpxLib_Resolution& resolution = component.At(r);
+    resolution.area = component.AreaAt(r);
     resolution.precinct_size = resolution.band_precinct_size = coding.PrecinctSize(r);
     resolution.band_count = 1;
     if (r > 0) {

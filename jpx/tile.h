@@ -87,9 +87,13 @@ struct JpxLib_Resolution {
 struct JpxLib_TileComponent {
   jpx::Area area;  // at full resolution
   int levels = 0;  // of decomposition
-  // Made for the first packet of the tile, so that a tile without packet data costs what its
-  // samples do.
+  // The resolutions below it have no samples, and so no precincts (the areas of lower ones lie
+  // within those of higher ones). A tiny tile-component with many levels has few others.
+  int first_resolution = 0;
+  // From the first one up, made for the first packet of the tile, so that a tile without packet
+  // data costs what its samples do.
   jpx::Array<JpxLib_Resolution> resolutions;
+  bool has_data = false;  // a packet added to one of its code-blocks
 
   // The plan for the current scale: a down-scale drops levels, and the output reduces by the rest.
   int decoded_levels = 0;
@@ -102,6 +106,15 @@ struct JpxLib_TileComponent {
   int scale_guard_bits = 0;  // the guard bits in the scale of 9/7 samples
 
   const jpx::Area& DecodedArea() const { return decoded_area; }
+  // For resolutions from the first one up.
+  JpxLib_Resolution& At(int resolution) { return resolutions[resolution - first_resolution]; }
+  const JpxLib_Resolution& At(int resolution) const {
+    return resolutions[resolution - first_resolution];
+  }
+  // That of any resolution, without its record.
+  jpx::Area AreaAt(int resolution) const {
+    return area.Subsample(int64_t{1} << (levels - resolution));
+  }
 };
 
 namespace jpx {

@@ -83,9 +83,20 @@ TEST(JpxCost, TilesWithoutPacketsDecodeAsTilesWithEmptyPackets) {
     const Decoded without = Decode(TinyTiles(5, 3, 4, levels, 0));
     // Enough bytes for every packet: each tile is then built and walked.
     const Decoded with = Decode(TinyTiles(5, 3, 4, levels, 4 * (levels + 1)));
-    ASSERT_EQ(without.result, kJpxOk);
-    EXPECT_TRUE(Matches(with, without.planes)) << levels;
-    EXPECT_EQ(without.planes[3](4, 2), 128) << levels;
+    // Zero coefficients leave the level shift alone (T.800 G.1.2).
+    const Planes middle(4, Plane(jpx::Area{{0, 5}, {0, 3}}, 128));
+    EXPECT_TRUE(Matches(without, middle)) << levels;
+    EXPECT_TRUE(Matches(with, middle)) << levels;
+  }
+}
+
+TEST(JpxCost, ComponentsWithoutCodedDataBesideOthersRoundTrip) {
+  for (const bool reversible : {true, false}) {
+    const Spec spec = {.components = kThreeComponents, .coding = {.reversible = reversible}};
+    Planes planes = MakePicture(spec);
+    // Flat at the level shift: no code-block of it has a bit plane to send.
+    planes[1] = Plane(planes[1].area, 128);
+    EXPECT_TRUE(Matches(Decode(Encode(spec, planes)), planes, reversible ? 0 : 2)) << reversible;
   }
 }
 
