@@ -61,6 +61,11 @@ struct JpxLib_Codestream {
 
   jpx::Array<JpxLib_Tile> tiles;
 
+  // What walking the packets has cost over the handle's life: the precincts listed for
+  // progressions, which should not outgrow the packets read by more than a tile's precincts.
+  uint64_t precincts_listed = 0;
+  uint64_t packets_read = 0;
+
   jpx::Area TileArea(int index) const {
     const jpx::Area cell = {first_tile.x.Move(index % tiles_across * first_tile.x.size()),
                             first_tile.y.Move(index / tiles_across * first_tile.y.size())};

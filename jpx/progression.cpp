@@ -59,6 +59,7 @@ int32_t ListPrecincts(const Walk& walk) {
   uint64_t count = 0;
   ForEachResolution(walk, [&](int, int, const auto& level) { count += level.precincts.size(); });
   if (const int32_t error = order.Resize(walk.reader.in.allocator(), count)) return error;
+  walk.codestream.precincts_listed += count;
 
   const Area tile_area = walk.codestream.TileArea(walk.part.tile);
   PrecinctRef* next = order.data();
@@ -122,6 +123,7 @@ int32_t WalkInOrder(Walk& walk, SortKey key, SameGroup same_group) {
         if (const int32_t error =
                 JpxLib_ReadPacket(walk.reader, walk.tile, at, styles[at.component]))
           return error;
+        ++walk.codestream.packets_read;
       }
     }
     if (state.group_end == state.order.size()) break;

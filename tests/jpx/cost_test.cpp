@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "jpx/handle.h"
 #include "jpx/walk_index.h"
 #include "tests/jpx/decoding.h"
 
@@ -127,7 +128,14 @@ TEST(JpxCost, RepeatedProgressionChangesReadEachPacketOnce) {
     spec.changes.insert(spec.changes.end(), 300, {.order = order, .end_layer = 1});
     spec.changes.push_back({.order = order});
     spec.changes.insert(spec.changes.end(), 300, {.order = order, .first_component = 3});
-    EXPECT_TRUE(Matches(Decode(Encode(spec)), MakePicture(spec))) << static_cast<int>(order);
+    const Bytes data = Encode(spec);
+    const JpxFile file(data);
+    EXPECT_TRUE(Matches(Decode(file), MakePicture(spec))) << static_cast<int>(order);
+    // Each precinct has been listed once for each layer read: the changes that find nothing left
+    // list nothing.
+    const JpxLib_Codestream& codestream = file.handle()->codestream;
+    EXPECT_GT(codestream.packets_read, 0u);
+    EXPECT_EQ(codestream.precincts_listed, codestream.packets_read) << static_cast<int>(order);
   }
 }
 
