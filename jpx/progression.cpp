@@ -29,8 +29,8 @@ template <typename Visit>
 void ForEachResolution(const Walk& walk, Visit visit) {
   const JpxLib_PocEntry& bounds = walk.bounds;
   const WalkIndex& walked = walk.tile.walk.walked;
-  const int end = std::min(bounds.end_resolution, walked.resolutions());
-  for (int r = bounds.first_resolution; r < end; ++r) {
+  const int end = std::min(bounds.end_resolution, walked.end());
+  for (int r = std::max(bounds.first_resolution, walked.first()); r < end; ++r) {
     walked.ForEachBelow(r, bounds.first_component, bounds.end_component, bounds.end_layer,
                         [&](int c) { visit(c, r, walk.tile.components[c].At(r)); });
   }
@@ -38,19 +38,23 @@ void ForEachResolution(const Walk& walk, Visit visit) {
 
 // Counts the packets that the tile's precincts and layers make.
 int32_t CreateWalkIndex(JpxLib_Allocator& allocator, JpxLib_Tile& tile) {
-  int resolutions = 0;
-  for (const JpxLib_TileComponent& component : tile.components)
-    resolutions = std::max(resolutions, component.levels + 1);
+  // Below the first resolution with samples of any component, none has precincts.
+  int first = INT32_MAX;
+  int end = 0;
+  for (const JpxLib_TileComponent& component : tile.components) {
+    first = std::min(first, component.first_resolution);
+    end = std::max(end, component.levels + 1);
+  }
+  const auto has_precincts = [&](int c, int r) {
+    const JpxLib_TileComponent& component = tile.components[c];
+    if (r < component.first_resolution || r > component.levels) return false;
+    const size_t precincts = component.At(r).precincts.size();
+    tile.walk.packets += uint64_t{precincts} * tile.style.layers;
+    return precincts > 0;
+  };
   tile.walk.packets = 0;
-  return tile.walk.walked.Create(allocator, static_cast<int>(tile.components.size()), resolutions,
-                                 [&](int c, int r) {
-                                   const JpxLib_TileComponent& component = tile.components[c];
-                                   if (r < component.first_resolution || r > component.levels)
-                                     return false;
-                                   const size_t precincts = component.At(r).precincts.size();
-                                   tile.walk.packets += uint64_t{precincts} * tile.style.layers;
-                                   return precincts > 0;
-                                 });
+  return tile.walk.walked.Create(allocator, static_cast<int>(tile.components.size()), first, end,
+                                 has_precincts);
 }
 
 // Lists the precincts within the bounds that have packets left.
@@ -214,7 +218,7 @@ int32_t WalkPackets(JpxLib_Stream& stream, JpxLib_Codestream& codestream, TilePa
       return error;
     JpxLib_SetupBandSteps(tile, codestream.StylesOf(tile));
   }
-  if (tile.walk.walked.empty()) {
+  if (!tile.walk.walked.created()) {
     if (const int32_t error = CreateWalkIndex(*stream.allocator, tile)) return error;
   }
   // Each progression change that is walked through reads at least one packet in a codestream that

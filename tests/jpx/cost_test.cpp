@@ -140,15 +140,17 @@ TEST(JpxCost, RepeatedProgressionChangesReadEachPacketOnce) {
 }
 
 TEST(JpxCost, WalkIndexVisitsExactlyTheResolutionsWithLayersLeft) {
-  constexpr int kComponents = 37, kResolutions = 4;
+  // Resolution 0 lies outside the index, and has nothing to walk.
+  constexpr int kComponents = 37, kResolutions = 4, kFirstIndexed = 1;
   std::minstd_rand random;
   std::vector<int32_t> walked(kComponents * kResolutions);
-  const auto has_precincts = [](int c, int r) { return (c + r) % 5 != 0; };
+  const auto has_precincts = [](int c, int r) { return r >= kFirstIndexed && (c + r) % 5 != 0; };
   JpxLib_Allocator allocator = {.alloc = Heap::Alloc, .free = Heap::Free};
   Heap heap;
   allocator.alloc_user = allocator.free_user = &heap;
   jpx::WalkIndex index;
-  ASSERT_EQ(index.Create(allocator, kComponents, kResolutions, has_precincts), kJpxOk);
+  ASSERT_EQ(index.Create(allocator, kComponents, kFirstIndexed, kResolutions, has_precincts),
+            kJpxOk);
   for (int c = 0; c < kComponents; ++c) {
     for (int r = 0; r < kResolutions; ++r)
       walked[c * kResolutions + r] = has_precincts(c, r) ? 0 : jpx::WalkIndex::kNothingLeft;
