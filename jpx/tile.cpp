@@ -16,8 +16,8 @@ int32_t JpxLib_PrecinctsCreate(JpxLib_Allocator& allocator, JpxLib_Resolution& r
 
 int32_t JpxLib_ResolutionsCreate(JpxLib_Allocator& allocator, const JpxLib_CodingStyle& coding,
                                  JpxLib_TileComponent& component) {
-  int first = coding.levels + 1;
-  while (first > 0 && !component.AreaAt(first - 1).empty()) --first;
+  const int halvings = std::min(component.area.x.MostHalvings(), component.area.y.MostHalvings());
+  const int first = halvings < 0 ? coding.levels + 1 : std::max(0, coding.levels - halvings);
   component.first_resolution = first;
   if (const int32_t error = component.resolutions.Resize(allocator, coding.levels + 1 - first))
     return error;

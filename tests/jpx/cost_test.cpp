@@ -139,6 +139,17 @@ TEST(JpxCost, RepeatedProgressionChangesReadEachPacketOnce) {
   }
 }
 
+TEST(JpxCost, MostHalvingsIsTheLastThatKeepsASample) {
+  for (int64_t begin = 0; begin < 80; ++begin) {
+    for (int64_t end = begin; end < begin + 80; ++end) {
+      const jpx::Range range = {begin, end};
+      int expected = -1;
+      while (expected < 40 && !range.Subsample(int64_t{1} << (expected + 1)).empty()) ++expected;
+      ASSERT_EQ(range.MostHalvings(), expected == 40 ? 63 : expected) << begin << " " << end;
+    }
+  }
+}
+
 TEST(JpxCost, WalkIndexVisitsExactlyTheResolutionsWithLayersLeft) {
   // Resolution 0 lies outside the index, and has nothing to walk.
   constexpr int kComponents = 37, kResolutions = 4, kFirstIndexed = 1;
