@@ -71,7 +71,7 @@ float jpx::GainBelow(const JpxLib_Resolution& resolution, float gain) {
 int32_t JpxLib_BandCreate(JpxLib_Band& band, JpxLib_Allocator& allocator,
                           const JpxLib_TileComponent& component, const jpx::ComponentStyle& style,
                           int resolution, int index, const Area& window, float gain) {
-  band.resolution = &component.resolutions[resolution];
+  band.resolution = &component.At(resolution);
   band.index = index;
   band.style = &style;
   const jpx::Subband& subband = band.resolution->bands[index];

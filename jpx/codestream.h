@@ -51,6 +51,7 @@ struct JpxLib_Codestream {
   // They hold in every tile until its own header says otherwise.
   jpx::TileStyle style;
   jpx::Array<jpx::ComponentStyle> styles;
+  jpx::Array<int> magnitude_bits;  // the largest Mb of any band under each of the styles
   jpx::Array<JpxLib_PocEntry> changes;
 
   bool has_ppm = false;
@@ -59,6 +60,11 @@ struct JpxLib_Codestream {
   uint64_t first_tile_part = 0;
 
   jpx::Array<JpxLib_Tile> tiles;
+
+  // What walking the packets has cost over the handle's life: the precincts listed for
+  // progressions, which should not outgrow the packets read by more than a tile's precincts.
+  uint64_t precincts_listed = 0;
+  uint64_t packets_read = 0;
 
   jpx::Area TileArea(int index) const {
     const jpx::Area cell = {first_tile.x.Move(index % tiles_across * first_tile.x.size()),

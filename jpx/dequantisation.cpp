@@ -82,9 +82,10 @@ void JpxLib_SetupBandSteps(JpxLib_Tile& tile, std::span<const jpx::ComponentStyl
     JpxLib_TileComponent& component = tile.components[c];
     const JpxLib_Quantization& quantization = styles[c].quantization;
     component.scale_guard_bits = ScaleGuardBits(tile, styles, c);
-    for (int r = 0; r <= styles[c].coding.levels; ++r) {
-      for (int b = 0; b < component.resolutions[r].band_count; ++b) {
-        jpx::Subband& band = component.resolutions[r].bands[b];
+    const int end = component.first_resolution + static_cast<int>(component.resolutions.size());
+    for (int r = component.first_resolution; r < end; ++r) {
+      for (int b = 0; b < component.At(r).band_count; ++b) {
+        jpx::Subband& band = component.At(r).bands[b];
         const auto [exponent, mantissa] = BandStep(quantization, r, b);
         const int gain_bits = IsHighAcross(band.orientation) + IsHighDown(band.orientation);
         band.magnitude_bits = exponent + quantization.guard_bits - 1;
@@ -92,6 +93,17 @@ void JpxLib_SetupBandSteps(JpxLib_Tile& tile, std::span<const jpx::ComponentStyl
       }
     }
   }
+}
+
+int JpxLib_MaxMagnitudeBits(const JpxLib_Quantization& quantization, int levels) {
+  // Derived exponents fall with the resolution, so the highest is that of the lowest two.
+  if (quantization.style == JpxLib_Quantization::Style::kDerived) levels = std::min(levels, 1);
+  int bits = 0;
+  for (int r = 0; r <= levels; ++r) {
+    for (int b = 0; b < (r == 0 ? 1 : 3); ++b)
+      bits = std::max(bits, BandStep(quantization, r, b).exponent + quantization.guard_bits - 1);
+  }
+  return bits;
 }
 
 void JpxLib_ConvertCodeBlock(const jpx::Dequantiser& dequantiser, std::span<uint32_t> values,

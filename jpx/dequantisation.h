@@ -25,8 +25,12 @@ Dequantiser MakeDequantiser(SampleFormat format, int roi_shift, float step, floa
 // (1 + mantissa / 2^11) / 2^exponent.
 float JpxLib_StepSize(int exponent, int mantissa);
 
-// Gives every band of a built tile its step and its number of magnitude bits.
+// Gives every component of a tile the guard bits of its scale and, once the resolutions are made,
+// every band its step and its number of magnitude bits.
 void JpxLib_SetupBandSteps(JpxLib_Tile& tile, std::span<const jpx::ComponentStyle> styles);
+
+// The largest number of magnitude bits (Mb) of any band of a tile-component, or 0.
+int JpxLib_MaxMagnitudeBits(const JpxLib_Quantization& quantization, int levels);
 
 // Converts a run of a code-block's value words, which it may alter, into `coefficients`.
 void JpxLib_ConvertCodeBlock(const jpx::Dequantiser& dequantiser, std::span<uint32_t> values,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "core/numeric.h"
@@ -33,6 +34,15 @@ struct Range {
   // The samples that remain when only every `factor`-th is kept.
   constexpr Range Subsample(int64_t factor) const {
     return {CeilDiv(begin, factor), CeilDiv(end, factor)};
+  }
+  // The largest k for which Subsample(2^k) keeps a sample (63 for any k), or -1 when empty. Of
+  // the numbers in a range, the one with the most trailing zeros is its first, or the last with
+  // the bits below the highest in which first and last differ cleared.
+  constexpr int MostHalvings() const {
+    if (empty()) return -1;
+    if (begin == 0) return 63;
+    const auto first = static_cast<uint64_t>(begin), last = static_cast<uint64_t>(end - 1);
+    return std::max(static_cast<int>(std::bit_width(first ^ last)) - 1, std::countr_zero(first));
   }
   // The low-pass (even) or the high-pass (odd) samples, in the coordinates of their band.
   constexpr Range Half(bool high) const { return {(begin + !high) >> 1, (end + !high) >> 1}; }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "jpx/dequantisation.h"
+
 namespace {
 
 // A tile row of 32-bit samples, and three more for the component transform. The rows actually made
@@ -37,6 +39,14 @@ int32_t ReadHeaders(JpxLib_Handle& handle) {
       return error;
   }
   for (JpxLib_Tile& tile : codestream.tiles) tile.style = codestream.style;
+  // Worked out once for the tiles that keep these styles.
+  if (const int32_t error =
+          codestream.magnitude_bits.Resize(*handle.allocator, codestream.styles.size()))
+    return error;
+  for (size_t c = 0; c < codestream.styles.size(); ++c) {
+    const jpx::ComponentStyle& style = codestream.styles[c];
+    codestream.magnitude_bits[c] = JpxLib_MaxMagnitudeBits(style.quantization, style.coding.levels);
+  }
   return JpxLib_ComputeRowBufferSize(codestream) <= kJpxMaxBlockSize ? kJpxOk : kJpxBadTileGeometry;
 }
 

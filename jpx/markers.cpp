@@ -35,9 +35,11 @@ void WalkSegments(FieldReader& in, Marker last, std::initializer_list<Marker> fo
 }
 
 void ReadParameterSegment(uint16_t marker, const Segment& segment) {
-  // The packets already read depend on the coding style, so a built tile keeps its own.
+  // The packets already read depend on the coding style, and the plan of the tile's samples on
+  // its quantisation, so a tile keeps those of its first tile-part (T.800 A.4.2 allows them there
+  // alone).
   const bool style_is_fixed = segment.tile && segment.tile->built();
-  if (style_is_fixed && IsOneOf(marker, {kCOD, kCOC})) return;
+  if (style_is_fixed && IsOneOf(marker, {kCOD, kCOC, kQCD, kQCC})) return;
   switch (marker) {
     case kCOD: return JpxLib_ReadCOD(segment);
     case kCOC: return JpxLib_ReadCOC(segment);

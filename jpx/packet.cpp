@@ -128,7 +128,7 @@ int JpxLib_ReadPassCount(JpxLib_BitReader& reader) {
 
 int32_t JpxLib_ReadPacket(JpxLib_BitReader& reader, JpxLib_Tile& tile, jpx::PrecinctRef at,
                           const jpx::ComponentStyle& style) {
-  JpxLib_Resolution& resolution = tile.components[at.component].resolutions[at.resolution];
+  JpxLib_Resolution& resolution = tile.components[at.component].At(at.resolution);
   JpxLib_Precinct& precinct = resolution.precincts[at.index];
   Packet packet = {reader, style, precinct.layers_read, {}};
   if (tile.style.sop) JpxLib_SkipSop(reader);
@@ -137,6 +137,7 @@ int32_t JpxLib_ReadPacket(JpxLib_BitReader& reader, JpxLib_Tile& tile, jpx::Prec
   if (reader.in.error()) return reader.in.error();
 
   if (const int32_t error = LocateBody(packet, tile.contributions)) return error;
+  if (!packet.pieces.empty()) tile.components[at.component].has_data = true;
   if (++precinct.layers_read == tile.style.layers) JpxLib_TagTreeRelease(precinct);
   return kJpxOk;
 }

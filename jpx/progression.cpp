@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "jpx/bit_reader.h"
+#include "jpx/dequantisation.h"
 #include "jpx/packet.h"
 
 namespace jpx {
@@ -28,26 +29,32 @@ template <typename Visit>
 void ForEachResolution(const Walk& walk, Visit visit) {
   const JpxLib_PocEntry& bounds = walk.bounds;
   const WalkIndex& walked = walk.tile.walk.walked;
-  const int end = std::min(bounds.end_resolution, walked.resolutions());
-  for (int r = bounds.first_resolution; r < end; ++r) {
+  const int end = std::min(bounds.end_resolution, walked.end());
+  for (int r = std::max(bounds.first_resolution, walked.first()); r < end; ++r) {
     walked.ForEachBelow(r, bounds.first_component, bounds.end_component, bounds.end_layer,
-                        [&](int c) { visit(c, r, walk.tile.components[c].resolutions[r]); });
+                        [&](int c) { visit(c, r, walk.tile.components[c].At(r)); });
   }
 }
 
 // Counts the packets that the tile's precincts and layers make.
 int32_t CreateWalkIndex(JpxLib_Allocator& allocator, JpxLib_Tile& tile) {
-  int resolutions = 0;
-  for (const JpxLib_TileComponent& component : tile.components)
-    resolutions = std::max(resolutions, static_cast<int>(component.resolutions.size()));
+  // Below the first resolution with samples of any component, none has precincts.
+  int first = INT32_MAX;
+  int end = 0;
+  for (const JpxLib_TileComponent& component : tile.components) {
+    first = std::min(first, component.first_resolution);
+    end = std::max(end, component.levels + 1);
+  }
+  const auto has_precincts = [&](int c, int r) {
+    const JpxLib_TileComponent& component = tile.components[c];
+    if (r < component.first_resolution || r > component.levels) return false;
+    const size_t precincts = component.At(r).precincts.size();
+    tile.walk.packets += uint64_t{precincts} * tile.style.layers;
+    return precincts > 0;
+  };
   tile.walk.packets = 0;
-  return tile.walk.walked.Create(
-      allocator, static_cast<int>(tile.components.size()), resolutions, [&](int c, int r) {
-        const auto& levels = tile.components[c].resolutions;
-        if (std::cmp_greater_equal(r, levels.size()) || levels[r].precincts.empty()) return false;
-        tile.walk.packets += uint64_t{levels[r].precincts.size()} * tile.style.layers;
-        return true;
-      });
+  return tile.walk.walked.Create(allocator, static_cast<int>(tile.components.size()), first, end,
+                                 has_precincts);
 }
 
 // Lists the precincts within the bounds that have packets left.
@@ -56,12 +63,13 @@ int32_t ListPrecincts(const Walk& walk) {
   uint64_t count = 0;
   ForEachResolution(walk, [&](int, int, const auto& level) { count += level.precincts.size(); });
   if (const int32_t error = order.Resize(walk.reader.in.allocator(), count)) return error;
+  walk.codestream.precincts_listed += count;
 
   const Area tile_area = walk.codestream.TileArea(walk.part.tile);
   PrecinctRef* next = order.data();
   ForEachResolution(walk, [&](int c, int r, const JpxLib_Resolution& resolution) {
     const Component& component = walk.codestream.components[c];
-    const int levels_above = static_cast<int>(walk.tile.components[c].resolutions.size()) - 1 - r;
+    const int levels_above = walk.tile.components[c].levels - r;
     const int64_t step_x = int64_t{component.step_x} << (levels_above + resolution.precinct_size.x);
     const int64_t step_y = int64_t{component.step_y} << (levels_above + resolution.precinct_size.y);
     const Area& cells = resolution.precinct_cells;
@@ -83,7 +91,7 @@ bool AtEndOfData(const Walk& walk) {
 }
 
 int LayersRead(const JpxLib_Tile& tile, const PrecinctRef& at) {
-  return tile.components[at.component].resolutions[at.resolution].precincts[at.index].layers_read;
+  return tile.components[at.component].At(at.resolution).precincts[at.index].layers_read;
 }
 
 // Makes the precincts that follow the current group the current one.
@@ -119,6 +127,7 @@ int32_t WalkInOrder(Walk& walk, SortKey key, SameGroup same_group) {
         if (const int32_t error =
                 JpxLib_ReadPacket(walk.reader, walk.tile, at, styles[at.component]))
           return error;
+        ++walk.codestream.packets_read;
       }
     }
     if (state.group_end == state.order.size()) break;
@@ -201,10 +210,17 @@ JpxLib_PocEntry CurrentProgression(const JpxLib_Codestream& codestream, const Jp
 int32_t WalkPackets(JpxLib_Stream& stream, JpxLib_Codestream& codestream, TilePart& part) {
   JpxLib_Tile& tile = codestream.tiles[part.tile];
   if (tile.walk.broken) return kJpxOk;
-  if (tile.walk.walked.empty()) {
+  JpxLib_BitReader reader = {{stream, part.body}, part.packed ? &part.packed_headers : nullptr};
+  if (!tile.has_resolutions) {
+    // A tile whose tile-parts hold no packets decodes as zeros without them.
+    if (AtEndOfData(Walk{codestream, tile, part, reader, {}})) return kJpxOk;
+    if (const int32_t error = JpxLib_TileBuild(*stream.allocator, codestream, part.tile))
+      return error;
+    JpxLib_SetupBandSteps(tile, codestream.StylesOf(tile));
+  }
+  if (!tile.walk.walked.created()) {
     if (const int32_t error = CreateWalkIndex(*stream.allocator, tile)) return error;
   }
-  JpxLib_BitReader reader = {{stream, part.body}, part.packed ? &part.packed_headers : nullptr};
   // Each progression change that is walked through reads at least one packet in a codestream that
   // means it, so changes beyond the tile's packets are ignored.
   const size_t changes = std::min<uint64_t>(tile.changes.size() + codestream.changes.size(),

@@ -16,11 +16,14 @@ int32_t JpxLib_PrecinctsCreate(JpxLib_Allocator& allocator, JpxLib_Resolution& r
 
 int32_t JpxLib_ResolutionsCreate(JpxLib_Allocator& allocator, const JpxLib_CodingStyle& coding,
                                  JpxLib_TileComponent& component) {
-  if (const int32_t error = component.resolutions.Resize(allocator, coding.levels + 1))
+  const int halvings = std::min(component.area.x.MostHalvings(), component.area.y.MostHalvings());
+  const int first = halvings < 0 ? coding.levels + 1 : std::max(0, coding.levels - halvings);
+  component.first_resolution = first;
+  if (const int32_t error = component.resolutions.Resize(allocator, coding.levels + 1 - first))
     return error;
-  for (int r = 0; r <= coding.levels; ++r) {
-    JpxLib_Resolution& resolution = component.resolutions[r];
-    resolution.area = component.area.Subsample(int64_t{1} << (coding.levels - r));
+  for (int r = first; r <= coding.levels; ++r) {
+    JpxLib_Resolution& resolution = component.At(r);
+    resolution.area = component.AreaAt(r);
     resolution.precinct_size = resolution.band_precinct_size = coding.PrecinctSize(r);
     resolution.band_count = 1;
     if (r > 0) {
@@ -48,8 +51,8 @@ int32_t JpxLib_CodeBlockTableCreate(JpxLib_Allocator& allocator, JpxLib_Precinct
 
 }  // namespace
 
-int32_t JpxLib_TileBuild(JpxLib_Allocator& allocator, JpxLib_Codestream& codestream,
-                         int tile_index) {
+int32_t JpxLib_TileComponentsCreate(JpxLib_Allocator& allocator, JpxLib_Codestream& codestream,
+                                    int tile_index) {
   JpxLib_Tile& tile = codestream.tiles[tile_index];
   JpxLib_TileRelease(tile);
   if (tile.style.layers == 0) return kJpxInconsistent;
@@ -60,15 +63,30 @@ int32_t JpxLib_TileBuild(JpxLib_Allocator& allocator, JpxLib_Codestream& codestr
   const Area tile_area = codestream.TileArea(tile_index);
   for (size_t c = 0; c < styles.size(); ++c) {
     components[c].area = codestream.components[c].SamplesIn(tile_area);
-    if (const int32_t error = JpxLib_ResolutionsCreate(allocator, styles[c].coding, components[c]))
-      return error;
+    components[c].levels = styles[c].coding.levels;
   }
   tile.components = std::move(components);
   return kJpxOk;
 }
 
+int32_t JpxLib_TileBuild(JpxLib_Allocator& allocator, JpxLib_Codestream& codestream,
+                         int tile_index) {
+  JpxLib_Tile& tile = codestream.tiles[tile_index];
+  const std::span<const jpx::ComponentStyle> styles = codestream.StylesOf(tile);
+  for (size_t c = 0; c < styles.size(); ++c) {
+    if (const int32_t error =
+            JpxLib_ResolutionsCreate(allocator, styles[c].coding, tile.components[c])) {
+      for (JpxLib_TileComponent& component : tile.components) component.resolutions = {};
+      return error;
+    }
+  }
+  tile.has_resolutions = true;
+  return kJpxOk;
+}
+
 void JpxLib_TileRelease(JpxLib_Tile& tile) {
   tile.components = {};
+  tile.has_resolutions = false;
   tile.contributions = {};
   tile.walk = {};
 }

@@ -86,18 +86,35 @@ struct JpxLib_Resolution {
 
 struct JpxLib_TileComponent {
   jpx::Area area;  // at full resolution
+  int levels = 0;  // of decomposition
+  // The resolutions below it have no samples, and so no precincts (the areas of lower ones lie
+  // within those of higher ones). A tiny tile-component with many levels has few others.
+  int first_resolution = 0;
+  // From the first one up, made for the first packet of the tile, so that a tile without packet
+  // data costs what its samples do.
   jpx::Array<JpxLib_Resolution> resolutions;
+  bool has_data = false;  // a packet added to one of its code-blocks
 
   // The plan for the current scale: a down-scale drops levels, and the output reduces by the rest.
   int decoded_levels = 0;
   int64_t reduction = 1;
   int64_t remaining_reduction = 1;
   bool reduce_by_picking = false;  // palette indices cannot be averaged
+  jpx::Area decoded_area;
 
   jpx::SampleFormat format = jpx::SampleFormat::kInt32;
   int scale_guard_bits = 0;  // the guard bits in the scale of 9/7 samples
 
-  const jpx::Area& DecodedArea() const { return resolutions[decoded_levels].area; }
+  const jpx::Area& DecodedArea() const { return decoded_area; }
+  // For resolutions from the first one up.
+  JpxLib_Resolution& At(int resolution) { return resolutions[resolution - first_resolution]; }
+  const JpxLib_Resolution& At(int resolution) const {
+    return resolutions[resolution - first_resolution];
+  }
+  // That of any resolution, without its record.
+  jpx::Area AreaAt(int resolution) const {
+    return area.Subsample(int64_t{1} << (levels - resolution));
+  }
 };
 
 namespace jpx {
@@ -136,14 +153,18 @@ struct JpxLib_Tile {
   jpx::Array<JpxLib_PocEntry> changes;         // they go in front of the main header's
   bool in_window = false;
 
-  jpx::Array<JpxLib_TileComponent> components;  // empty unless the tile is built
+  jpx::Array<JpxLib_TileComponent> components;  // empty unless a tile-part was read
+  bool has_resolutions = false;                 // and everything below them
   jpx::Array<jpx::Contribution> contributions;
   jpx::PacketWalk walk;
 
   bool built() const { return !components.empty(); }
 };
 
-// Makes the components, resolutions and precincts. A failure leaves the tile unbuilt.
+// Makes the components with their areas and level counts. A failure leaves the tile unbuilt.
+int32_t JpxLib_TileComponentsCreate(JpxLib_Allocator& allocator, JpxLib_Codestream& codestream,
+                                    int tile_index);
+// Makes the resolutions and precincts of the components.
 int32_t JpxLib_TileBuild(JpxLib_Allocator& allocator, JpxLib_Codestream& codestream,
                          int tile_index);
 // Drops what was built and read. The values from the tile-part headers stay.

@@ -36,6 +36,9 @@ struct TileDecode {
   // The rows that wait for the component transform, and its results, by component.
   std::array<const void*, kTransformedComponents> gathered = {};
   jpx::RowBuffer transformed = {};
+  // What every row of a tile-component without coded data holds: zero is all zero bits in every
+  // format.
+  jpx::RowBuffer zeros = {};
 };
 
 int32_t CreateChannel(TileDecode& decode, std::span<const jpx::Area> regions, uint16_t position) {
@@ -52,6 +55,7 @@ int32_t CreateChannel(TileDecode& decode, std::span<const jpx::Area> regions, ui
   if (channel.output.source.empty()) return kJpxOk;
   channel.grid_step = component.step_y * samples.reduction;
   channel.rows_left = channel.output.source.y;
+  if (!samples.has_data) return kJpxOk;
   return JpxLib_IdwtCreate(channel.wavelet, *handle.allocator, samples,
                            handle.codestream.StylesOf(decode.tile)[c], channel.output.source);
 }
@@ -86,8 +90,10 @@ int32_t JpxLib_DecodeComponentRow(TileDecode& decode, size_t position) {
   if (options.pause &&
       options.pause(options.pause_user, &decode.handle, decode.index, channel.component))
     return kJpxPaused;
-  const void* row = nullptr;
-  if (const int32_t error = JpxLib_IdwtNextRow(channel.wavelet, decode.tier1, row)) return error;
+  const void* row = decode.zeros.Row(0);
+  if (decode.tile.components[channel.component].has_data) {
+    if (const int32_t error = JpxLib_IdwtNextRow(channel.wavelet, decode.tier1, row)) return error;
+  }
   const int64_t y = channel.rows_left.begin++;
   if (!decode.tile.style.component_transform || position >= kTransformedComponents)
     return JpxLib_OutputRow(channel.output, row, y);
@@ -121,6 +127,16 @@ int32_t JpxLib_DecodeTile(JpxLib_Handle& handle, const jpx::Options& options,
   }
   if (tile.style.component_transform) {
     if (const int32_t error = PrepareComponentTransform(decode)) return error;
+  }
+  int64_t width = 0;
+  for (const Channel& channel : decode.channels) {
+    if (!tile.components[channel.component].has_data)
+      width = std::max(width, channel.output.source.x.size());
+  }
+  if (width > 0) {
+    if (const int32_t error =
+            decode.zeros.Allocate(*handle.allocator, jpx::SampleFormat::kInt32, width, 1))
+      return error;
   }
   return DecodeRows(decode);
 }

@@ -10,7 +10,8 @@
 
 namespace {
 
-// Once its first tile-part header is read, the values of a tile are final.
+// Once its first tile-part header is read, the values of a tile are final. Its resolutions wait
+// for its first packet.
 int32_t StartTile(JpxLib_Handle& handle, int index) {
   JpxLib_Codestream& codestream = handle.codestream;
   JpxLib_Tile& tile = codestream.tiles[index];
@@ -19,7 +20,8 @@ int32_t StartTile(JpxLib_Handle& handle, int index) {
     if (const int32_t error = jpx::CheckComponentTransform(codestream.components, styles))
       return error;
   }
-  if (const int32_t error = JpxLib_TileBuild(*handle.allocator, codestream, index)) return error;
+  if (const int32_t error = JpxLib_TileComponentsCreate(*handle.allocator, codestream, index))
+    return error;
   JpxLib_SetupBandSteps(tile, styles);
   JpxLib_PlanTile(handle, tile);
   return kJpxOk;

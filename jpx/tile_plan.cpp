@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "jpx/dequantisation.h"
+
 namespace {
 
 using jpx::SampleFormat;
@@ -11,10 +13,6 @@ using jpx::SampleFormat;
 constexpr int kMaxNarrowReversibleBits = 13;
 constexpr int kMaxNarrowIrreversibleBits = 16;
 constexpr int kMaxNarrowIrreversibleLevels = 7;
-
-int Levels(const JpxLib_TileComponent& component) {
-  return static_cast<int>(component.resolutions.size()) - 1;
-}
 
 int LevelsToDrop(const JpxLib_Handle& handle, int levels) {
   // Palette indices cannot be filtered.
@@ -29,35 +27,30 @@ int LevelsToDrop(const JpxLib_Handle& handle, int levels) {
   return std::min(halvings, levels);
 }
 
-int JpxLib_MaxBandBitPlanes(const JpxLib_TileComponent& component) {
-  int planes = 0;
-  for (const JpxLib_Resolution& resolution : component.resolutions) {
-    for (const jpx::Subband& band : resolution.bands)
-      planes = std::max(planes, band.magnitude_bits);
-  }
-  return planes;
-}
-
-bool NeedsWideSamples(const JpxLib_TileComponent& component, bool reversible) {
-  const int planes = JpxLib_MaxBandBitPlanes(component);
+bool NeedsWideSamples(const JpxLib_TileComponent& component, bool reversible, int planes) {
   if (reversible) return planes > kMaxNarrowReversibleBits;
   return planes > kMaxNarrowIrreversibleBits ||
          component.decoded_levels > kMaxNarrowIrreversibleLevels;
 }
 
 // Components whose rows are combined must agree in size and format.
+// `planes` gives the largest Mb of each component.
+template <typename Planes>
 void PlanTogether(const JpxLib_Handle& handle, std::span<JpxLib_TileComponent> components,
-                  bool reversible) {
+                  bool reversible, Planes planes) {
   int dropped = jpx::kMaxLevels;
   for (const JpxLib_TileComponent& component : components)
-    dropped = std::min(dropped, LevelsToDrop(handle, Levels(component)));
+    dropped = std::min(dropped, LevelsToDrop(handle, component.levels));
   bool wide = handle.options.wide_samples;
-  for (JpxLib_TileComponent& component : components) {
-    component.decoded_levels = Levels(component) - dropped;
+  for (size_t c = 0; c < components.size(); ++c) {
+    JpxLib_TileComponent& component = components[c];
+    component.decoded_levels = component.levels - dropped;
     component.reduction = int64_t{1} << dropped;
     component.remaining_reduction = handle.options.scale.down >> dropped;
     component.reduce_by_picking = handle.info.palette.present();
-    wide |= NeedsWideSamples(component, reversible);
+    // Resolution r holds the area halved levels - r times.
+    component.decoded_area = component.area.Subsample(component.reduction);
+    wide |= NeedsWideSamples(component, reversible, planes(c));
   }
   for (JpxLib_TileComponent& component : components) {
     component.format = reversible ? (wide ? SampleFormat::kInt32 : SampleFormat::kInt16)
@@ -68,10 +61,18 @@ void PlanTogether(const JpxLib_Handle& handle, std::span<JpxLib_TileComponent> c
 }  // namespace
 
 void JpxLib_PlanTile(const JpxLib_Handle& handle, JpxLib_Tile& tile) {
-  const std::span<const jpx::ComponentStyle> styles = handle.codestream.StylesOf(tile);
+  const JpxLib_Codestream& codestream = handle.codestream;
+  const std::span<const jpx::ComponentStyle> styles = codestream.StylesOf(tile);
   for (size_t c = 0; c < styles.size();) {
     const size_t count = c == 0 && tile.style.component_transform ? jpx::kTransformedComponents : 1;
-    PlanTogether(handle, std::span(tile.components).subspan(c, count), styles[c].coding.reversible);
+    const auto planes = [&](size_t i) {
+      const size_t own = c + i;
+      return tile.own_styles.empty()
+                 ? codestream.magnitude_bits[own]
+                 : JpxLib_MaxMagnitudeBits(styles[own].quantization, styles[own].coding.levels);
+    };
+    PlanTogether(handle, std::span(tile.components).subspan(c, count), styles[c].coding.reversible,
+                 planes);
     c += count;
   }
 }

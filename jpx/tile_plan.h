@@ -3,5 +3,5 @@
 
 #include "jpx/handle.h"
 
-// For a tile that is built and has its band steps.
+// For a tile whose components are made.
 void JpxLib_PlanTile(const JpxLib_Handle& handle, JpxLib_Tile& tile);

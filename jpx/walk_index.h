@@ -14,33 +14,38 @@ class WalkIndex {
  public:
   static constexpr int32_t kNothingLeft = INT32_MAX;
 
-  // Every resolution starts with no layer walked, except those without precincts.
+  // Every resolution of [first, end) starts with no layer walked, except those without precincts.
+  // Those outside have none.
   template <typename HasPrecincts>
-  int32_t Create(JpxLib_Allocator& allocator, int components, int resolutions,
+  int32_t Create(JpxLib_Allocator& allocator, int components, int first, int end,
                  HasPrecincts has_precincts) {
     leaves_ = 1;
     while (leaves_ < components) leaves_ *= 2;
-    resolutions_ = resolutions;
+    first_ = first;
+    end_ = std::max(first, end);
     if (const int32_t error =
-            tree_.Resize(allocator, uint64_t{2} * leaves_ * static_cast<uint64_t>(resolutions)))
+            tree_.Resize(allocator, uint64_t{2} * leaves_ * static_cast<uint64_t>(end_ - first_)))
       return error;
-    for (int r = 0; r < resolutions; ++r) {
+    for (int r = first_; r < end_; ++r) {
       int32_t* tree = Tree(r);
       for (int c = 0; c < leaves_; ++c)
         tree[leaves_ + c] = c < components && has_precincts(c, r) ? 0 : kNothingLeft;
       for (int node = leaves_ - 1; node > 0; --node)
         tree[node] = std::min(tree[2 * node], tree[2 * node + 1]);
     }
+    created_ = true;
     return kJpxOk;
   }
 
-  bool empty() const { return tree_.empty(); }
-  int resolutions() const { return resolutions_; }
+  bool created() const { return created_; }
+  int first() const { return first_; }
+  int end() const { return end_; }
 
   // Calls visit(c) for every component c of [first, end) whose resolution r has walked fewer
   // than `layers` layers, in increasing order. The cost follows the components visited.
   template <typename Visit>
   void ForEachBelow(int r, int first, int end, int layers, Visit visit) const {
+    if (r < first_ || r >= end_) return;
     Descend(Tree(r), 1, 0, leaves_, first, end, layers, visit);
   }
 
@@ -52,8 +57,8 @@ class WalkIndex {
   }
 
  private:
-  int32_t* Tree(int r) { return tree_.data() + size_t{2} * leaves_ * r; }
-  const int32_t* Tree(int r) const { return tree_.data() + size_t{2} * leaves_ * r; }
+  int32_t* Tree(int r) { return tree_.data() + size_t{2} * leaves_ * (r - first_); }
+  const int32_t* Tree(int r) const { return tree_.data() + size_t{2} * leaves_ * (r - first_); }
 
   template <typename Visit>
   void Descend(const int32_t* tree, int node, int low, int high, int first, int end, int layers,
@@ -67,7 +72,9 @@ class WalkIndex {
 
   Array<int32_t> tree_;  // a tree of minima over the components, for each resolution
   int leaves_ = 0;
-  int resolutions_ = 0;
+  int first_ = 0;
+  int end_ = 0;
+  bool created_ = false;
 };
 
 }  // namespace jpx

@@ -24,7 +24,7 @@ void JpxLib_LevelExtents(SampleFormat format, const JpxLib_TileComponent& compon
                          LevelExtents& extents) {
   for (int r = component.decoded_levels; r >= 0; --r) {
     const int margin = r == 0 || wanted.empty() ? 0 : jpx::LiftingSteps(format);
-    extents[r] = {wanted, wanted.Widen(margin).Clip(component.resolutions[r].area)};
+    extents[r] = {wanted, wanted.Widen(margin).Clip(component.AreaAt(r))};
     wanted = extents[r].window.Band(jpx::Orientation::kLL);
   }
 }
@@ -63,7 +63,7 @@ int32_t JpxLib_IdwtSetupLevels(JpxLib_IdwtContext& context, JpxLib_Allocator& al
                                gain);
     }
     const int r = skipped + i;
-    const JpxLib_Resolution& resolution = component.resolutions[r];
+    const JpxLib_Resolution& resolution = component.At(r);
     for (int b = 0; b < resolution.band_count; ++b) {
       const Area window = level.window.Band(resolution.bands[b].orientation);
       if (const int32_t error =

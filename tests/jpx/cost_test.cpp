@@ -3,11 +3,34 @@
 
 #include <random>
 
+#include "jpx/handle.h"
 #include "jpx/walk_index.h"
 #include "tests/jpx/decoding.h"
 
 namespace jpx_test {
 namespace {
+
+using enum jpx::Marker;
+
+// A reversible codestream of 8-bit components in tiles of one sample. Each tile-part holds
+// `packet_bytes` bytes of zero: empty packets as far as they go.
+Bytes TinyTiles(int width, int height, int components, int levels, int packet_bytes) {
+  Bytes siz = U16(0);
+  Append(siz, U32(width, height, 0, 0, 1, 1, 0, 0));
+  Append(siz, U16(components));
+  for (int c = 0; c < components; ++c) Append(siz, U8(7, 1, 1));
+  Bytes qcd = U8(2 << 5);  // no quantisation, two guard bits
+  for (int band = 0; band < 3 * levels + 1; ++band) Append(qcd, U8(8 << 3));
+  Bytes data = Join({U16(kSOC), Segment(kSIZ, siz),
+                     Segment(kCOD, Join({U8(0, 0), U16(1), U8(0, levels, 2, 2, 0, 1)})),
+                     Segment(kQCD, qcd)});
+  for (int tile = 0; tile < width * height; ++tile) {
+    Append(data, Segment(kSOT, Join({U16(tile), U32(14 + packet_bytes), U8(0, 1)})));
+    Append(data, Join({U16(kSOD), Bytes(packet_bytes)}));
+  }
+  Append(data, U16(kEOC));
+  return data;
+}
 
 size_t PeakBytes(const Spec& spec) {
   const Bytes data = Encode(spec);
@@ -32,6 +55,50 @@ TEST(JpxCost, TilesAreBuiltOneAtATime) {
   // bytes.
   constexpr size_t kUnbuiltTile = 1024;
   EXPECT_LT(many - few, (24 * 24 - 4 * 4) * kUnbuiltTile) << few << " " << many;
+}
+
+TEST(JpxCost, TilesWithoutPacketsCostWhatTheirSamplesDo) {
+  struct Cost {
+    size_t requests = 0;
+    size_t peak = 0;
+  };
+  const auto cost = [](const Bytes& data) {
+    Heap heap;
+    const JpxFile file(data, &heap);
+    const size_t opened = heap.requests;
+    EXPECT_EQ(Decode(file).result, kJpxOk);
+    return Cost{heap.requests - opened, heap.peak};
+  };
+  constexpr int kComponents = 40;
+  for (const auto& [width, height] : {std::pair{5, 3}, std::pair{1, 1}}) {
+    const Cost few = cost(TinyTiles(width, height, kComponents, 1, 0));
+    const Cost many = cost(TinyTiles(width, height, kComponents, 32, 0));
+    // The levels add nothing to the work: no records are made for them.
+    EXPECT_EQ(many.requests, few.requests) << width << " x " << height;
+    EXPECT_LT(many.peak, few.peak + 4096) << width << " x " << height;
+  }
+}
+
+TEST(JpxCost, TilesWithoutPacketsDecodeAsTilesWithEmptyPackets) {
+  for (const int levels : {0, 1, 5, 32}) {
+    const Decoded without = Decode(TinyTiles(5, 3, 4, levels, 0));
+    // Enough bytes for every packet: each tile is then built and walked.
+    const Decoded with = Decode(TinyTiles(5, 3, 4, levels, 4 * (levels + 1)));
+    // Zero coefficients leave the level shift alone (T.800 G.1.2).
+    const Planes middle(4, Plane(jpx::Area{{0, 5}, {0, 3}}, 128));
+    EXPECT_TRUE(Matches(without, middle)) << levels;
+    EXPECT_TRUE(Matches(with, middle)) << levels;
+  }
+}
+
+TEST(JpxCost, ComponentsWithoutCodedDataBesideOthersRoundTrip) {
+  for (const bool reversible : {true, false}) {
+    const Spec spec = {.components = kThreeComponents, .coding = {.reversible = reversible}};
+    Planes planes = MakePicture(spec);
+    // Flat at the level shift: no code-block of it has a bit plane to send.
+    planes[1] = Plane(planes[1].area, 128);
+    EXPECT_TRUE(Matches(Decode(Encode(spec, planes)), planes, reversible ? 0 : 2)) << reversible;
+  }
 }
 
 TEST(JpxCost, TinyTileComponentsWithManyLevelsRoundTrip) {
@@ -61,20 +128,40 @@ TEST(JpxCost, RepeatedProgressionChangesReadEachPacketOnce) {
     spec.changes.insert(spec.changes.end(), 300, {.order = order, .end_layer = 1});
     spec.changes.push_back({.order = order});
     spec.changes.insert(spec.changes.end(), 300, {.order = order, .first_component = 3});
-    EXPECT_TRUE(Matches(Decode(Encode(spec)), MakePicture(spec))) << static_cast<int>(order);
+    const Bytes data = Encode(spec);
+    const JpxFile file(data);
+    EXPECT_TRUE(Matches(Decode(file), MakePicture(spec))) << static_cast<int>(order);
+    // Each precinct has been listed once for each layer read: the changes that find nothing left
+    // list nothing.
+    const JpxLib_Codestream& codestream = file.handle()->codestream;
+    EXPECT_GT(codestream.packets_read, 0u);
+    EXPECT_EQ(codestream.precincts_listed, codestream.packets_read) << static_cast<int>(order);
+  }
+}
+
+TEST(JpxCost, MostHalvingsIsTheLastThatKeepsASample) {
+  for (int64_t begin = 0; begin < 80; ++begin) {
+    for (int64_t end = begin; end < begin + 80; ++end) {
+      const jpx::Range range = {begin, end};
+      int expected = -1;
+      while (expected < 40 && !range.Subsample(int64_t{1} << (expected + 1)).empty()) ++expected;
+      ASSERT_EQ(range.MostHalvings(), expected == 40 ? 63 : expected) << begin << " " << end;
+    }
   }
 }
 
 TEST(JpxCost, WalkIndexVisitsExactlyTheResolutionsWithLayersLeft) {
-  constexpr int kComponents = 37, kResolutions = 4;
+  // Resolution 0 lies outside the index, and has nothing to walk.
+  constexpr int kComponents = 37, kResolutions = 4, kFirstIndexed = 1;
   std::minstd_rand random;
   std::vector<int32_t> walked(kComponents * kResolutions);
-  const auto has_precincts = [](int c, int r) { return (c + r) % 5 != 0; };
+  const auto has_precincts = [](int c, int r) { return r >= kFirstIndexed && (c + r) % 5 != 0; };
   JpxLib_Allocator allocator = {.alloc = Heap::Alloc, .free = Heap::Free};
   Heap heap;
   allocator.alloc_user = allocator.free_user = &heap;
   jpx::WalkIndex index;
-  ASSERT_EQ(index.Create(allocator, kComponents, kResolutions, has_precincts), kJpxOk);
+  ASSERT_EQ(index.Create(allocator, kComponents, kFirstIndexed, kResolutions, has_precincts),
+            kJpxOk);
   for (int c = 0; c < kComponents; ++c) {
     for (int r = 0; r < kResolutions; ++r)
       walked[c * kResolutions + r] = has_precincts(c, r) ? 0 : jpx::WalkIndex::kNothingLeft;
