@@ -7,7 +7,7 @@
 
 std::span<const float> CPDF_ColorValue::values() const {
   if (!HasValue()) return {};
-  return space_->IsPattern() ? buffer_.span().first(pattern_component_count_) : buffer_.span();
+  return space_->IsPattern() ? buffer().first(pattern_component_count_) : buffer();
 }
 
 void CPDF_ColorValue::SetColorSpace(CPDF_ColorSpace* space) {
@@ -15,13 +15,29 @@ void CPDF_ColorValue::SetColorSpace(CPDF_ColorSpace* space) {
   space_ = PDF_ColorSpaceUse(space);
   if (keep_value) return;
   ReleaseValue();
-  has_value_ = space && space->NewValueBuffer(buffer_);
-  if (has_value_) space->FillDefaultValues(buffer_.data());
+  if (!space) return;
+  CKV_CountRef<Components> fresh;
+  Components* components = fresh.New();
+  if (!components || !space->NewValueBuffer(components->values)) return;
+  space->FillDefaultValues(components->values.data());
+  components_ = std::move(fresh);
+  has_value_ = initial_ = true;
+}
+
+float* CPDF_ColorValue::MutableBuffer() {
+  Components* components = components_ ? components_.GetModify() : nullptr;
+  return components ? components->values.data() : nullptr;
 }
 
 void CPDF_ColorValue::SetValue(std::span<const float> values) {
-  if (!HasValue() || space_->IsPattern() || values.size() < buffer_.size()) return;
-  std::copy_n(values.begin(), buffer_.size(), buffer_.begin());
+  const std::span<const float> current = buffer();
+  if (!HasValue() || space_->IsPattern() || values.size() < current.size()) return;
+  values = values.first(current.size());
+  if (std::ranges::equal(values, current)) return;
+  float* buffer = MutableBuffer();
+  if (!buffer) return;
+  std::ranges::copy(values, buffer);
+  initial_ = false;
 }
 
 void CPDF_ColorValue::SetPatternValue(CPDF_Pattern* pattern, std::span<const float> values) {
@@ -30,35 +46,42 @@ void CPDF_ColorValue::SetPatternValue(CPDF_Pattern* pattern, std::span<const flo
   if (!HasValue() || !space_->IsPattern())
     SetColorSpace(PDF_GetStockColorSpace(PDF_ColorSpaceFamily::kPattern));
   if (!HasValue()) return;
+  float* buffer = MutableBuffer();
+  if (!buffer) return;
   pattern_ = std::move(use);
   pattern_component_count_ = values.size();
-  std::ranges::copy(values, buffer_.begin());
+  std::ranges::copy(values, buffer);
+  initial_ = false;
 }
 
 void CPDF_ColorValue::Copy(const CPDF_ColorValue& other) {
   if (this == &other) return;
   ReleaseValue();
   space_ = other.space_;
-  has_value_ = other.HasValue() && buffer_.Assign(other.buffer_.span());
+  has_value_ = other.HasValue();
   if (!has_value_) return;
+  components_ = other.components_;
   pattern_ = other.pattern_;
   pattern_component_count_ = other.pattern_component_count_;
+  initial_ = other.initial_;
 }
 
 void CPDF_ColorValue::ReleaseValue() {
   pattern_ = {};
-  buffer_.Reset();
+  components_.Release();
   pattern_component_count_ = 0;
-  has_value_ = false;
+  has_value_ = initial_ = false;
 }
 
 void CPDF_ColorValue::ReleaseColorSpace() {
   if (space_ && space_->document()) space_ = {};
 }
 
-bool CPDF_ColorValue::ToRgbInt(int32_t& r, int32_t& g, int32_t& b, PDF_RenderIntent intent) {
+bool CPDF_ColorValue::ToRgbInt(int32_t& r, int32_t& g, int32_t& b, PDF_RenderIntent intent) const {
   float red = 0, green = 0, blue = 0;
-  if (!HasValue() || !space_->ToRgb(buffer_.data(), red, green, blue, intent)) return false;
+  // The spaces only read the components, so a shared block may be handed to them.
+  float* components = const_cast<float*>(buffer().data());
+  if (!HasValue() || !space_->ToRgb(components, red, green, blue, intent)) return false;
   r = pdf::ChannelToByte(red, pdf::kRound);
   g = pdf::ChannelToByte(green, pdf::kRound);
   b = pdf::ChannelToByte(blue, pdf::kRound);

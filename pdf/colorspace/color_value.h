@@ -7,10 +7,13 @@
 
 #include "core/memory/heap_array.h"
 #include "pdf/colorspace/color_space.h"
+#include "pdf/page/count_ref.h"
 #include "pdf/page_data_use.h"
 
 // It holds a use of its space and of its pattern, and so must die before their document. When
-// memory runs out it keeps its space, but has no value.
+// memory runs out it keeps its space, but has no value. Copies share their components until one
+// of them is given others, so a colour of many components is held once by every state and page
+// object that carries it.
 class CPDF_ColorValue {
  public:
   CPDF_ColorValue() = default;
@@ -25,6 +28,9 @@ class CPDF_ColorValue {
   CPDF_ColorSpace* color_space() const { return space_.get(); }
   CPDF_Pattern* pattern() const { return pattern_.get(); }
   bool HasValue() const { return space_ && has_value_; }
+
+  // The components are still those its space starts with: none was set since the space was.
+  bool HasInitialValue() const { return HasValue() && initial_; }
 
   // Of a pattern, the components that were given with it.
   std::span<const float> values() const;
@@ -46,12 +52,29 @@ class CPDF_ColorValue {
 
   // Channels from 0 to 255. The space may clamp the components as it converts them.
   bool ToRgbInt(int32_t& r, int32_t& g, int32_t& b,
-                PDF_RenderIntent intent = PDF_RenderIntent::kRelativeColorimetric);
+                PDF_RenderIntent intent = PDF_RenderIntent::kRelativeColorimetric) const;
 
  private:
+  struct Components : CKV_Object {
+    Components() = default;
+    Components(const Components& other) { (void)values.Assign(other.values.span()); }
+    bool IsWholeCopyOf(const Components& other) const {
+      return values.size() == other.values.size();
+    }
+
+    HeapArray<float> values;
+  };
+
+  std::span<const float> buffer() const {
+    return components_ ? components_->values.span() : std::span<const float>();
+  }
+  // Null, and nothing changes, when memory runs out.
+  float* MutableBuffer();
+
   PDF_ColorSpaceUse space_;
   PDF_PatternUse pattern_;
-  HeapArray<float> buffer_;
+  CKV_CountRef<Components> components_;
   size_t pattern_component_count_ = 0;
   bool has_value_ = false;  // the buffer cannot tell, as a space may have no components
+  bool initial_ = false;
 };

@@ -42,7 +42,7 @@ void CPDF_StreamContentParser::SetColorSpace(Side side) {
   if (side == CPDF_ColorStateRef::kFill && (space->family() == PDF_ColorSpaceFamily::kIccBased ||
                                             space->family() == PDF_ColorSpaceFamily::kDeviceN))
     RaiseFileVersion(kPdf13);
-  state_.color_state.SetColorSpace(side, space);
+  state_.color_state.SetColorSpace(side, space, &initial_colors_);
 }
 
 void CPDF_StreamContentParser::SetColor(Side side) {
