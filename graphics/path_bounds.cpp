@@ -30,8 +30,9 @@ std::pair<float, float> CubicExtent(double p0, double p1, double p2, double p3) 
   if (std::abs(a) < kEpsilon) {
     if (std::abs(b) >= kEpsilon) include(-c / b);
   } else if (const double discriminant = b * b - 4 * a * c; discriminant >= 0) {
-    include((-b + std::sqrt(discriminant)) / (2 * a));
-    include((-b - std::sqrt(discriminant)) / (2 * a));
+    const double root = std::sqrt(discriminant);
+    include((-b + root) / (2 * a));
+    include((-b - root) / (2 * a));
   }
   return {static_cast<float>(low), static_cast<float>(high)};
 }

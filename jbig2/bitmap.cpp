@@ -7,12 +7,6 @@
 namespace {
 
 constexpr int64_t kMaxWidth = 0x7FFFFFE0;
-constexpr int64_t kMaxComposeOffset = 0x100000;
-
-bool IsAllowedSize(int64_t width, int64_t height) {
-  if (width < 0 || height < 0 || width > INT32_MAX || height > INT32_MAX) return false;
-  return height == 0 || (width <= kMaxWidth && width * height <= INT32_MAX);
-}
 
 // Every operator is (d AND s) XOR d XOR s XOR 1 with some of the terms left out, so one loop
 // without a branch serves all five.
@@ -48,6 +42,11 @@ void CombineWord(uint8_t* word, size_t room, uint32_t source, uint32_t mask, Com
 }
 
 }  // namespace
+
+bool CJBig2_Bitmap::IsAllowedSize(int64_t width, int64_t height) {
+  if (width < 0 || height < 0 || width > INT32_MAX || height > INT32_MAX) return false;
+  return height == 0 || (width <= kMaxWidth && width * height <= INT32_MAX);
+}
 
 std::optional<CJBig2_Bitmap> CJBig2_Bitmap::Create(CJBig2_Module* module, int64_t width,
                                                    int64_t height) {
@@ -116,17 +115,17 @@ bool CJBig2_Bitmap::SetHeight(int64_t height, bool black) {
 bool CJBig2_Bitmap::ComposePart(CJBig2_Bitmap& target, int64_t x, int64_t y, JBig2_ComposeOp op,
                                 const jbig2::Rect& part) const {
   if (!HasPixels() || !target.HasPixels()) return false;
-  if (std::abs(x) > kMaxComposeOffset || std::abs(y) > kMaxComposeOffset) return false;
+  if (!jbig2::IsWithinOffsetLimit(x, y)) return false;
 
   // The covered rectangle, in the target's coordinates.
-  const int64_t left = std::max<int64_t>(x, 0);
-  const int64_t right = std::min<int64_t>(x + part.right - part.left, target.width_);
-  const int64_t top = std::max<int64_t>(y, 0);
-  const int64_t bottom = std::min<int64_t>(y + part.bottom - part.top, target.height_);
+  const int64_t left = std::max<int64_t>(x + part.left, 0);
+  const int64_t right = std::min<int64_t>(x + part.right, target.width_);
+  const int64_t top = std::max<int64_t>(y + part.top, 0);
+  const int64_t bottom = std::min<int64_t>(y + part.bottom, target.height_);
   if (left >= right) return true;
 
   const Combiner combine = kCombiners[static_cast<size_t>(op)];
-  const int64_t to_source_x = part.left - x, to_source_y = part.top - y;
+  const int64_t to_source_x = -x, to_source_y = -y;
   const size_t stride = target.stride_;
   for (int64_t row = top; row < bottom; ++row) {
     uint8_t* out = target.Row(static_cast<int32_t>(row));

@@ -40,11 +40,21 @@ class PaintBudget {
 
 // Left and top are inclusive, right and bottom are not.
 struct Rect {
+  bool IsEmpty() const { return left >= right || top >= bottom; }
+  int64_t Area() const { return IsEmpty() ? 0 : int64_t{right - left} * (bottom - top); }
+
   int32_t left = 0;
   int32_t top = 0;
   int32_t right = 0;
   int32_t bottom = 0;
 };
+
+// How far from the origin a bitmap may be drawn.
+constexpr int64_t kMaxComposeOffset = 0x100000;
+
+constexpr bool IsWithinOffsetLimit(int64_t x, int64_t y) {
+  return std::max(x, -x) <= kMaxComposeOffset && std::max(y, -y) <= kMaxComposeOffset;
+}
 
 }  // namespace jbig2
 
@@ -55,6 +65,8 @@ class CJBig2_Bitmap {
   // A white bitmap whose rows are whole 32-bit words. Nothing for a negative size, for more than
   // 2^31 - 1 pixels, and when memory runs out.
   static std::optional<CJBig2_Bitmap> Create(CJBig2_Module* module, int64_t width, int64_t height);
+  // Whether Create takes the size.
+  static bool IsAllowedSize(int64_t width, int64_t height);
 
   // Borrows `stride` x `height` bytes of any alignment; a row must hold `width` pixels.
   static CJBig2_Bitmap Wrap(CJBig2_Module* module, int32_t width, int32_t height, int32_t stride,
@@ -105,8 +117,10 @@ class CJBig2_Bitmap {
   // the bitmap's own, and may move.
   [[nodiscard]] bool SetHeight(int64_t height, bool black);
 
-  // Draws this bitmap, or a rectangle inside it, onto `target` with its corner at (x, y), clipped.
-  // False when either has no pixels or the corner is more than 2^20 pixels from the origin.
+  // Draws this bitmap, or a rectangle inside it, onto `target` with the bitmap's corner at (x, y),
+  // clipped: the rectangle lands where it would as part of the whole. False when either has no
+  // pixels or the bitmap's corner is more than 2^20 pixels from the origin, so that a region drawn
+  // band by band is refused or accepted as it is whole.
   bool Compose(CJBig2_Bitmap& target, int64_t x, int64_t y, JBig2_ComposeOp op) const {
     return ComposePart(target, x, y, op, {.right = width_, .bottom = height_});
   }

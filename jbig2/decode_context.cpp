@@ -72,7 +72,8 @@ Result EndStripe(const SegmentJob& job) {
 
 Result DecodeSegment(CJBig2_DecodeContext& context, CJBig2_SegmentRecord& segment,
                      IKV_Pause* pause) {
-  const SegmentJob job{context.module, context.reader, segment, context.segments, context.page};
+  const SegmentJob job{context.module,   context.reader, segment,
+                       context.segments, context.page,   context.budget};
   const auto region = [&](auto handler) {
     return job.page.has_begun() ? handler(job)
                                 : job.Fail(Result::kInvalid, "segment syntax error.");
@@ -188,6 +189,9 @@ void JBig2_DestroyContext(CJBig2_DecodeContext* context) {
 
 Result JBig2_DecodeFirstPage(CJBig2_DecodeContext& context, const JBig2_PageBuffer& buffer,
                              IKV_Pause* pause) {
+  // The dictionaries of the global data serve this page.
+  if (context.global_context)
+    context.global_context->budget.ServePage(int64_t{buffer.width} * buffer.height);
   if (const Result result = jbig2::DecodeGlobals(context); result != Result::kOk) return result;
   context.page.UseCallerBuffer(
       CJBig2_Bitmap::Wrap(context.module, buffer.width, buffer.height, buffer.pitch, buffer.data));

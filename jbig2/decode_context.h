@@ -30,7 +30,12 @@ using ContextPtr = std::unique_ptr<CJBig2_DecodeContext, ContextDeleter>;
 
 struct CJBig2_DecodeContext {
   CJBig2_DecodeContext(CJBig2_Module* module, std::span<const uint8_t> data, jbig2::StreamKind kind)
-      : module(module), kind(kind), reader(data), segments(module), page(module) {}
+      : module(module),
+        kind(kind),
+        reader(data),
+        segments(module),
+        page(module),
+        budget(data.size()) {}
 
   CJBig2_Module* const module;
   jbig2::StreamKind kind;
@@ -39,6 +44,7 @@ struct CJBig2_DecodeContext {
   jbig2::ContextPtr global_context;
   jbig2::SegmentList segments;
   jbig2::Page page;
+  jbig2::PixelBudget budget;
   std::optional<jbig2::GenericRegionSegment> paused_region;
 
   // Set only in a context over global data.

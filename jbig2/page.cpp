@@ -1,5 +1,6 @@
 #include "jbig2/page.h"
 
+#include <algorithm>
 #include <utility>
 
 bool JBig2_RegionField::Read(CJBig2_DataReader& reader) {
@@ -62,6 +63,20 @@ bool Page::MakeRoom(const JBig2_RegionField& region) {
   const int64_t bottom = int64_t{region.y} + region.height;
   if (!CanGrow() || bottom <= bitmap_->height()) return true;
   return bitmap_->SetHeight(bottom, record_->default_pixel);
+}
+
+Rect Page::VisiblePart(const JBig2_RegionField& region) const {
+  const int64_t x = region.x, y = region.y;
+  const int64_t width = std::max(region.width, 0), height = std::max(region.height, 0);
+  if (!bitmap_ || !IsWithinOffsetLimit(x, y)) return {};
+  const int64_t page_height =
+      CanGrow() ? std::max(y + height, int64_t{bitmap_->height()}) : int64_t{bitmap_->height()};
+  const int64_t left = std::clamp<int64_t>(-x, 0, width);
+  const int64_t top = std::clamp<int64_t>(-y, 0, height);
+  const int64_t right = std::clamp<int64_t>(bitmap_->width() - x, left, width);
+  const int64_t bottom = std::clamp<int64_t>(page_height - y, top, height);
+  return {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+          static_cast<int32_t>(bottom)};
 }
 
 std::optional<CJBig2_Bitmap> Page::BorrowForWholePage(const JBig2_RegionField& region) {

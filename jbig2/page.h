@@ -52,6 +52,11 @@ class Page {
   // scan, which is one region over a white page.
   std::optional<CJBig2_Bitmap> BorrowForWholePage(const JBig2_RegionField& region);
 
+  // The part of the region, in its own coordinates, that lands on the page once the page has made
+  // room for it. Empty when the region's corner lies beyond the offset limit.
+  Rect VisiblePart(const JBig2_RegionField& region) const;
+  int64_t Area() const { return bitmap_ ? int64_t{bitmap_->width()} * bitmap_->height() : 0; }
+
   bool has_begun() const { return record_.has_value(); }
   // Whether the pixels exist and will stay where they are.
   bool IsSettled() const { return bitmap_ && !CanGrow(); }

@@ -91,7 +91,9 @@ class HuffmanSource {
   }
 
   // 6.5.9: the symbols of a height class side by side, MMR-coded or, with size 0, uncompressed.
-  std::optional<CJBig2_Bitmap> ReadCollectiveBitmap(int64_t width, int32_t height) {
+  // `pay` answers whether the bitmap may be made, once its data is known to be there.
+  template <typename Pay>
+  std::optional<CJBig2_Bitmap> ReadCollectiveBitmap(int64_t width, int32_t height, Pay pay) {
     const auto size = Read(jbig2::kBitmapSize);
     if (!size) return std::nullopt;
     reader_.data.Align();
@@ -101,6 +103,7 @@ class HuffmanSource {
     const auto data =
         reader_.data.bytes().Bytes(*size == 0 ? *stored_size : static_cast<uint32_t>(*size));
     if (!data) return ReportTooShort();
+    if (!pay()) return std::nullopt;
 
     if (*size != 0 && width != 0 && height != 0) return DecodeMMR(*data, width, height);
     auto bitmap = CJBig2_Bitmap::Create(module_, width, height);
@@ -145,6 +148,13 @@ class DictionaryBuilder {
       : p_(parameters), source_(source), new_(p_.module), known_(p_.module), widths_(p_.module) {}
 
   std::optional<CJBig2_SymbolDictionary> Build() {
+    using jbig2::RecordCost;
+    const int64_t symbol_count = int64_t{p_.SDNUMNEWSYMS} + p_.SDINSYMS.size();
+    // The new symbols and the list of all.
+    if (!p_.budget->Spend(RecordCost<std::optional<CJBig2_Bitmap>>(p_.SDNUMNEWSYMS) +
+                          RecordCost<const CJBig2_Bitmap*>(symbol_count))) {
+      return std::nullopt;
+    }
     if (!new_.Resize(p_.SDNUMNEWSYMS) || !known_.Assign(p_.SDINSYMS)) return std::nullopt;
     uint32_t empty_classes = 0;
     while (DecodedCount() < p_.SDNUMNEWSYMS) {
@@ -200,11 +210,13 @@ class DictionaryBuilder {
       const auto count = source_.Read(jbig2::kAggregateCount);
       if (!count) return false;
       if (*count == 0) return known_.Append(nullptr);
+      if (!PayFor(width, height_)) return false;
       return Add(*count == 1 ? DecodeRefined(width) : DecodeAggregate(width, *count));
     }
     if constexpr (Source::kHuffman) {
-      return widths_.Append(width);
+      return widths_.Append(width);  // paid for with the collective bitmap
     } else {
+      if (!PayFor(width, height_)) return false;
       CJBig2_GenericRegionDecoder generic(p_.module);
       generic.GBW = width;
       generic.GBH = height_;
@@ -212,6 +224,12 @@ class DictionaryBuilder {
       generic.GBAT = p_.SDAT;
       return Add(source_.ReadBitmap(generic));
     }
+  }
+
+  // A size that cannot be made fails on its own, with its message.
+  bool PayFor(int64_t width, int64_t height) const {
+    return !CJBig2_Bitmap::IsAllowedSize(width, height) ||
+           p_.budget->Spend(jbig2::BitmapCost(width, height));
   }
 
   // 6.5.8.2.2.
@@ -240,6 +258,7 @@ class DictionaryBuilder {
   // 6.5.8.2.
   std::optional<CJBig2_Bitmap> DecodeAggregate(int32_t width, uint32_t instance_count) {
     const CJBig2_TextRegionDecoder text{.module = p_.module,
+                                        .budget = p_.budget,
                                         .SBREFINE = true,
                                         .SBW = width,
                                         .SBH = height_,
@@ -254,7 +273,11 @@ class DictionaryBuilder {
       if (p_.SDREFAGG) return true;
       int64_t total_width = 0;
       for (const int32_t width : widths_) total_width += width;
-      const auto collective = source_.ReadCollectiveBitmap(total_width, height_);
+      const auto pay = [&] {  // for the collective bitmap and the symbols cut from it
+        return !CJBig2_Bitmap::IsAllowedSize(total_width, height_) ||
+               p_.budget->Spend(2 * jbig2::BitmapCost(total_width, height_));
+      };
+      const auto collective = source_.ReadCollectiveBitmap(total_width, height_, pay);
       if (!collective) return false;
       int64_t x = 0;
       for (const int32_t width : widths_) {
@@ -294,7 +317,12 @@ class DictionaryBuilder {
 
   bool ExportSymbol(size_t index, CJBig2_SymbolDictionary& dictionary) {
     if (dictionary.symbols.size() == p_.SDNUMEXSYMS) return true;
-    if (index < p_.SDINSYMS.size()) return dictionary.AppendCopy(p_.SDINSYMS[index]);
+    if (!p_.budget->Spend(jbig2::RecordCost<std::optional<CJBig2_Bitmap>>(1))) return false;
+    if (index < p_.SDINSYMS.size()) {
+      const CJBig2_Bitmap* symbol = p_.SDINSYMS[index];
+      return (!symbol || PayFor(symbol->width(), symbol->height())) &&
+             dictionary.AppendCopy(symbol);
+    }
     return dictionary.symbols.Append(std::move(new_[index - p_.SDINSYMS.size()]));
   }
 

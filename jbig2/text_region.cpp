@@ -93,7 +93,10 @@ class TextPainter {
                              source_.Name());
       return std::nullopt;
     }
-    if (!Spend(width * height)) return std::nullopt;
+    // A size that cannot be made fails on its own, with its message.
+    const bool paid = !CJBig2_Bitmap::IsAllowedSize(width, height) ||
+                      p_.budget->Spend(jbig2::BitmapCost(width, height));
+    if (!Spend(width * height) || !paid) return std::nullopt;
     return source_.Refine({.module = p_.module,
                            .GRW = static_cast<int32_t>(width),
                            .GRH = static_cast<int32_t>(height),

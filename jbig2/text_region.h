@@ -7,6 +7,7 @@
 
 #include "jbig2/bitmap.h"
 #include "jbig2/instance_source.h"
+#include "jbig2/pixel_budget.h"
 
 namespace jbig2 {
 
@@ -27,6 +28,8 @@ struct CJBig2_TextRegionDecoder {
   std::optional<CJBig2_Bitmap> Decode(jbig2::InstanceSource& source) const;
 
   CJBig2_Module* module;
+  // Pays for the refined instances, which are not drawn as they are decoded. Never null.
+  jbig2::PixelBudget* budget = nullptr;
   bool SBREFINE = false;
   int32_t SBW = 0;
   int32_t SBH = 0;

@@ -1,5 +1,7 @@
 #include "jpx/coding_passes.h"
 
+#include <cpuid.h>
+
 #include <algorithm>
 #include <bit>
 #include <type_traits>
@@ -84,14 +86,15 @@ class Pass {
   Pass(JpxLib_PassContext& context, const Decoder& decoder)
       : context_(context),
         decoder_(decoder),
-        contexts_(context.contexts.data()),
-        zero_contexts_(context.zero_contexts),
+        contexts_(context.contexts),
         plane_bit_(context.plane_bit),
         vertically_causal_(context.vertically_causal),
         announcements_(kAnnouncements[context.vertically_causal].data()),
         group_stride_(GroupStride(context)),
         neighbour_stride_(NeighbourStride(context)),
-        value_stride_(context.value_stride()) {}
+        value_stride_(context.value_stride()) {
+    std::copy_n(context.zero_contexts, zero_contexts_.size(), zero_contexts_.begin());
+  }
 
   // Calls `code_group` for the groups in scan order, and answers the decoder as it is afterwards.
   template <void (Pass::*code_group)()>
@@ -107,6 +110,7 @@ class Pass {
         values_ += kGroupWidth;
       }
     }
+    context_.contexts = contexts_;
     return decoder_;
   }
 
@@ -268,9 +272,10 @@ class Pass {
 
   JpxLib_PassContext& context_;
   Decoder decoder_;
-  // Copies, so that the stores of a pass cannot be taken to change them.
-  JpxLib_MqState* const contexts_;
-  const uint8_t* const zero_contexts_;
+  // Copies, so that the stores of a pass cannot be taken to change them. The two tables live in
+  // the pass itself, on the stack, where they need no base register of their own.
+  MqContexts contexts_;
+  std::array<uint8_t, 256> zero_contexts_;
   const uint32_t plane_bit_;
   const bool vertically_causal_;
   const Announcement* announcements_;
@@ -286,13 +291,36 @@ class Pass {
 
 // Runs `code_group` of the pass that fits the segment.
 template <typename Decoder, template <typename, bool> typename Member>
-Decoder RunPass(JpxLib_PassContext& context, const Decoder& decoder) {
+[[gnu::always_inline]] inline Decoder RunPass(JpxLib_PassContext& context, const Decoder& decoder) {
   if (context.truncated) {
     using Cut = Pass<Decoder, true>;
     return Cut(context, decoder).template Run<Member<Decoder, true>::kCodeGroup>();
   }
   using Whole = Pass<Decoder, false>;
   return Whole(context, decoder).template Run<Member<Decoder, false>::kCodeGroup>();
+}
+
+// The same code, built twice. With BMI2 a shift takes its count from any register rather than
+// from CL alone, and LZCNT counts the renormalisation shift in one step; both relieve the MQ
+// decision, which is short of registers.
+template <typename Decoder, template <typename, bool> typename Member>
+[[gnu::flatten]] Decoder RunPlainPass(JpxLib_PassContext& context, const Decoder& decoder) {
+  return RunPass<Decoder, Member>(context, decoder);
+}
+
+template <typename Decoder, template <typename, bool> typename Member>
+[[gnu::flatten, gnu::target("bmi,bmi2,lzcnt")]] Decoder RunBitManipulationPass(
+    JpxLib_PassContext& context, const Decoder& decoder) {
+  return RunPass<Decoder, Member>(context, decoder);
+}
+
+template <typename Decoder, template <typename, bool> typename Member>
+void RunPassOfBuild(JpxLib_PassContext& context, Decoder& decoder) {
+  if (context.build == PassBuild::kBitManipulation) {
+    decoder = RunBitManipulationPass<Decoder, Member>(context, decoder);
+  } else {
+    decoder = RunPlainPass<Decoder, Member>(context, decoder);
+  }
 }
 
 template <typename Decoder, bool kMayRunOut>
@@ -319,7 +347,18 @@ int32_t Clear(Array<T>& array, JpxLib_Allocator& allocator, int count) {
 }  // namespace
 }  // namespace jpx
 
-using jpx::RunPass;
+using jpx::RunPassOfBuild;
+
+jpx::PassBuild JpxLib_FastestPassBuild() {
+  // CPUID leaf 7 lists BMI1 in bit 3 and BMI2 in bit 8 of EBX; leaf 0x80000001 lists LZCNT in bit
+  // 5 of ECX.
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  const bool bit_manipulation =
+      __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx >> 3 & 1) && (ebx >> 8 & 1);
+  const bool leading_zeros = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx >> 5 & 1);
+  return bit_manipulation && leading_zeros ? jpx::PassBuild::kBitManipulation
+                                           : jpx::PassBuild::kPlain;
+}
 
 int32_t JpxLib_Tier1ClearFlags(JpxLib_PassContext& context, JpxLib_Allocator& allocator, int width,
                                int height, jpx::Orientation band) {
@@ -346,24 +385,22 @@ int32_t JpxLib_Tier1ClearFlags(JpxLib_PassContext& context, JpxLib_Allocator& al
   return kJpxOk;
 }
 
-[[gnu::flatten]] void JpxLib_SigPropPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder) {
-  decoder = RunPass<JpxLib_MqDecoder, jpx::Propagation>(context, decoder);
+void JpxLib_SigPropPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder) {
+  RunPassOfBuild<JpxLib_MqDecoder, jpx::Propagation>(context, decoder);
 }
 
-[[gnu::flatten]] void JpxLib_SigPropPassRaw(JpxLib_PassContext& context,
-                                            JpxLib_RawDecoder& decoder) {
-  decoder = RunPass<JpxLib_RawDecoder, jpx::Propagation>(context, decoder);
+void JpxLib_SigPropPassRaw(JpxLib_PassContext& context, JpxLib_RawDecoder& decoder) {
+  RunPassOfBuild<JpxLib_RawDecoder, jpx::Propagation>(context, decoder);
 }
 
-[[gnu::flatten]] void JpxLib_MagRefPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder) {
-  decoder = RunPass<JpxLib_MqDecoder, jpx::Refinement>(context, decoder);
+void JpxLib_MagRefPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder) {
+  RunPassOfBuild<JpxLib_MqDecoder, jpx::Refinement>(context, decoder);
 }
 
-[[gnu::flatten]] void JpxLib_MagRefPassRaw(JpxLib_PassContext& context,
-                                           JpxLib_RawDecoder& decoder) {
-  decoder = RunPass<JpxLib_RawDecoder, jpx::Refinement>(context, decoder);
+void JpxLib_MagRefPassRaw(JpxLib_PassContext& context, JpxLib_RawDecoder& decoder) {
+  RunPassOfBuild<JpxLib_RawDecoder, jpx::Refinement>(context, decoder);
 }
 
-[[gnu::flatten]] void JpxLib_CleanupPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder) {
-  decoder = RunPass<JpxLib_MqDecoder, jpx::Cleanup>(context, decoder);
+void JpxLib_CleanupPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder) {
+  RunPassOfBuild<JpxLib_MqDecoder, jpx::Cleanup>(context, decoder);
 }

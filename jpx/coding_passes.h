@@ -30,7 +30,14 @@ struct SampleGroup {
 // the midpoint of the interval that the bit planes decoded so far leave open.
 inline constexpr uint32_t kValueSign = 0x80000000;
 
+// The passes are built for any x86-64 processor and once more for those with the bit
+// manipulation instructions BMI1, BMI2 and LZCNT. Both builds give the same results.
+enum class PassBuild : uint8_t { kPlain, kBitManipulation };
+
 }  // namespace jpx
+
+// The build of the passes that suits this processor best.
+jpx::PassBuild JpxLib_FastestPassBuild();
 
 // The state of the code-block being decoded. Its memory serves one code-block after the other.
 struct JpxLib_PassContext {
@@ -41,6 +48,7 @@ struct JpxLib_PassContext {
   uint32_t plane_bit = 0;  // the current bit plane's bit in a value word
   // The segment is known to be cut short: a pass ends with the column in which its bytes run out.
   bool truncated = false;
+  jpx::PassBuild build = JpxLib_FastestPassBuild();
   jpx::MqContexts contexts;
 
   // These two have a border all round, so that a sample reaches its neighbours without tests.

@@ -221,3 +221,12 @@ int32_t JpxLib_ReadTilePartHeader(JpxLib_Stream& stream, uint64_t position,
   part.packed_headers = ByteReader(part.ppt);
   return kJpxOk;
 }
+
+int32_t JpxLib_LocateTilePart(JpxLib_Stream& stream, uint64_t position,
+                              const JpxLib_Codestream& codestream, ByteReader& ppm,
+                              jpx::TilePart& part) {
+  jpx::FieldReader in(stream, position);
+  if (const int32_t error = jpx::JpxLib_ReadSOT(in, codestream.tiles.size(), part)) return error;
+  if (codestream.has_ppm) jpx::TakePpmHeaders(ppm);
+  return kJpxOk;
+}

@@ -61,3 +61,9 @@ int32_t JpxLib_ReadMainHeader(JpxLib_Stream& stream, uint64_t position, int max_
 int32_t JpxLib_ReadTilePartHeader(JpxLib_Stream& stream, uint64_t position,
                                   JpxLib_Codestream& codestream, ByteReader& ppm,
                                   jpx::TilePart& part);
+
+// Reads only the SOT segment at `position`: which tile the tile-part belongs to and where the next
+// one starts. `ppm` passes over the tile-part's share of the PPM data.
+int32_t JpxLib_LocateTilePart(JpxLib_Stream& stream, uint64_t position,
+                              const JpxLib_Codestream& codestream, ByteReader& ppm,
+                              jpx::TilePart& part);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "jpx/bit_reader.h"
 #include "jpx/packet.h"
@@ -21,16 +22,32 @@ struct Walk {
   bool finished = false;
 };
 
+// Visits the resolutions within the bounds that have packets left, by resolution and then by
+// component.
 template <typename Visit>
 void ForEachResolution(const Walk& walk, Visit visit) {
   const JpxLib_PocEntry& bounds = walk.bounds;
-  for (int c = bounds.first_component; c < bounds.end_component; ++c) {
-    Array<JpxLib_Resolution>& resolutions = walk.tile.components[c].resolutions;
-    const int end = std::min(bounds.end_resolution, static_cast<int>(resolutions.size()));
-    for (int r = bounds.first_resolution; r < end; ++r) {
-      if (resolutions[r].layers_walked < bounds.end_layer) visit(c, r, resolutions[r]);
-    }
+  const WalkIndex& walked = walk.tile.walk.walked;
+  const int end = std::min(bounds.end_resolution, walked.resolutions());
+  for (int r = bounds.first_resolution; r < end; ++r) {
+    walked.ForEachBelow(r, bounds.first_component, bounds.end_component, bounds.end_layer,
+                        [&](int c) { visit(c, r, walk.tile.components[c].resolutions[r]); });
   }
+}
+
+// Counts the packets that the tile's precincts and layers make.
+int32_t CreateWalkIndex(JpxLib_Allocator& allocator, JpxLib_Tile& tile) {
+  int resolutions = 0;
+  for (const JpxLib_TileComponent& component : tile.components)
+    resolutions = std::max(resolutions, static_cast<int>(component.resolutions.size()));
+  tile.walk.packets = 0;
+  return tile.walk.walked.Create(
+      allocator, static_cast<int>(tile.components.size()), resolutions, [&](int c, int r) {
+        const auto& levels = tile.components[c].resolutions;
+        if (std::cmp_greater_equal(r, levels.size()) || levels[r].precincts.empty()) return false;
+        tile.walk.packets += uint64_t{levels[r].precincts.size()} * tile.style.layers;
+        return true;
+      });
 }
 
 // Lists the precincts within the bounds that have packets left.
@@ -107,8 +124,10 @@ int32_t WalkInOrder(Walk& walk, SortKey key, SameGroup same_group) {
     if (state.group_end == state.order.size()) break;
     StartNextGroup(walk.tile, same_group);
   }
-  ForEachResolution(walk,
-                    [&](int, int, auto& level) { level.layers_walked = walk.bounds.end_layer; });
+  // Visited leaves only rise, so the walk may change them as it goes.
+  ForEachResolution(walk, [&](int c, int r, const auto&) {
+    walk.tile.walk.walked.SetWalked(r, c, walk.bounds.end_layer);
+  });
   walk.finished = true;
   return kJpxOk;
 }
@@ -182,7 +201,14 @@ JpxLib_PocEntry CurrentProgression(const JpxLib_Codestream& codestream, const Jp
 int32_t WalkPackets(JpxLib_Stream& stream, JpxLib_Codestream& codestream, TilePart& part) {
   JpxLib_Tile& tile = codestream.tiles[part.tile];
   if (tile.walk.broken) return kJpxOk;
+  if (tile.walk.walked.empty()) {
+    if (const int32_t error = CreateWalkIndex(*stream.allocator, tile)) return error;
+  }
   JpxLib_BitReader reader = {{stream, part.body}, part.packed ? &part.packed_headers : nullptr};
+  // Each progression change that is walked through reads at least one packet in a codestream that
+  // means it, so changes beyond the tile's packets are ignored.
+  const size_t changes = std::min<uint64_t>(tile.changes.size() + codestream.changes.size(),
+                                            std::max<uint64_t>(tile.walk.packets, 1));
   while (true) {
     Walk walk = {codestream, tile, part, reader, CurrentProgression(codestream, tile)};
     if (const int32_t error = Run(walk)) {
@@ -190,8 +216,7 @@ int32_t WalkPackets(JpxLib_Stream& stream, JpxLib_Codestream& codestream, TilePa
       const bool tolerated = walk.bounds.order <= Progression::kRLCP && error != kJpxOutOfMemory;
       return tolerated ? kJpxOk : error;
     }
-    if (!walk.finished || tile.walk.change + 1 >= tile.changes.size() + codestream.changes.size())
-      return kJpxOk;
+    if (!walk.finished || tile.walk.change + 1 >= changes) return kJpxOk;
     ++tile.walk.change;
     tile.walk.started = false;
   }

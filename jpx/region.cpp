@@ -74,27 +74,26 @@ void JpxLib_PrepareRegion(JpxLib_Codestream& codestream, const Area& window) {
   }
 }
 
-int32_t ReadTiles(JpxLib_Handle& handle, const Area& window) {
-  JpxLib_Codestream& codestream = handle.codestream;
-  // The packed headers of a tile-part can only be found by counting off all those before it.
-  if (!codestream.tlm.segments.empty() && !codestream.has_ppm) {
-    JpxLib_PrepareRegion(codestream, window);
-    if (JpxLib_ReadTilePartsByTlm(handle) == kJpxOk) return kJpxOk;
-  }
-  JpxLib_PrepareRegion(codestream, window);
-  return JpxLib_ReadTileParts(handle);
-}
-
+// Each tile is read, decoded and released before the next is built, so that what a tile claims
+// costs no more than that tile's own structures at any time.
 int32_t DecodeRegion(JpxLib_Handle& handle, const JpxLib_Rect& rect) {
   jpx::Array<Area> regions;
   if (const int32_t error = JpxLib_MapRegion(handle, rect, regions)) return error;
   // A copy, so that a callback which sets a property cannot change the sizes under a running
   // decode.
   const jpx::Options options = handle.options;
-  int32_t result = ReadTiles(handle, JpxLib_SetDecodeWindow(handle, regions));
-  for (int index = 0; std::cmp_less(index, handle.codestream.tiles.size()); ++index) {
+  JpxLib_Codestream& codestream = handle.codestream;
+  JpxLib_PrepareRegion(codestream, JpxLib_SetDecodeWindow(handle, regions));
+  jpx::Array<jpx::TilePartPlace> places;
+  int32_t result = JpxLib_FindTileParts(handle, places);
+  const std::span<const jpx::TilePartPlace> all(places.data(), places.size());
+  size_t next = 0;
+  for (int index = 0; std::cmp_less(index, codestream.tiles.size()); ++index) {
+    const size_t first = next;
+    while (next < all.size() && all[next].tile == index) ++next;
+    if (result == kJpxOk) result = JpxLib_ReadTileParts(handle, all.subspan(first, next - first));
     if (result == kJpxOk) result = JpxLib_DecodeTile(handle, options, regions, index);
-    JpxLib_TileRelease(handle.codestream.tiles[index]);
+    JpxLib_TileRelease(codestream.tiles[index]);
   }
   return result;
 }

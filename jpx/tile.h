@@ -9,6 +9,7 @@
 #include "jpx/geometry.h"
 #include "jpx/memory.h"
 #include "jpx/tag_tree.h"
+#include "jpx/walk_index.h"
 
 struct JpxLib_Codestream;
 
@@ -77,7 +78,6 @@ struct JpxLib_Resolution {
   jpx::Array<JpxLib_Precinct> precincts;  // in raster order
   int band_count = 0;
   std::array<jpx::Subband, 3> bands;
-  int layers_walked = 0;  // layers that finished progressions have read in every precinct
 
   jpx::Area BandArea(int band) const {
     return band_count == 1 ? area : area.Band(bands[band].orientation);
@@ -116,6 +116,9 @@ struct PacketWalk {
   size_t change = 0;  // the progression change in force
   bool started = false;
   bool broken = false;  // after a damaged header no later packet can be found
+  // The layers that finished progressions have read in every precinct of each resolution.
+  WalkIndex walked;
+  uint64_t packets = 0;  // that the tile's precincts and layers make
   Array<PrecinctRef> order;
   // The precincts that take turns layer by layer, and the next packet among them.
   size_t group_begin = 0;

@@ -1,5 +1,7 @@
 #include "jpx/wavelet.h"
 
+#include <array>
+
 #include "jpx/lifting.h"
 
 namespace {
@@ -11,36 +13,64 @@ using jpx::SampleFormat;
 // A step works on two new rows and on as many old ones as there are lifting steps.
 constexpr int RingRows(SampleFormat format) { return jpx::LiftingSteps(format) + 2; }
 
+struct LevelExtent {
+  Area wanted;
+  Area window;
+};
+using LevelExtents = std::array<LevelExtent, jpx::kMaxLevels + 1>;
+
 // Works out what each level must make, from the top down.
-void JpxLib_LevelExtents(JpxLib_IdwtContext& context, const JpxLib_TileComponent& component,
-                         Area wanted) {
+void JpxLib_LevelExtents(SampleFormat format, const JpxLib_TileComponent& component, Area wanted,
+                         LevelExtents& extents) {
   for (int r = component.decoded_levels; r >= 0; --r) {
-    JpxLib_IdwtLevel& level = context.levels[r];
-    const int margin = r == 0 || wanted.empty() ? 0 : jpx::LiftingSteps(context.format);
-    level.wanted = wanted;
-    level.window = wanted.Widen(margin).Clip(component.resolutions[r].area);
-    level.next_row = wanted.y.begin;
-    level.front = level.window.y.begin & ~int64_t{1};
-    wanted = level.window.Band(jpx::Orientation::kLL);
+    const int margin = r == 0 || wanted.empty() ? 0 : jpx::LiftingSteps(format);
+    extents[r] = {wanted, wanted.Widen(margin).Clip(component.resolutions[r].area)};
+    wanted = extents[r].window.Band(jpx::Orientation::kLL);
   }
 }
 
+// The lowest levels, which need not be built. Where nothing is wanted of them (the sample above
+// lies in a high band), one of them stays as the empty source of the low band above. Where a level
+// is a single sample at even coordinates, it hands on the sample of its low band unchanged (T.800
+// F.3.7, a signal of one sample). Either way a tiny tile-component with many levels costs what its
+// other levels do.
+int SkippedLevels(const JpxLib_TileComponent& component, const LevelExtents& extents) {
+  int empty = 0;
+  while (empty < component.decoded_levels && extents[empty].wanted.empty()) ++empty;
+  if (empty > 0) return empty - 1;
+  const auto passes = [](const Area& window) {
+    return window.x.size() == 1 && window.y.size() == 1 && window.x.begin % 2 == 0 &&
+           window.y.begin % 2 == 0;
+  };
+  int levels = 0;
+  while (levels < component.decoded_levels && passes(extents[levels + 1].window)) ++levels;
+  return levels;
+}
+
+// Level i is resolution `skipped` + i; level 0, unless it is empty, reads the LL band of
+// resolution 0.
 int32_t JpxLib_IdwtSetupLevels(JpxLib_IdwtContext& context, JpxLib_Allocator& allocator,
                                const JpxLib_TileComponent& component,
-                               const jpx::ComponentStyle& style) {
+                               const jpx::ComponentStyle& style, int skipped) {
   float gain = 1;
-  for (int r = component.decoded_levels; r >= 0 && !context.levels[r].wanted.empty(); --r) {
-    JpxLib_IdwtLevel& level = context.levels[r];
+  for (int i = static_cast<int>(context.levels.size()) - 1;
+       i >= 0 && !context.levels[i].wanted.empty(); --i) {
+    JpxLib_IdwtLevel& level = context.levels[i];
+    if (i == 0) {
+      // Skipped levels with samples are single samples, which the K factors of the 9/7 filter leave
+      // be.
+      return JpxLib_BandCreate(level.bands[0], allocator, component, style, 0, 0, level.window,
+                               gain);
+    }
+    const int r = skipped + i;
     const JpxLib_Resolution& resolution = component.resolutions[r];
     for (int b = 0; b < resolution.band_count; ++b) {
-      const Area window =
-          r == 0 ? level.window : level.window.Band(resolution.bands[b].orientation);
+      const Area window = level.window.Band(resolution.bands[b].orientation);
       if (const int32_t error =
               JpxLib_BandCreate(level.bands[b], allocator, component, style, r, b, window, gain)) {
         return error;
       }
     }
-    if (r == 0) break;
     if (const int32_t error = level.rows.Allocate(allocator, context.format,
                                                   level.window.x.size() + jpx::kSynthesisPadding,
                                                   RingRows(context.format) + 1)) {
@@ -129,10 +159,22 @@ int32_t JpxLib_IdwtCreate(JpxLib_IdwtContext& context, JpxLib_Allocator& allocat
                           const JpxLib_TileComponent& component, const jpx::ComponentStyle& style,
                           const Area& wanted) {
   context.format = component.format;
-  if (const int32_t error = context.levels.Resize(allocator, component.decoded_levels + 1))
+  LevelExtents extents;
+  JpxLib_LevelExtents(context.format, component, wanted, extents);
+  const int skipped = SkippedLevels(component, extents);
+  if (const int32_t error =
+          context.levels.Resize(allocator, component.decoded_levels + 1 - skipped))
     return error;
-  JpxLib_LevelExtents(context, component, wanted);
-  return JpxLib_IdwtSetupLevels(context, allocator, component, style);
+  for (size_t i = 0; i < context.levels.size(); ++i) {
+    JpxLib_IdwtLevel& level = context.levels[i];
+    const LevelExtent& extent = extents[skipped + i];
+    level.wanted = extent.wanted;
+    // A level that stands for single samples reads what resolution 0 has of theirs.
+    level.window = i == 0 ? extents[0].window : extent.window;
+    level.next_row = extent.wanted.y.begin;
+    level.front = level.window.y.begin & ~int64_t{1};
+  }
+  return JpxLib_IdwtSetupLevels(context, allocator, component, style, skipped);
 }
 
 int32_t JpxLib_IdwtNextRow(JpxLib_IdwtContext& context, jpx::Tier1& tier1, const void*& row) {

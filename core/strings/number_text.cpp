@@ -14,23 +14,7 @@
 
 namespace {
 
-constexpr float kFractionWeights[] = {1e-1f, 1e-2f, 1e-3f, 1e-4f, 1e-5f,
-                                      1e-6f, 1e-7f, 1e-8f, 1e-9f, 1e-10f};
-
-// Each fraction digit's share, kFractionWeights[i] × digit, as SumDigits rounds it.
-constexpr auto kFractionTerms = [] {
-  std::array<std::array<float, 10>, std::size(kFractionWeights)> terms = {};
-  for (size_t i = 0; i < terms.size(); ++i) {
-    for (size_t digit = 0; digit < 10; ++digit)
-      terms[i][digit] = kFractionWeights[i] * static_cast<float>(digit);
-  }
-  return terms;
-}();
-
-// Short enough that a 32-bit integer holds them; and whole parts that single precision holds
-// exactly, so that converting them at once equals summing them digit by digit.
-constexpr size_t kMaxShortIntegerDigits = 9;
-constexpr size_t kMaxShortWholeDigits = 7;
+using core::kFractionWeights;
 
 // A magnitude as `units` / `scale`, where the scale is a power of ten.
 struct Decimal {
@@ -158,33 +142,4 @@ void KV_StringToNumber(CKV_ByteStringView text, bool& is_integer, void* value, i
   const int64_t integer = StringToInt64(text);
   if (value_size == sizeof(int64_t)) return StoreNumber(value, integer);
   StoreNumber(value, static_cast<int32_t>(integer));
-}
-
-size_t KV_ReadShortNumber(std::span<const uint8_t> text, KV_ShortNumber& number) {
-  const uint8_t* at = text.data();
-  const uint8_t* const end = at + text.size();
-  const bool negative = at != end && *at == '-';
-  if (at != end && IsSign(static_cast<char>(*at))) ++at;
-
-  const uint8_t* const digits = at;
-  uint32_t whole = 0;  // wraps only for texts that are refused below
-  for (; at != end && IsAsciiDigit(*at); ++at) whole = whole * 10 + (*at - '0');
-  const size_t whole_digits = static_cast<size_t>(at - digits);
-  if (at == end || *at != '.') {
-    if (whole_digits == 0 || whole_digits > kMaxShortIntegerDigits) return 0;
-    const int32_t magnitude = static_cast<int32_t>(whole);
-    number = {.is_integer = true, .integer = negative ? -magnitude : magnitude};
-    return static_cast<size_t>(at - text.data());
-  }
-  if (whole_digits > kMaxShortWholeDigits) return 0;
-
-  // The same steps as SumDigits, so the same roundings.
-  float value = static_cast<float>(whole);
-  ++at;
-  for (size_t i = 0; at != end && IsAsciiDigit(*at); ++at, ++i) {
-    if (i == std::size(kFractionWeights)) return 0;
-    value += kFractionTerms[i][*at - '0'];
-  }
-  number = {.real = negative ? -value : value};
-  return static_cast<size_t>(at - text.data());
 }

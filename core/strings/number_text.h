@@ -1,10 +1,13 @@
 // Numbers as short text and back. The decimal point is '.' in every locale.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 
+#include "core/strings/ascii.h"
 #include "core/strings/string_view.h"
 
 // Flags of KV_FormatIntegerToBuffer.
@@ -45,7 +48,57 @@ struct KV_ShortNumber {
   float real = 0;
 };
 
+namespace core {
+
+inline constexpr float kFractionWeights[] = {1e-1f, 1e-2f, 1e-3f, 1e-4f, 1e-5f,
+                                             1e-6f, 1e-7f, 1e-8f, 1e-9f, 1e-10f};
+
+// Each fraction digit's share, kFractionWeights[i] × digit, as KV_StringToFloat rounds it.
+inline constexpr auto kFractionTerms = [] {
+  std::array<std::array<float, 10>, std::size(kFractionWeights)> terms = {};
+  for (size_t i = 0; i < terms.size(); ++i) {
+    for (size_t digit = 0; digit < 10; ++digit)
+      terms[i][digit] = kFractionWeights[i] * static_cast<float>(digit);
+  }
+  return terms;
+}();
+
+// Short enough that a 32-bit integer holds them; and whole parts that single precision holds
+// exactly, so that converting them at once equals summing them digit by digit.
+inline constexpr size_t kMaxShortIntegerDigits = 9;
+inline constexpr size_t kMaxShortWholeDigits = 7;
+
+}  // namespace core
+
 // How many bytes at the start of `text` make such a number, or 0 when they make none. When they are
 // all of `text`, the number is what KV_StringToNumber gives for it, to the bit. A caller checks
-// what follows: "1.5.2" answers 3, and its general reading differs.
-size_t KV_ReadShortNumber(std::span<const uint8_t> text, KV_ShortNumber& number);
+// what follows: "1.5.2" answers 3, and its general reading differs. Content streams are mostly
+// such numbers, so the parsers have it inline.
+inline size_t KV_ReadShortNumber(std::span<const uint8_t> text, KV_ShortNumber& number) {
+  const uint8_t* at = text.data();
+  const uint8_t* const end = at + text.size();
+  const bool negative = at != end && *at == '-';
+  if (at != end && (*at == '+' || *at == '-')) ++at;
+
+  const uint8_t* const digits = at;
+  uint32_t whole = 0;  // wraps only for texts that are refused below
+  for (; at != end && IsAsciiDigit(*at); ++at) whole = whole * 10 + (*at - '0');
+  const size_t whole_digits = static_cast<size_t>(at - digits);
+  if (at == end || *at != '.') {
+    if (whole_digits == 0 || whole_digits > core::kMaxShortIntegerDigits) return 0;
+    const int32_t magnitude = static_cast<int32_t>(whole);
+    number = {.is_integer = true, .integer = negative ? -magnitude : magnitude};
+    return static_cast<size_t>(at - text.data());
+  }
+  if (whole_digits > core::kMaxShortWholeDigits) return 0;
+
+  // The same steps as the digit sum of KV_StringToFloat, so the same roundings.
+  float value = static_cast<float>(whole);
+  ++at;
+  for (size_t i = 0; at != end && IsAsciiDigit(*at); ++at, ++i) {
+    if (i == std::size(core::kFractionWeights)) return 0;
+    value += core::kFractionTerms[i][*at - '0'];
+  }
+  number = {.real = negative ? -value : value};
+  return static_cast<size_t>(at - text.data());
+}

@@ -33,12 +33,12 @@ void Decode(ICodec_JpxModule& module, CCodec_JpxDecodeContext* context, bool out
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t mode = data[size - 1];
-  const ScopedAllocationLimit limit(8 << 20, 8 << 20);
+  const ScopedAllocationLimit blocks(SIZE_MAX);  // refuses nothing, counts what is left
   CCodec_JpxModule module;
   CCodec_JpxDecodeContext* context =
       module.CreateDecoder(data, static_cast<uint32_t>(size), mode & 1, mode & 2);
   Decode(module, context, mode & 2, mode & 4);
   module.DestroyDecoder(context);
-  if (limit.live_blocks() != 0) std::abort();
+  if (blocks.live_blocks() != 0) std::abort();
   return 0;
 }

@@ -10,6 +10,7 @@ namespace jbig2 {
 Result GenericRegionSegment::Decode(const SegmentJob& job, IKV_Pause* pause) {
   if (!paused()) {
     if (const Result result = ReadHeader(job); result != Result::kOk) return result;
+    if (const auto settled = SettleRows(job)) return *settled;
     if (!job.segment.IsIntermediateRegion()) region_ = job.page.BorrowForWholePage(field_);
     in_place_ = region_.has_value();
   }
@@ -41,6 +42,21 @@ Result GenericRegionSegment::ReadHeader(const SegmentJob& job) {
   procedure_.GBH = field_.height;
   return MMR_ || contexts_.Resize(GenericContextCount(procedure_.GBTEMPLATE)) ? Result::kOk
                                                                               : Result::kInvalid;
+}
+
+// Rows below the page cannot reach it, and decoding them changes none above, so an immediate
+// region is decoded down to the page's last row. A region whose size could not be made fails as it
+// would have.
+std::optional<Result> GenericRegionSegment::SettleRows(const SegmentJob& job) {
+  if (!CJBig2_Bitmap::IsAllowedSize(procedure_.GBW, procedure_.GBH)) return std::nullopt;
+  if (job.segment.IsIntermediateRegion()) return SettleWithoutDecoding(job, field_);
+  // Drawing it would fail.
+  if (!IsWithinOffsetLimit(field_.x, field_.y)) return Result::kInvalid;
+  const Rect visible = job.page.VisiblePart(field_);
+  if (visible.IsEmpty()) return SettleWithoutDecoding(job, field_);
+  procedure_.GBH = visible.bottom;
+  if (Spend(job, BitmapCost(procedure_.GBW, procedure_.GBH) - visible.Area())) return std::nullopt;
+  return Result::kInvalid;
 }
 
 // 7.2.7: data of unknown length ends in two bytes that cannot occur within it, and then the number
@@ -79,8 +95,7 @@ Result GenericRegionSegment::Deliver(const SegmentJob& job) {
   if (!job.page.MakeRoom(field_)) return Result::kInvalid;
   if (in_place_) return Result::kOk;
   const Rect& band = procedure_.replace_rect();
-  const bool drawn = region_->ComposePart(*job.page.bitmap(), field_.x,
-                                          int64_t{field_.y} + band.top, field_.op, band);
+  const bool drawn = region_->ComposePart(*job.page.bitmap(), field_.x, field_.y, field_.op, band);
   return drawn || paused() ? Result::kOk : Result::kInvalid;
 }
 
@@ -116,9 +131,10 @@ Result DecodeRefinementRegionSegment(const SegmentJob& job) {
   // 7.4.7.5: a segment that refers to nothing refines the part of the page that it covers.
   std::optional<CJBig2_Bitmap> page_part;
   const CJBig2_Bitmap* reference = nullptr;
-  if (!job.segment.referred_to.empty()) {
-    reference = FindReference(job);
-  } else if (job.page.MakeRoom(field)) {
+  const bool refines_page = job.segment.referred_to.empty();
+  if (!refines_page && !(reference = FindReference(job))) return Result::kInvalid;
+  if (const auto settled = SettleWithoutDecoding(job, field)) return *settled;
+  if (refines_page && job.page.MakeRoom(field)) {
     page_part = job.page.bitmap()->SubBitmap(field.x, field.y, field.width, field.height);
     if (page_part) reference = &*page_part;
   }

@@ -1,6 +1,9 @@
 // Pattern dictionary segments (T.88 7.4.4) and halftone region segments (7.4.5).
 
+#include <algorithm>
+
 #include "jbig2/halftone.h"
+#include "jbig2/integer_decoder.h"
 #include "jbig2/segments/common.h"
 
 namespace jbig2 {
@@ -31,6 +34,13 @@ Result DecodePatternDictionarySegment(const SegmentJob& job) {
     return job.Fail(Result::kOverLimit, "pattern dictionary segment : too max gray max.");
   procedure.GRAYMAX = static_cast<uint16_t>(gray_max);
   procedure.HDTEMPLATE = TemplateOf(flags);
+  // The collective bitmap, and the patterns cut from it.
+  const int64_t count = int64_t{gray_max} + 1;
+  if (!Spend(job, BitmapCost(count * procedure.HDPW, procedure.HDPH) +
+                      count * BitmapCost(procedure.HDPW, procedure.HDPH) +
+                      RecordCost<CJBig2_Bitmap>(count))) {
+    return Result::kInvalid;
+  }
   return KeepResult(job, RunProcedure(job, procedure, flags));
 }
 
@@ -61,6 +71,15 @@ Result DecodeHalftoneRegionSegment(const SegmentJob& job) {
                     "halftone region segment : refered to segment is not pattern dict");
   }
   procedure.HPATS = dictionary->patterns;
+  if (const auto settled = SettleWithoutDecoding(job, field)) return *settled;
+  // The bit planes of the gray-scale image and the skip bitmap, and its values.
+  const int64_t planes = std::max(CodeLength(procedure.HPATS.size()), 1u) + procedure.HENABLESKIP;
+  const int64_t cells = int64_t{std::max(procedure.HGW, 0)} * std::max(procedure.HGH, 0);
+  if (!Spend(job,
+             SaturatingAdd(SaturatingMultiply(planes, BitmapCost(procedure.HGW, procedure.HGH)),
+                           RecordCost<uint16_t>(cells)))) {
+    return Result::kInvalid;
+  }
   return DeliverRegion(job, field, RunProcedure(job, procedure, flags));
 }
 

@@ -9,6 +9,7 @@
 #include "jbig2/generic_region.h"
 #include "jbig2/global_symbol_cache.h"
 #include "jbig2/page.h"
+#include "jbig2/pixel_budget.h"
 #include "jbig2/segment.h"
 
 namespace jbig2 {
@@ -24,6 +25,7 @@ struct SegmentJob {
   CJBig2_SegmentRecord& segment;
   const SegmentList& segments;
   Page& page;
+  PixelBudget& budget;
 };
 
 // `cache` is null unless the segment lies in global data.
@@ -48,6 +50,7 @@ class GenericRegionSegment {
 
  private:
   Result ReadHeader(const SegmentJob& job);
+  std::optional<Result> SettleRows(const SegmentJob& job);
   bool ReadTrailingRowCount(const SegmentJob& job);
   void RunProcedure(CJBig2_DataReader& reader, IKV_Pause* pause);
   Result Deliver(const SegmentJob& job);

@@ -120,6 +120,7 @@ Result DecodeSymbolDictionarySegment(const SegmentJob& job, CJBig2_GlobalSymbolC
   SymbolList input_symbols(job.module);
   if (!GatherSymbols(job, input_symbols)) return Result::kInvalid;
   header.procedure.SDINSYMS = input_symbols;
+  header.procedure.budget = &job.budget;
   auto dictionary = DecodeDictionary(job, header);
   if (dictionary && cache) {
     if (auto copy = dictionary->Copy()) cache->Store(key, std::move(*copy));

@@ -78,7 +78,10 @@ Result DecodeTextRegionSegment(const SegmentJob& job) {
   if (!AllReferredSegmentsExist(job))
     return job.Fail(Result::kInvalid, "text region segment : can't find refered to segments");
 
+  if (const auto settled = SettleWithoutDecoding(job, header.field)) return *settled;
+
   CJBig2_TextRegionDecoder& procedure = header.procedure;
+  procedure.budget = &job.budget;
   SymbolList symbols(job.module);
   Contexts contexts(job.module);
   if (!GatherSymbols(job, symbols) ||

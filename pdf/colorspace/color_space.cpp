@@ -16,7 +16,7 @@ size_t CPDF_ColorSpace::GetValueBufferSize() const {
   return (IsPattern() ? kMaxPatternComponents : component_count_) * sizeof(float);
 }
 
-bool CPDF_ColorSpace::NewValueBuffer(HeapArray<float>& buffer) const {
+bool CPDF_ColorSpace::NewValueBuffer(PDF_ColorComponents& buffer) const {
   return buffer.Allocate(GetValueBufferSize() / sizeof(float));
 }
 

@@ -9,6 +9,7 @@
 #include "core/locks/mutex.h"
 #include "core/memory/heap_array.h"
 #include "core/memory/memory.h"
+#include "pdf/colorspace/color_components.h"
 #include "pdf/colorspace/render_intent.h"
 #include "pdf/objects/object.h"
 
@@ -50,7 +51,7 @@ class CPDF_ColorSpace : public CKV_LockObject, public CKV_Object {
 
   // Room for one colour, in bytes and as zeroed floats.
   size_t GetValueBufferSize() const;
-  [[nodiscard]] bool NewValueBuffer(HeapArray<float>& buffer) const;
+  [[nodiscard]] bool NewValueBuffer(PDF_ColorComponents& buffer) const;
 
   // The initial colour. A Pattern space has none, and a null `values` is ignored.
   void FillDefaultValues(float* values) const;

@@ -7,7 +7,8 @@
 
 std::span<const float> CPDF_ColorValue::values() const {
   if (!HasValue()) return {};
-  return space_->IsPattern() ? buffer().first(pattern_component_count_) : buffer();
+  const std::span<const float> buffer = buffer_.span();
+  return space_->IsPattern() ? buffer.first(pattern_component_count_) : buffer;
 }
 
 void CPDF_ColorValue::SetColorSpace(CPDF_ColorSpace* space) {
@@ -15,29 +16,31 @@ void CPDF_ColorValue::SetColorSpace(CPDF_ColorSpace* space) {
   space_ = PDF_ColorSpaceUse(space);
   if (keep_value) return;
   ReleaseValue();
-  if (!space) return;
-  CKV_CountRef<Components> fresh;
-  Components* components = fresh.New();
-  if (!components || !space->NewValueBuffer(components->values)) return;
-  space->FillDefaultValues(components->values.data());
-  components_ = std::move(fresh);
-  has_value_ = initial_ = true;
-}
-
-float* CPDF_ColorValue::MutableBuffer() {
-  Components* components = components_ ? components_.GetModify() : nullptr;
-  return components ? components->values.data() : nullptr;
+  has_value_ = initial_ = space && space->NewValueBuffer(buffer_);
+  if (has_value_) space->FillDefaultValues(buffer_.MutableData());
 }
 
 void CPDF_ColorValue::SetValue(std::span<const float> values) {
-  const std::span<const float> current = buffer();
+  const std::span<const float> current = buffer_.span();
   if (!HasValue() || space_->IsPattern() || values.size() < current.size()) return;
   values = values.first(current.size());
+  // The same components leave a shared block shared.
   if (std::ranges::equal(values, current)) return;
-  float* buffer = MutableBuffer();
+  float* buffer = buffer_.MutableData();
   if (!buffer) return;
   std::ranges::copy(values, buffer);
   initial_ = false;
+}
+
+void CPDF_ColorValue::SetNewValue(CPDF_ColorSpace* space, std::span<const float> values) {
+  ReleaseValue();
+  space_ = PDF_ColorSpaceUse(space);
+  has_value_ = space && space->NewValueBuffer(buffer_);
+  if (!has_value_) return;
+  float* buffer = buffer_.MutableData();  // a fresh block, held by no other colour
+  initial_ = space->IsPattern() || values.size() < buffer_.size();
+  if (initial_) return space->FillDefaultValues(buffer);
+  std::copy_n(values.begin(), buffer_.size(), buffer);
 }
 
 void CPDF_ColorValue::SetPatternValue(CPDF_Pattern* pattern, std::span<const float> values) {
@@ -46,7 +49,7 @@ void CPDF_ColorValue::SetPatternValue(CPDF_Pattern* pattern, std::span<const flo
   if (!HasValue() || !space_->IsPattern())
     SetColorSpace(PDF_GetStockColorSpace(PDF_ColorSpaceFamily::kPattern));
   if (!HasValue()) return;
-  float* buffer = MutableBuffer();
+  float* buffer = buffer_.MutableData();
   if (!buffer) return;
   pattern_ = std::move(use);
   pattern_component_count_ = values.size();
@@ -60,7 +63,7 @@ void CPDF_ColorValue::Copy(const CPDF_ColorValue& other) {
   space_ = other.space_;
   has_value_ = other.HasValue();
   if (!has_value_) return;
-  components_ = other.components_;
+  buffer_ = other.buffer_;
   pattern_ = other.pattern_;
   pattern_component_count_ = other.pattern_component_count_;
   initial_ = other.initial_;
@@ -68,7 +71,7 @@ void CPDF_ColorValue::Copy(const CPDF_ColorValue& other) {
 
 void CPDF_ColorValue::ReleaseValue() {
   pattern_ = {};
-  components_.Release();
+  buffer_.Reset();
   pattern_component_count_ = 0;
   has_value_ = initial_ = false;
 }
@@ -80,7 +83,7 @@ void CPDF_ColorValue::ReleaseColorSpace() {
 bool CPDF_ColorValue::ToRgbInt(int32_t& r, int32_t& g, int32_t& b, PDF_RenderIntent intent) const {
   float red = 0, green = 0, blue = 0;
   // The spaces only read the components, so a shared block may be handed to them.
-  float* components = const_cast<float*>(buffer().data());
+  float* components = const_cast<float*>(buffer_.data());
   if (!HasValue() || !space_->ToRgb(components, red, green, blue, intent)) return false;
   r = pdf::ChannelToByte(red, pdf::kRound);
   g = pdf::ChannelToByte(green, pdf::kRound);

@@ -5,15 +5,13 @@
 #include <cstdint>
 #include <span>
 
-#include "core/memory/heap_array.h"
+#include "pdf/colorspace/color_components.h"
 #include "pdf/colorspace/color_space.h"
-#include "pdf/page/count_ref.h"
 #include "pdf/page_data_use.h"
 
 // It holds a use of its space and of its pattern, and so must die before their document. When
-// memory runs out it keeps its space, but has no value. Copies share their components until one
-// of them is given others, so a colour of many components is held once by every state and page
-// object that carries it.
+// memory runs out it keeps its space, but has no value. Copies share components of more than the
+// few kept in place until one of them is given others.
 class CPDF_ColorValue {
  public:
   CPDF_ColorValue() = default;
@@ -42,6 +40,10 @@ class CPDF_ColorValue {
   // Ignores too few values, and any in a Pattern space.
   void SetValue(std::span<const float> values);
 
+  // On a colour without a value, what SetColorSpace and then SetValue give, without first writing
+  // the initial colour that the values replace.
+  void SetNewValue(CPDF_ColorSpace* space, std::span<const float> values);
+
   // Takes over the caller's use of `pattern`, and changes to the stock Pattern space unless the
   // space is of that family. More than kMaxPatternComponents values change nothing.
   void SetPatternValue(CPDF_Pattern* pattern, std::span<const float> values);
@@ -55,25 +57,9 @@ class CPDF_ColorValue {
                 PDF_RenderIntent intent = PDF_RenderIntent::kRelativeColorimetric) const;
 
  private:
-  struct Components : CKV_Object {
-    Components() = default;
-    Components(const Components& other) { (void)values.Assign(other.values.span()); }
-    bool IsWholeCopyOf(const Components& other) const {
-      return values.size() == other.values.size();
-    }
-
-    HeapArray<float> values;
-  };
-
-  std::span<const float> buffer() const {
-    return components_ ? components_->values.span() : std::span<const float>();
-  }
-  // Null, and nothing changes, when memory runs out.
-  float* MutableBuffer();
-
   PDF_ColorSpaceUse space_;
   PDF_PatternUse pattern_;
-  CKV_CountRef<Components> components_;
+  PDF_ColorComponents buffer_;
   size_t pattern_component_count_ = 0;
   bool has_value_ = false;  // the buffer cannot tell, as a space may have no components
   bool initial_ = false;

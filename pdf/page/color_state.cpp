@@ -69,6 +69,31 @@ void CPDF_ColorStateRef::SetColor(Side side, CPDF_ColorSpace* space,
   UpdateRgb(paint);
 }
 
+void CPDF_ColorStateRef::SetFullColor(Side side, CPDF_ColorSpace* space,
+                                      std::span<const float> values) {
+  if (!space || space->IsPattern() || values.size() < space->component_count())
+    return SetColor(side, space, values);
+  PDF_Paint paint;
+  paint.color.SetNewValue(space, values);
+  if (!paint.color.HasValue()) return;
+  UpdateRgb(paint);
+
+  if (use_count() == 1) {
+    (GetModify()->*side) = std::move(paint);
+    return;
+  }
+  const Side other = side == kFill ? kStroke : kFill;
+  CPDF_ColorStateRef fresh;
+  CPDF_ColorStateData* data = fresh.New();
+  if (!data) return;
+  if (*this) {
+    data->*other = get()->*other;
+    if ((data->*other).color.HasValue() != (get()->*other).color.HasValue()) return;
+  }
+  data->*side = std::move(paint);
+  *this = std::move(fresh);
+}
+
 void CPDF_ColorStateRef::SetPattern(Side side, CPDF_Pattern* pattern,
                                     std::span<const float> values) {
   CPDF_ColorValue color = *this ? (get()->*side).color : CPDF_ColorValue();

@@ -56,6 +56,11 @@ class CPDF_ColorStateRef : public CKV_CountRef<CPDF_ColorStateData> {
   void SetColor(Side side, CPDF_ColorSpace* space, std::span<const float> values);
   void SetPattern(Side side, CPDF_Pattern* pattern, std::span<const float> values);
 
+  // SetColor for a space other than Pattern with a value for every component, as the device colour
+  // operators give: the colour then owes nothing to the one before, so a shared record is copied
+  // without the side that is set. Other arguments go to SetColor.
+  void SetFullColor(Side side, CPDF_ColorSpace* space, std::span<const float> values);
+
   // Selects the space with its initial colour, shared from `initial` where it covers the space.
   void SetColorSpace(Side side, CPDF_ColorSpace* space, PDF_InitialColors* initial = nullptr);
 

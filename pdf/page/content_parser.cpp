@@ -47,14 +47,13 @@ void CPDF_ContentParser::Start(CPDF_FormContent& holder, const CPDF_ParseState* 
   glyph_ = glyph;
   status_ = PDF_ParseStatus::kParsing;
   reader_ = PDF_CreateFilterChain(holder.form_stream());
-  running_forms_ = running_forms ? running_forms : &own_running_forms_;
   interpreter_ = std::make_unique<CPDF_StreamContentParser>(CPDF_StreamContentParser::Setting{
       .holder = holder,
       .resources = holder.resources(),
       .base_matrix = parent_matrix ? *parent_matrix : CKV_Matrix(),
       .options = options ? *options : CPDF_ParseOptions(),
       .level = level,
-      .running_forms = *running_forms_});
+      .running_forms = running_forms ? *running_forms : own_running_forms_});
   if (!reader_ || !interpreter_ || !chunk_.AllocateUninitialized(kChunkSize) ||
       !interpreter_->AllocBuffers(/*small=*/glyph != nullptr) ||
       !interpreter_->Init(state, holder.form_dictionary(), /*merge_clip=*/true))
@@ -74,7 +73,6 @@ void CPDF_ContentParser::ParseChunk(int32_t object_limit) {
   if (reader_->HasError()) return End(PDF_ParseStatus::kFailed);
   // Data that ends with a full chunk is followed by an empty one.
   const bool last_chunk = size < kChunkSize;
-  if (!running_forms_->Charge(size)) return End(PDF_ParseStatus::kDone);
   interpreter_->Parse(chunk_.span().first(size), object_limit, last_chunk);
   if (interpreter_->stopped()) return End(PDF_ParseStatus::kDone);
   if (!last_chunk) return;

@@ -40,7 +40,6 @@ class CPDF_ContentParser : public CKV_Object {
   CPDF_FormContent* holder_ = nullptr;
   CPDF_Type3Glyph* glyph_ = nullptr;
   PDF_FormRecursionSet own_running_forms_;
-  PDF_FormRecursionSet* running_forms_ = nullptr;
   std::unique_ptr<CPDF_StreamContentParser> interpreter_;
   std::unique_ptr<CPDF_StreamFilter> reader_;
   HeapArray<uint8_t> chunk_;

@@ -2,24 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/codec/stream_fixtures.h"
 
 namespace {
 
 using codec_test::Bytes;
 
-// Every length around the block sizes of the fast paths, apart and in place.
+// Every length around the block sizes of the fast paths, apart and in place, with the row starting
+// at every offset from a 16-byte boundary. The bytes around the row stay as they were.
 template <size_t kSize>
 void ExpectFastSwapEqualsPlain(void (*fast)(const uint8_t*, size_t, uint8_t*)) {
-  for (size_t pixels = 0; pixels <= 40; ++pixels) {
-    const Bytes in = codec_test::Noise(kSize * pixels + 1, static_cast<uint32_t>(pixels));
-    Bytes plain(in.size(), 0xA5), apart(in.size(), 0xA5), in_place = in;
-    codec::SwapRedAndBluePlain<kSize, kSize>(in.data(), pixels, plain.data());
-    fast(in.data(), pixels, apart.data());
-    fast(in_place.data(), pixels, in_place.data());
-    EXPECT_EQ(apart, plain) << pixels;
-    plain.back() = in.back();
-    EXPECT_EQ(in_place, plain) << pixels;
+  constexpr size_t kMargin = 16;
+  for (size_t offset = 0; offset < 16; ++offset) {
+    for (size_t pixels = 0; pixels <= 40; ++pixels) {
+      SCOPED_TRACE(testing::Message() << "offset " << offset << ", pixels " << pixels);
+      const size_t size = offset + kSize * pixels + kMargin;
+      const Bytes in = codec_test::Noise(size, static_cast<uint32_t>(pixels * 16 + offset));
+      Bytes plain(size, 0xA5), apart(size, 0xA5), in_place = in;
+      codec::SwapRedAndBluePlain<kSize, kSize>(in.data() + offset, pixels, plain.data() + offset);
+      fast(in.data() + offset, pixels, apart.data() + offset);
+      fast(in_place.data() + offset, pixels, in_place.data() + offset);
+      ASSERT_EQ(apart, plain);
+      std::copy_n(in.begin(), offset, plain.begin());
+      std::copy_n(in.end() - kMargin, kMargin, plain.end() - kMargin);
+      ASSERT_EQ(in_place, plain);
+    }
   }
 }
 

@@ -90,4 +90,38 @@ inline std::string Outcome(const Bytes& file) {
   return std::to_string(result) + listener.messages;
 }
 
+// The bytes that decoding a stand-alone file asks for, all requests together. Requests past
+// `limit` are refused, so that a decoder that would take gigabytes fails soon.
+inline uint64_t BytesRequested(const Bytes& file, uint64_t limit) {
+  struct Meter : CPDF_Jbig2Interface {
+    void* Alloc(uint32_t size) override {
+      return Take(size) ? CPDF_Jbig2Interface::Alloc(size) : nullptr;
+    }
+    void* AllocArray(uint32_t unit_size, uint32_t count) override {
+      return Take(uint64_t{unit_size} * count) ? CPDF_Jbig2Interface::AllocArray(unit_size, count)
+                                               : nullptr;
+    }
+    void* AllocArray2(uint32_t unit_size, uint32_t count, uint32_t count2) override {
+      return Take(uint64_t{unit_size} * count * count2)
+                 ? CPDF_Jbig2Interface::AllocArray2(unit_size, count, count2)
+                 : nullptr;
+    }
+    void* Realloc(void* block, uint32_t size) override {
+      return Take(size) ? CPDF_Jbig2Interface::Realloc(block, size) : nullptr;
+    }
+    bool Take(uint64_t size) {
+      requested += size;
+      return requested <= limit;
+    }
+    uint64_t limit = 0;
+    uint64_t requested = 0;
+  } meter;
+  meter.limit = limit;
+  const auto context = JBig2_CreateContext(&meter, {file}, jbig2::StreamKind::kFile, nullptr);
+  JBig2_PageBuffer page;
+  JBig2_DecodeFirstPageBitmap(*context, page, nullptr);
+  meter.Free(page.data);
+  return meter.requested;
+}
+
 }  // namespace jbig2_test

@@ -43,6 +43,20 @@ TEST(Jbig2Page, ResumesARegionThatPausesAtTheEndOfTheData) {
   ExpectPage(segments, Picture(76, 60, true).Draw(picture, 1, 0, kReplace));
 }
 
+TEST(Jbig2Page, DrawsARegionBandByBandAsWholeUpToTheOffsetLimit) {
+  // Bands below the region's corner lie past the limit; the region is taken or refused as a whole.
+  constexpr int32_t kLimit = 1 << 20;
+  const Picture patch = kPatch.Crop(0, 0, 16, 8);
+  for (const int32_t y : {kLimit - 7, kLimit}) {
+    SCOPED_TRACE(y);
+    ExpectPage({PageInformation(16, kLimit + 4), GenericRegion(patch, {0, y})},
+               Picture(16, kLimit + 4).Draw(patch, 0, y));
+  }
+  EXPECT_EQ(
+      Outcome(SequentialFile({PageInformation(16, 8), GenericRegion(patch, {0, kLimit + 1})})),
+      "-3");
+}
+
 TEST(Jbig2Page, TakesTheRowCountFromBehindARegionOfUnknownLength) {
   for (const bool mmr : {false, true}) {
     Segment region = mmr ? MmrRegion(kPatch, {}, Group4(kPatch)) : GenericRegion(kPatch);
@@ -168,6 +182,50 @@ TEST(Jbig2Page, RefusesHalftonesThatDrawWithoutEndInAFewBytes) {
   };
   EXPECT_EQ(outcome(50), "0");
   EXPECT_EQ(outcome(60), "-3");
+}
+
+TEST(Jbig2Page, DrawsThePartsOfRegionsThatReachThePage) {
+  const Picture tall = Picture::Random(90, 50, 3);
+  ExpectPage(
+      {PageInformation(75, 20), GenericRegion(tall, {-5, -10}), GenericRegion(tall, {-200, 0}),
+       MmrRegion(tall, {40, 12, kXor}, Group4(tall)), GenericRegion(kPatch, {10, 2, kXor})},
+      Picture(75, 20).Draw(tall, -5, -10).Draw(tall, 40, 12, kXor).Draw(kPatch, 10, 2, kXor));
+}
+
+// Regions of a few bytes that declare gigabytes, of which a page of 16 x 16 shows little or none.
+TEST(Jbig2Page, SpendsOnRegionsWhatTheirDataAndPageJustify) {
+  const auto generic = [](SegmentType type, uint32_t width, uint32_t height, const Place& place) {
+    return Segment{
+        type,
+        RegionField(width, height, place).U8(0).Append(Bytes(8)).Append(ArithWriter().Flush())};
+  };
+  constexpr uint32_t kHuge = 40000;
+  FieldWriter text = RegionField(kHuge, kHuge).U16(0).U32(0);
+  FieldWriter refinement = RegionField(kHuge, kHuge).U8(1);
+  FieldWriter halftone = RegionField(kHuge, kHuge).U8(0).U32(1).U32(1).U32(0).U32(0).U16(0).U16(0);
+  const Segment page = PageInformation(16, 16);
+  const std::pair<const char*, Segments> cases[] = {
+      {"generic", {page, generic(SegmentType::kImmediateGeneric, kHuge, kHuge, {})}},
+      {"generic, above the page",
+       {page, generic(SegmentType::kImmediateGeneric, 1000, 1 << 20, {0, -(1 << 20) + 8})}},
+      {"generic, wholly off the page",
+       {page, generic(SegmentType::kImmediateGeneric, 400000, 5000, {-500000, 0})}},
+      {"intermediate generic",
+       {page, generic(SegmentType::kIntermediateGeneric, kHuge, kHuge, {})}},
+      {"text", {page, {SegmentType::kImmediateText, text.Append(ArithWriter().Flush())}}},
+      {"refinement of the page",
+       {page, {SegmentType::kImmediateRefinement, refinement.Append(ArithWriter().Flush())}}},
+      {"halftone",
+       {page,
+        HalftoneExample(false, false).Dictionary(),
+        {SegmentType::kImmediateHalftone, halftone.Append(ArithWriter().Flush()), {1}}}},
+  };
+  for (const auto& [name, segments] : cases) {
+    SCOPED_TRACE(name);
+    const Bytes file = SequentialFile(segments);
+    const uint64_t bound = (uint64_t{4} << 20) + 64 * file.size();
+    EXPECT_LE(BytesRequested(file, 2 * bound), bound);
+  }
 }
 
 TEST(Jbig2Page, NamesWhatIsWrongWithDamagedData) {

@@ -56,6 +56,63 @@ TEST(Jbig2Text, BuildsSymbolsByRefinementAndAggregation) {
   }
 }
 
+// Dictionaries whose few bytes declare, or run on into, symbols of gigabytes that no page shows.
+TEST(Jbig2Text, SpendsOnSymbolsWhatTheirDataAndPageJustify) {
+  const auto dictionary = [](uint16_t flags, uint32_t new_symbols, const Bytes& coded,
+                             std::vector<uint32_t> referred = {}) {
+    FieldWriter data = FieldWriter().U16(flags);
+    if (!(flags & 1)) data.U8(3).U8(0xFF);
+    return Segment{SegmentType::kSymbolDictionary, data.U32(65535).U32(new_symbols).Append(coded),
+                   std::move(referred)};
+  };
+  const auto arith = [](std::vector<std::pair<const char*, Number>> values) {
+    ArithWriter writer;
+    for (const auto& [family, number] : values) writer.Integer(family, number);
+    return writer.Flush();
+  };
+  // One height class of one symbol, 60000 x 30000, whose MMR data is not there.
+  const Bytes mmr_class = FieldWriter()
+                              .Huffman(kB4, 30000)
+                              .Huffman(kB2, 60000)
+                              .Huffman(kB2, {})
+                              .Huffman(kB1, 100)
+                              .Append(Bytes(100, 0));
+  // A symbol of 1000 x 1000 pixels, white, and then dictionaries that each export the symbols of
+  // all before, so that their copies double.
+  const auto copies = [&](int side) {
+    Segments segments = {kPage, SymbolDictionary({Picture(side, side)},
+                                                 {.coding = Coding::kHuffman, .compress = Group4})};
+    std::vector<int32_t> counts = {0, 1};  // of the symbols of each segment
+    for (uint32_t number = 2; number < 13; ++number) {
+      std::vector<uint32_t> referred;
+      int32_t count = 0;
+      for (uint32_t before = std::max(number, 5u) - 4; before < number; ++before) {
+        referred.push_back(before);
+        count += counts[before];
+      }
+      counts.push_back(count);
+      const Bytes runs = FieldWriter().Huffman(kB1, 0).Huffman(kB1, count);
+      segments.push_back(dictionary(1, 0, runs, referred));
+    }
+    return SequentialFile(segments);
+  };
+  ASSERT_EQ(Outcome(copies(1)), "0");
+
+  const std::pair<const char*, Bytes> cases[] = {
+      {"arithmetic data that ends after the first symbol's size",
+       SequentialFile(
+           {kPage, dictionary(1 << 10, 65535, arith({{"IADH", 3000}, {"IADW", 3000}}))})},
+      {"a collective bitmap of 225 MB", SequentialFile({kPage, dictionary(1, 65535, mmr_class)})},
+      {"copies of copies of 1000 x 1000 pixels", copies(1000)},
+  };
+  for (const auto& [name, file] : cases) {
+    SCOPED_TRACE(name);
+    // The page is small; what a dictionary may take grows with its bytes.
+    const uint64_t bound = (uint64_t{4} << 20) + 1024 * file.size();
+    EXPECT_LE(BytesRequested(file, 2 * bound), bound);
+  }
+}
+
 TEST(Jbig2Text, NamesWhatIsWrongWithDamagedData) {
   const auto dictionary = [](uint32_t new_symbols,
                              std::vector<std::pair<const char*, Number>> values) {

@@ -32,7 +32,7 @@ void CPDF_StreamContentParser::SetDeviceColor(Side side, PDF_ColorSpaceFamily fa
   if (!color_allowed_ || !space) return;
   const size_t count = space->component_count();
   if (count == 1 || ExpectOperands(count))
-    state_.color_state.SetColor(side, space, Components(operands_, count));
+    state_.color_state.SetFullColor(side, space, Components(operands_, count));
 }
 
 void CPDF_StreamContentParser::SetColorSpace(Side side) {

@@ -16,6 +16,19 @@ void PathBuilder::AddPathPoint(PDF_Point point, int32_t flag) {
   if (!points_.Append({point.x, point.y, flag})) lost_points_ = true;
 }
 
+void PathBuilder::AddCurvePoints(PDF_Point first_control, PDF_Point second_control, PDF_Point end) {
+  current_ = end;
+  const size_t size = points_.size();
+  if (size == 0) return;
+  if (!points_.Resize(size + 3)) {
+    lost_points_ = true;
+    return;
+  }
+  points_[size] = {first_control.x, first_control.y, kPathBezierTo};
+  points_[size + 1] = {second_control.x, second_control.y, kPathBezierTo};
+  points_[size + 2] = {end.x, end.y, kPathBezierTo};
+}
+
 void PathBuilder::AddPathRect(float x, float y, float width, float height) {
   AddPathPoint({x, y}, kPathMoveTo);
   AddPathPoint({x + width, y}, kPathLineTo);

@@ -20,6 +20,9 @@ class PathBuilder {
   void AddPathPoint(PDF_Point point, int32_t flag);
   void AddPathRect(float x, float y, float width, float height);
 
+  // The three Bezier points of a cubic segment, as AddPathPoint would add them one by one.
+  void AddCurvePoints(PDF_Point first_control, PDF_Point second_control, PDF_Point end);
+
   // With a line back to the subpath's start, unless the subpath has already come back there.
   void Close();
   void CloseWithLine() { AddPathPoint(start_, kPathLineTo | kPathClose); }

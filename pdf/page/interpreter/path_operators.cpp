@@ -19,9 +19,7 @@ void CPDF_StreamContentParser::AddFullCurve() {
 }
 
 void CPDF_StreamContentParser::AddCurve(PDF_Point first_control, PDF_Point second_control) {
-  path_.AddPathPoint(first_control, kPathBezierTo);
-  path_.AddPathPoint(second_control, kPathBezierTo);
-  path_.AddPathPoint(Point(1), kPathBezierTo);
+  path_.AddCurvePoints(first_control, second_control, Point(1));
 }
 
 void CPDF_StreamContentParser::CloseAndPaintPath(PDF_FillType fill_type) {

@@ -37,6 +37,12 @@ bool IsGarbledReal(std::string_view word) {
 
 }  // namespace
 
+// Answers whether the keyword is an operand.
+inline bool SyntaxReader::FinishConstant(CKV_ByteStringView word) {
+  // Operators are nearly all shorter than the constants, and are told apart without a call.
+  return word.size() >= 4 && FinishLongConstant(word);
+}
+
 CKV_ByteStringView SyntaxReader::ReadToOperator(std::span<const uint8_t>& data) {
   Cursor at = data.data();
   const Cursor end = at + data.size();
@@ -253,10 +259,8 @@ inline void SyntaxReader::FinishNumber(CKV_ByteStringView word) {
   }
 }
 
-// Answers whether the keyword is an operand.
-bool SyntaxReader::FinishConstant(CKV_ByteStringView word) {
-  // Operators are nearly all shorter than the constants.
-  if (word.size() < 4) return false;
+// The constants for FinishConstant, which has checked the length.
+bool SyntaxReader::FinishLongConstant(CKV_ByteStringView word) {
   if (word == "true" || word == "false") {
     containers_.AddObject(PDF_New<CPDF_Boolean>(word == "true"));
   } else if (word == "null") {

@@ -67,6 +67,7 @@ class SyntaxReader {
   void FinishName(CKV_ByteStringView word);
   void FinishNumber(CKV_ByteStringView word);
   bool FinishConstant(CKV_ByteStringView word);
+  bool FinishLongConstant(CKV_ByteStringView word);
   void FinishHexString();
   void FinishLiteralString();
 

@@ -96,16 +96,12 @@ void CPDF_StreamContentParser::AddImageObject(PDF_ImageHandle image) {
 }
 
 void CPDF_StreamContentParser::ExecuteForm(const CPDF_Stream& form) {
-  if (&form == holder_.form_stream() || !running_forms_.MayBeginReading() ||
-      !running_forms_.Enter(form.object_number()))
-    return;
-  const PDF_FormRecursionSet::Reading outer = running_forms_.BeginReading(&form);
+  if (&form == holder_.form_stream() || !running_forms_.Enter(form.object_number())) return;
   if (options_.forms_as_objects) {
     AddFormObject(form);
   } else {
     FlattenForm(form);
   }
-  running_forms_.EndReading(outer);
   running_forms_.Leave();
 }
 
@@ -147,8 +143,7 @@ void CPDF_StreamContentParser::FlattenForm(const CPDF_Stream& form) {
       .running_forms = running_forms_});
   CPDF_StreamAccessor data;
   if (!nested || !nested->AllocBuffers(/*small=*/false) ||
-      !nested->Init(&state_, form.GetDict(), /*merge_clip=*/false) || !data.LoadAllData(&form) ||
-      !running_forms_.Charge(data.GetSize()))
+      !nested->Init(&state_, form.GetDict(), /*merge_clip=*/false) || !data.LoadAllData(&form))
     return;
   nested->Parse(data.span(), kNoObjectLimit, /*last_chunk=*/true);
   nested->Finish();

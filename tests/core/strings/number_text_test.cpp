@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -148,6 +149,18 @@ std::vector<ShortText> ShortTexts() {
   return texts;
 }
 
+// Whether the one-pass reading of all of `text` is the general one, to the bit.
+testing::AssertionResult IsTheGeneralReading(CKV_ByteStringView text,
+                                             const KV_ShortNumber& number) {
+  bool is_integer = false;
+  uint32_t bits = 0;
+  KV_StringToNumber(text, is_integer, &bits);
+  const uint32_t own = number.is_integer ? static_cast<uint32_t>(number.integer)
+                                         : std::bit_cast<uint32_t>(number.real);
+  if (number.is_integer == is_integer && own == bits) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << text.AsStd() << " reads as " << own << ", not " << bits;
+}
+
 TEST(NumberTextTest, ShortNumbersReadAsTheGeneralParserReadsThem) {
   for (const auto& [text, short_form] : ShortTexts()) {
     const CKV_ByteStringView view(text.data(), static_cast<int32_t>(text.size()));
@@ -155,14 +168,51 @@ TEST(NumberTextTest, ShortNumbersReadAsTheGeneralParserReadsThem) {
     const size_t size = KV_ReadShortNumber(view.span(), number);
     ASSERT_EQ(size != 0 && size == text.size(), short_form) << text;
     if (!short_form) continue;
-    bool is_integer = false;
-    uint32_t bits = 0;
-    KV_StringToNumber(view, is_integer, &bits);
-    ASSERT_EQ(number.is_integer, is_integer) << text;
-    ASSERT_EQ(
-        is_integer ? static_cast<uint32_t>(number.integer) : std::bit_cast<uint32_t>(number.real),
-        bits)
-        << text;
+    ASSERT_TRUE(IsTheGeneralReading(view, number));
+  }
+}
+
+// Every text of up to 5 number bytes, so every run of signs, points and digits that a content
+// stream's word reader can hand over: the one-pass reader takes all of it exactly when it is in the
+// short form, and then gives the general reading to the bit.
+TEST(NumberTextTest, EveryShortRunOfNumberBytesReadsAsTheGeneralParserReadsIt) {
+  constexpr std::string_view kNumberBytes = "+-.0123456789";
+  const auto in_short_form = [](std::string_view text) {
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+      return part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(whole) || !digits(fraction)) return false;
+    return point == std::string_view::npos ? !whole.empty() && whole.size() <= 9
+                                           : whole.size() <= 7 && fraction.size() <= 10;
+  };
+  std::string text;
+  std::vector<size_t> at;  // the index in kNumberBytes of each byte of `text`
+  while (text.size() <= 5) {
+    const CKV_ByteStringView view(text.data(), static_cast<int32_t>(text.size()));
+    KV_ShortNumber number;
+    const size_t size = KV_ReadShortNumber(view.span(), number);
+    ASSERT_EQ(size != 0 && size == text.size(), in_short_form(text)) << text;
+    if (size != 0 && size == text.size()) {
+      ASSERT_TRUE(IsTheGeneralReading(view, number));
+    }
+    // The next text, counting in base 13 with the last byte the fastest.
+    size_t i = text.size();
+    while (i > 0 && at[i - 1] + 1 == kNumberBytes.size()) {
+      at[i - 1] = 0;
+      text[i - 1] = kNumberBytes[0];
+      --i;
+    }
+    if (i == 0) {
+      at.insert(at.begin(), 0);
+      text.insert(text.begin(), kNumberBytes[0]);
+    } else {
+      text[i - 1] = kNumberBytes[++at[i - 1]];
+    }
   }
 }
 

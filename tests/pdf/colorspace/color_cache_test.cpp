@@ -118,6 +118,32 @@ TEST_F(ColorCacheTest, ReleasesBringUsesBackForTheClearToFree) {
   }
 }
 
+// Setting a space and all its values at once equals setting the space and then the values, with too
+// few values too, and holds the same uses.
+TEST_F(ColorCacheTest, NewValueEqualsSpaceThenValue) {
+  const Floats values = {0.5f, 2, 0.25f, 0.75f, 1, 0.125f};
+  for (const char* name :
+       {"/G", "/RGB", "/CMYK", "/Pattern", "[/DeviceN [/A /B /C /D /E] /G 6 0 R]"}) {
+    for (const size_t count : {0, 1, 3, 4, 5, 6}) {
+      const std::span<const float> given = std::span(values).first(count);
+      CPDF_ColorValue stepwise, at_once;
+      stepwise.SetColorSpace(Space(name));
+      stepwise.SetValue(given);
+      at_once.SetNewValue(Space(name), given);
+      ASSERT_TRUE(at_once.HasValue()) << name << ' ' << count;
+      EXPECT_EQ(at_once.color_space()->family(), stepwise.color_space()->family());
+      EXPECT_THAT(at_once.values(), testing::ElementsAreArray(stepwise.values()))
+          << name << ' ' << count;
+      EXPECT_EQ(RgbInt(at_once), RgbInt(stepwise));
+    }
+  }
+  CPDF_ColorValue color;
+  color.SetNewValue(TakeSpace(1), Floats{0.5f});
+  const int32_t held = SpaceUses(1);
+  color.SetNewValue(TakeSpace(1), Floats{0.25f});
+  EXPECT_EQ(SpaceUses(1), held);  // the use of the colour before is given back
+}
+
 TEST_F(ColorCacheTest, ColorValueGivesBackOnlyTheSpacesOfTheCache) {
   CPDF_ColorValue color;
   color.SetColorSpace(TakeSpace(1));

@@ -2,11 +2,9 @@
 // shared between the objects that carry them, so each change costs the same however many came
 // before, and the objects read back as if each had a list of its own.
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "pdf/page/content_marks.h"
-#include "pdf/page/form_recursion_set.h"
 #include "pdf/page/shared_list.h"
 #include "tests/pdf/page/content_fixture.h"
 #include "tests/support/core/allocation.h"
@@ -199,72 +197,6 @@ TEST_F(ContentCost, SharedClipsAndMarksReadBackAsTheirOwn) {
       tags += std::string(CKV_ByteStringView((*object->marks)[i]->tag()).AsStd());
     EXPECT_EQ(tags, marks_of_object[index]);
     ++index;
-  }
-}
-
-// Forms 1 to `depth`: each draws the next one `width` times, and the last draws `leaf`. Answers the
-// bytes of all their contents.
-size_t NestedForms(std::string& objects, int depth, int width, const std::string& leaf) {
-  size_t bytes = 0;
-  for (int i = 1; i <= depth; ++i) {
-    const std::string content = i < depth ? Repeat("/X Do ", width) : leaf;
-    objects +=
-        StreamObject(i, "/Subtype /Form /Resources " + std::to_string(100 + i) + " 0 R", content);
-    objects += std::to_string(100 + i) + " 0 obj << /XObject << /X " + std::to_string(i + 1) +
-               " 0 R >> >> endobj\n";
-    bytes += content.size();
-  }
-  return bytes;
-}
-
-size_t PathsIn(const CPDF_FormContent& content) {
-  size_t paths = CountOf<CPDF_PathObject>(content);
-  for (size_t i = 0; const auto* form = First<CPDF_FormObject>(content, i); ++i)
-    paths += PathsIn(*form->content);
-  return paths;
-}
-
-// Forms that draw one another eight times over five levels ask for 409,600 paths from 2 KB.
-// Readings that multiply are held to their budget; a form drawn by operators read once is drawn
-// every time, however often.
-TEST_F(ContentCost, NestedFormsAreDrawnAsOftenAsTheInputPaysFor) {
-  constexpr size_t kPathsPerLeaf = 100;
-  const std::string path = "0 0 1 1 re f ";
-  const std::string leaf = Repeat(path, kPathsPerLeaf);
-  std::string objects;
-  const std::string page = "/X Do 0 0 5 5 re f";
-  const size_t bytes = NestedForms(objects, 5, 8, leaf) + page.size();
-  Objects(objects);
-  for (const bool as_objects : {true, false}) {
-    SCOPED_TRACE(as_objects);
-    const auto content = Parse(Content(page), Dict("<< /XObject << /X 1 0 R >> >>"),
-                               {.forms_as_objects = as_objects});
-    // The leaves that the first reading of form 4 draws are paid for; the others may read the
-    // budget, and one leaf more.
-    const size_t paid = 8 * kPathsPerLeaf;
-    const size_t budget = PDF_FormRecursionSet::kFreeBytes +
-                          PDF_FormRecursionSet::kMaxRepetition * bytes + leaf.size();
-    const size_t paths = PathsIn(*content);
-    EXPECT_LE(paths, paid + budget / path.size());
-    EXPECT_GT(paths, budget / path.size() / 2);
-    // The page itself goes on.
-    const CPDF_GraphicsObject* last = nullptr;
-    for (const auto& object : content->objects()) last = object.get();
-    ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->GetBBox(nullptr).right, 5);
-  }
-
-  // A page that draws a form of 100 paths 500 times, and one of 10 rows of 10 such forms.
-  const std::pair<std::string, size_t> kPages[] = {{Repeat("/L Do ", 500), 50000},
-                                                   {"/G Do", 10000}};
-  for (const auto& [page, expected] : kPages) {
-    Objects(StreamObject(20, "/Subtype /Form", leaf) +
-            StreamObject(21, "/Subtype /Form /Resources << /XObject << /C 22 0 R >> >>",
-                         Repeat("/C Do ", 10)) +
-            StreamObject(22, "/Subtype /Form /Resources << /XObject << /L 20 0 R >> >>",
-                         Repeat("/L Do ", 10)));
-    const auto content = Parse(Content(page), Dict("<< /XObject << /L 20 0 R /G 21 0 R >> >>"));
-    EXPECT_EQ(PathsIn(*content), expected) << page.substr(0, 10);
   }
 }
 

@@ -201,6 +201,48 @@ TEST_F(ContentIdentity, NumbersReadInOnePassEqualTheirGeneralReading) {
   EXPECT_EQ(std::bit_cast<float>(whole[2]), 392.87f);
 }
 
+// A number ends at the first byte that is not a number byte, whatever that byte is: white space of
+// every kind, a comment, a delimiter that opens nothing, or the operator itself. Read whole, cut at
+// every byte and byte by byte, the points are the same, and none is lost.
+TEST_F(ContentIdentity, NumbersEndAtTheFirstByteThatIsNoNumberByte) {
+  using namespace std::string_literals;
+  const std::string followers[] = {
+      " "s,    "\t"s,   "\n"s, "\f"s, "\r"s, "\r\n"s, "\0"s, "\x80"s,
+      "\xFF"s, "%c\n"s, ")"s,  "]"s,  "}"s,  "{"s,    ">"s,
+  };
+  const char* const numbers[][2] = {
+      {"12", "-3.5"},
+      {".5", "-.5"},
+      {"5.", "-5."},
+      {"+7", "0.0000000001"},
+      {"999999999", "1234567.5"},
+  };
+  std::string data = "0 0 m ";
+  size_t points = 1;
+  for (const std::string& follower : followers) {
+    for (const auto& [x, y] : numbers) {
+      data += x + follower + y + "l" + follower;
+      ++points;
+    }
+  }
+  data += " S";
+  const CPDF_Stream* content = Content(data);
+  const std::vector<uint32_t> whole = PointBits(*ParseInPieces(content, resources_, {}));
+  ASSERT_THAT(whole, SizeIs(2 * points));
+  for (size_t i = 0; i < std::size(followers); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::bit_cast<float>(whole[2 + 10 * i + 1]), -3.5f);
+    EXPECT_EQ(std::bit_cast<float>(whole[2 + 10 * i + 3]), -0.5f);
+    EXPECT_EQ(std::bit_cast<float>(whole[2 + 10 * i + 8]), 999999999.0f);
+  }
+  for (size_t cut = 1; cut < data.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    ASSERT_THAT(PointBits(*ParseInPieces(content, resources_, {cut})), ElementsAreArray(whole));
+  }
+  EXPECT_THAT(PointBits(*ParseInPieces(content, resources_, std::vector<size_t>(data.size(), 1))),
+              ElementsAreArray(whole));
+}
+
 struct PagePoints {
   std::vector<PDF_Point> points;
   std::vector<CKV_FloatRect> clips;

@@ -1,4 +1,6 @@
 // Page objects and their holders, also when they are new and empty.
+#include <functional>
+
 #include "core/pause.h"
 #include "pdf/colorspace/color_space.h"
 #include "pdf/doc_page_data.h"
@@ -229,6 +231,64 @@ TEST_F(PageObjects, ColorSettersChangeTheirOwnSide) {
   page_data->Clear(/*force=*/false);
   const auto* entry = page_data->FindPatternEntry(tiling);
   EXPECT_TRUE(!entry || !entry->object);
+}
+
+std::string Describe(const PDF_Paint& paint) {
+  if (!paint.color.HasValue()) return "none";
+  std::string text = std::to_string(static_cast<int>(paint.color.color_space()->family()));
+  for (const float value : paint.color.values()) text += ' ' + std::to_string(value);
+  return text + (paint.color.pattern() ? " pattern " : " ") + std::to_string(paint.rgb);
+}
+
+// The device colour setter gives what the general one gives, from every kind of state before it,
+// and leaves a record that someone else holds as it was.
+TEST_F(PageObjects, FullColorSetterEqualsTheGeneralOne) {
+  const CPDF_Stream* tiling = pdf_->AddStream(
+      "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1 "
+      "/Resources << >> >>",
+      "0 0 1 1 re f");
+  using enum PDF_ColorSpaceFamily;
+  using Ref = CPDF_ColorStateRef;
+  const float values[] = {0.25f, 1.5f, 0.5f, 0.75f};
+  const auto stock = PDF_GetStockColorSpace;
+  const std::function<void(Ref&)> befores[] = {
+      [](Ref&) {},
+      [&](Ref& colors) { colors.SetColor(Ref::kFill, stock(kDeviceRgb), values); },
+      [&](Ref& colors) { colors.SetColor(Ref::kStroke, stock(kDeviceGray), values); },
+      [&](Ref& colors) {
+        colors.SetColor(Ref::kFill, stock(kDeviceCmyk), values);
+        colors.SetColor(Ref::kStroke, stock(kDeviceRgb), std::span(values).last(3));
+      },
+      [&](Ref& colors) {
+        colors.SetPattern(Ref::kFill, PDF_GetPattern(pdf_->get(), tiling, false, nullptr), {});
+        colors.SetPattern(Ref::kStroke, PDF_GetPattern(pdf_->get(), tiling, false, nullptr), {});
+      },
+  };
+  for (size_t before = 0; before < std::size(befores); ++before) {
+    for (const Ref::Side side : {Ref::kFill, Ref::kStroke}) {
+      for (const auto family : {kDeviceGray, kDeviceRgb, kDeviceCmyk}) {
+        for (const bool shared : {false, true}) {
+          Ref general, full;
+          befores[before](general);
+          befores[before](full);
+          const Ref holder = shared ? full : Ref();
+          const std::string held = holder ? Describe(holder->fill) + Describe(holder->stroke) : "";
+          general.SetColor(side, stock(family), values);
+          full.SetFullColor(side, stock(family), values);
+          SCOPED_TRACE(testing::Message() << before << (side == Ref::kFill ? " fill " : " stroke ")
+                                          << static_cast<int>(family) << (shared ? " shared" : ""));
+          ASSERT_TRUE(full);
+          EXPECT_EQ(Describe(full->fill), Describe(general->fill));
+          EXPECT_EQ(Describe(full->stroke), Describe(general->stroke));
+          EXPECT_EQ(full.use_count(), 1);
+          if (holder) {
+            EXPECT_EQ(Describe(holder->fill) + Describe(holder->stroke), held);
+          }
+        }
+      }
+    }
+  }
+  PDF_GetPageData(pdf_->get())->Clear(/*force=*/false);
 }
 
 // A copy of a mark list shares its entries; each removal takes only what it names.
