@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "core/numeric.h"
 #include "graphics/path_bounds.h"
@@ -33,6 +34,14 @@ bool CKV_PathData::SetPointCount(int32_t count) {
   if (!Reserve(count)) return false;
   count_ = count;
   return true;
+}
+
+void CKV_PathData::SetPointsInRoom(std::span<KV_PathPoint> room) {
+  Release();
+  if (!std::in_range<int32_t>(room.size())) return;
+  points_ = room_ = room.data();
+  count_ = capacity_ = static_cast<int32_t>(room.size());
+  std::ranges::fill(room, KV_PathPoint{});
 }
 
 bool CKV_PathData::AppendRect(float left, float bottom, float right, float top) {
@@ -71,8 +80,10 @@ bool CKV_PathData::IsRect() const {
 bool CKV_PathData::Reserve(int32_t capacity) {
   if (capacity <= capacity_) return true;
   const size_t size = sizeof(KV_PathPoint) * static_cast<size_t>(capacity);
-  void* block = points_ ? allocator_.Realloc(points_, size) : allocator_.Alloc(size);
+  const bool in_room = points_ && points_ == room_;
+  void* block = points_ && !in_room ? allocator_.Realloc(points_, size) : allocator_.Alloc(size);
   if (!block) return false;
+  if (in_room) std::copy_n(points_, capacity_, static_cast<KV_PathPoint*>(block));
   points_ = static_cast<KV_PathPoint*>(block);
   std::fill(points_ + capacity_, points_ + capacity, KV_PathPoint{});
   capacity_ = capacity;
@@ -80,7 +91,7 @@ bool CKV_PathData::Reserve(int32_t capacity) {
 }
 
 void CKV_PathData::Release() {
-  if (points_) allocator_.Free(points_);
+  if (points_ && points_ != room_) allocator_.Free(points_);
   points_ = nullptr;
   count_ = capacity_ = 0;
 }

@@ -46,6 +46,11 @@ class CKV_PathData : public CKV_Object {
   // failed allocation leaves the path empty.
   bool SetPointCount(int32_t count);
 
+  // Makes an empty path `count` points for the caller to fill, kept in `room`: memory that comes
+  // with the path's owner, outlives the path and is never freed by it, so that a record and its
+  // points can be one allocation. The path leaves the room when it grows past it.
+  void SetPointsInRoom(std::span<KV_PathPoint> room);
+
   // Appends a closed subpath of five points.
   bool AppendRect(float left, float bottom, float right, float top);
 
@@ -67,6 +72,7 @@ class CKV_PathData : public CKV_Object {
 
   IKV_Allocator& allocator_;
   KV_PathPoint* points_ = nullptr;
+  KV_PathPoint* room_ = nullptr;  // points_ is not freed while it is the room
   int32_t count_ = 0;
   int32_t capacity_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "codec/flate/zlib_stream.h"
 #include "codec/scanline_decoder.h"
 #include "core/memory/heap_array.h"
+#include "core/memory/heap_vector.h"
 
 class CCodec_FlateScanlineDecoder final : public CCodec_ScanlineDecoder {
  public:
@@ -24,15 +25,21 @@ class CCodec_FlateScanlineDecoder final : public CCodec_ScanlineDecoder {
   const uint8_t* DecodeNextLine() override;
 
   void Inflate(std::span<uint8_t> out);
-  std::span<const uint8_t> ReadPredictorRow();
+  // Up to `wanted` restored bytes of the predictor row, the next row's once this one is handed out;
+  // empty for want of memory.
+  std::span<const uint8_t> TakePredicted(size_t wanted);
+  bool RestoreUpTo(size_t end);
+  size_t RowStart() const { return predictor_.IsPng() ? 1 : 0; }
 
   const std::span<const uint8_t> source_;
   Codec_InflateStreamPtr stream_;
   Codec_Predictor predictor_;
   HeapArray<uint8_t> row_;
-  // PNG rows are kept with their filter-type byte.
-  HeapArray<uint8_t> predictor_row_;
-  HeapArray<uint8_t> previous_row_;
-  // The part of the predictor row that has not been handed out.
-  std::span<const uint8_t> leftover_;
+  // A predictor row may be far longer than the image, so it is inflated and restored only as far
+  // as rows are read. PNG rows are kept with their filter-type byte.
+  size_t predictor_row_size_ = 0;
+  HeapVector<uint8_t> predictor_row_;
+  // Whole, or empty for the first row.
+  HeapVector<uint8_t> previous_row_;
+  size_t handed_out_ = 0;
 };

@@ -25,10 +25,10 @@ void Walk(size_t first, size_t end, Visit visit) {
 
 // `predict` takes the bytes to the left, above and to the upper left; missing ones are 0.
 template <Direction kDirection, typename Predict>
-void ApplyPrediction(std::span<uint8_t> row, const uint8_t* previous, size_t step,
+void ApplyPrediction(std::span<uint8_t> row, const uint8_t* previous, size_t step, size_t first,
                      Predict predict) {
   const auto run = [&](auto above) {
-    Walk<kDirection>(0, row.size(), [=, bytes = row.data()](size_t i) {
+    Walk<kDirection>(first, row.size(), [=, bytes = row.data()](size_t i) {
       bytes[i] += kDirection * (i < step ? predict(0, above(i), 0)
                                          : predict(bytes[i - step], above(i), above(i - step)));
     });
@@ -40,9 +40,10 @@ void ApplyPrediction(std::span<uint8_t> row, const uint8_t* previous, size_t ste
 }
 
 template <Direction kDirection>
-void FilterPngRow(uint8_t filter, std::span<uint8_t> row, const uint8_t* previous, size_t step) {
+void FilterPngRow(uint8_t filter, std::span<uint8_t> row, const uint8_t* previous, size_t step,
+                  size_t first = 0) {
   const auto apply = [&](auto predict) {
-    ApplyPrediction<kDirection>(row, previous, step, predict);
+    ApplyPrediction<kDirection>(row, previous, step, first, predict);
   };
   switch (filter) {
     case kSub: return apply([](int left, int, int) { return left; });
@@ -54,22 +55,24 @@ void FilterPngRow(uint8_t filter, std::span<uint8_t> row, const uint8_t* previou
 
 // Samples of 1, 2 or 4 bits. The padding behind the last one is left alone.
 template <Direction kDirection>
-void DifferencePackedRow(std::span<uint8_t> row, const Codec_Predictor& params) {
+void DifferencePackedRow(std::span<uint8_t> row, const Codec_Predictor& params, size_t first) {
   const size_t bits = params.bits_per_component;
   const size_t colors = params.colors;
   const int mask = (1 << bits) - 1;
   const auto shift = [=](size_t i) { return 8 - bits - i * bits % 8; };
   const auto sample = [=](size_t i) { return row[i * bits / 8] >> shift(i) & mask; };
-  Walk<kDirection>(colors, std::min(colors * params.columns, row.size() * 8 / bits), [&](size_t i) {
+  const size_t end = std::min(colors * params.columns, row.size() * 8 / bits);
+  Walk<kDirection>(std::max(colors, first * 8 / bits), end, [&](size_t i) {
     const int changed_bits = sample(i) ^ ((sample(i) + kDirection * sample(i - colors)) & mask);
     row[i * bits / 8] ^= changed_bits << shift(i);
   });
 }
 
 template <Direction kDirection, typename Sample>
-void DifferenceSamples(std::span<uint8_t> row, size_t step) {
+void DifferenceSamples(std::span<uint8_t> row, size_t step, size_t first) {
   if (step == 0) return;
-  Walk<kDirection>(step, row.size() / sizeof(Sample), [=, bytes = row.data()](size_t i) {
+  const size_t first_sample = std::max(step, first / sizeof(Sample));
+  Walk<kDirection>(first_sample, row.size() / sizeof(Sample), [=, bytes = row.data()](size_t i) {
     uint8_t* sample = bytes + i * sizeof(Sample);
     const Sample left = LoadBE<Sample>(sample - step * sizeof(Sample));
     StoreBE<Sample>(sample, static_cast<Sample>(LoadBE<Sample>(sample) + kDirection * left));
@@ -77,14 +80,14 @@ void DifferenceSamples(std::span<uint8_t> row, size_t step) {
 }
 
 template <Direction kDirection>
-void DifferenceTiffRow(std::span<uint8_t> row, const Codec_Predictor& params) {
+void DifferenceTiffRow(std::span<uint8_t> row, const Codec_Predictor& params, size_t first = 0) {
   const size_t bits = params.bits_per_component;
   if (bits == 1 || bits == 2 || bits == 4)
-    DifferencePackedRow<kDirection>(row, params);
+    DifferencePackedRow<kDirection>(row, params, first);
   else if (bits == 16)
-    DifferenceSamples<kDirection, uint16_t>(row, params.colors);
+    DifferenceSamples<kDirection, uint16_t>(row, params.colors, first);
   else
-    DifferenceSamples<kDirection, uint8_t>(row, params.colors * bits / 8);
+    DifferenceSamples<kDirection, uint8_t>(row, params.colors * bits / 8, first);
 }
 
 template <Direction kDirection>
@@ -99,12 +102,12 @@ bool DifferenceTiffRows(std::span<uint8_t> data, const Codec_Predictor& params) 
 }  // namespace
 
 void Codec_PngPredictRow(uint8_t filter_type, std::span<uint8_t> row, const uint8_t* previous,
-                         size_t pixel_bytes) {
-  FilterPngRow<kDecode>(filter_type, row, previous, pixel_bytes);
+                         size_t pixel_bytes, size_t first) {
+  FilterPngRow<kDecode>(filter_type, row, previous, pixel_bytes, first);
 }
 
-void Codec_TiffPredictRow(std::span<uint8_t> row, const Codec_Predictor& params) {
-  DifferenceTiffRow<kDecode>(row, params);
+void Codec_TiffPredictRow(std::span<uint8_t> row, const Codec_Predictor& params, size_t first) {
+  DifferenceTiffRow<kDecode>(row, params, first);
 }
 
 bool Codec_PngPredictorDecode(codec::OutputBuffer& data, const Codec_Predictor& params) {

@@ -39,12 +39,14 @@ inline uint8_t PDF_PaethPredictor(int32_t left, int32_t above, int32_t upper_lef
 }
 
 // Undoes a PNG filter in place; an unknown `filter_type` changes nothing. `previous` is the
-// restored row above, or null for the first row. `pixel_bytes` is at least 1.
+// restored row above, or null for the first row. `pixel_bytes` is at least 1. The bytes before
+// `first` are restored already.
 void Codec_PngPredictRow(uint8_t filter_type, std::span<uint8_t> row, const uint8_t* previous,
-                         size_t pixel_bytes);
+                         size_t pixel_bytes, size_t first = 0);
 
-// Undoes horizontal differencing in place. The row may be cut short.
-void Codec_TiffPredictRow(std::span<uint8_t> row, const Codec_Predictor& params);
+// Undoes horizontal differencing in place. The row may be cut short. The bytes before `first`,
+// which ends a sample, are restored already.
+void Codec_TiffPredictRow(std::span<uint8_t> row, const Codec_Predictor& params, size_t first = 0);
 
 // Whole buffers, whose last row may be cut short. All are false, and change nothing, when the
 // parameters describe no row; the PNG ones also when there is no data.

@@ -23,6 +23,19 @@ ErrorManager::ErrorManager() : jpeg_error_mgr() {
   reset_error_mgr = [](j_common_ptr) {};
 }
 
+ScanBudget::ScanBudget() : jpeg_progress_mgr() { progress_monitor = CountScan; }
+
+void ScanBudget::CountScan(j_common_ptr record) {
+  auto* in = reinterpret_cast<j_decompress_ptr>(record);
+  auto& self = *static_cast<ScanBudget*>(in->progress);
+  if (in->input_scan_number == self.counted_scan_) return;
+  self.counted_scan_ = in->input_scan_number;
+  for (int i = 0; i < in->comps_in_scan; ++i) {
+    if (++self.scans_[in->cur_comp_info[i]->component_index] > kMaxScansPerComponent)
+      Raise(in, JERR_BAD_PROGRESSION);
+  }
+}
+
 // An error leaves the library's state half changed, so none of it is used again. A call made out of
 // turn is the exception: it is refused before anything changes.
 template <typename Call>
@@ -40,6 +53,8 @@ bool Decompressor::Open(jpeg_source_mgr* source) {
     jpeg_create_decompress(this);
     mem->max_memory_to_use = kMaxLibraryMemory;
     src = source;
+    scans_ = ScanBudget();
+    progress = &scans_;
   });
 }
 

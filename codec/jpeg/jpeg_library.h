@@ -9,6 +9,8 @@
 #include <jerror.h>
 // clang-format on
 
+#include <array>
+
 #include "codec/recovery_point.h"
 
 namespace jpeg {
@@ -25,6 +27,24 @@ template <typename Record>
   record->err->msg_code = code;
   static_cast<ErrorManager*>(record->err)->recovery.Abandon();
 }
+
+// Refuses a file once a component appears in more scans than a sound progression can hold. Each
+// scan decodes every block of its components, so the bound keeps the work a multiple of the
+// samples.
+class ScanBudget : public jpeg_progress_mgr {
+ public:
+  ScanBudget();
+
+  // T.81 Annex G: a scan sets the first bits of a band of coefficients, or refines them by one
+  // bit, down from a point transform of at most 13. Any later scan of the same bits adds nothing.
+  static constexpr int kMaxScansPerComponent = DCTSIZE2 * (1 + 13);
+
+ private:
+  static void CountScan(j_common_ptr record);
+
+  int counted_scan_ = 0;
+  std::array<int, MAX_COMPONENTS> scans_ = {};
+};
 
 class Decompressor : public jpeg_decompress_struct {
  public:
@@ -55,6 +75,7 @@ class Decompressor : public jpeg_decompress_struct {
   bool Run(Call call);
 
   ErrorManager errors_;
+  ScanBudget scans_;
   bool usable_ = false;
 };
 

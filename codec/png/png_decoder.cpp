@@ -6,6 +6,10 @@
 
 namespace {
 
+// The type of an IDAT chunk, as libpng reports chunk types: its four letters read big-endian.
+constexpr png_uint_32 kImageData = 0x49444154;
+constexpr png_byte kInterlacedPasses = 7;
+
 constexpr int kSignatureSize = 8;
 
 void RequestLayout(const png::Library& library, const png::Transformations& wanted) {
@@ -44,8 +48,21 @@ bool CCodec_PngDecoder::Fail(const char* message) {
   return false;
 }
 
+bool CCodec_PngDecoder::TakeDataAfterRows(png_structp png, size_t size) {
+  if (png_get_io_chunk_type(png) != kImageData || !(png_get_io_state(png) & PNG_IO_CHUNK_DATA))
+    return true;
+  // libpng counts rows within the pass, and passes past the last one of an interlaced image.
+  const bool rows_done =
+      png_get_current_pass_number(png) >= kInterlacedPasses ||
+      png_get_current_row_number(png) >= png_get_image_height(png, library_.info());
+  if (!rows_done) return true;
+  return std::exchange(data_after_rows_, data_after_rows_ + static_cast<int64_t>(size)) <
+         kStreamEndSize;
+}
+
 void CCodec_PngDecoder::Codec_PngReadData(png_structp png, png_bytep buffer, size_t size) {
   auto& self = *static_cast<CCodec_PngDecoder*>(png_get_io_ptr(png));
+  if (!self.TakeDataAfterRows(png, size)) png_error(png, "Too Much Image Data");
   if (size > 0 && !self.file_.ReadBlock(buffer, self.read_offset_, size))
     png_error(png, "Read Error, Not Enough Buffer");
   self.read_offset_ += static_cast<int64_t>(size);
@@ -63,6 +80,7 @@ bool CCodec_PngDecoder::Open(CCodec_ImageAttributes* attributes) {
 
 bool CCodec_PngDecoder::Reset() {
   read_offset_ = kSignatureSize;
+  data_after_rows_ = 0;
   const bool ready = library_.Open() && library_.Run([&] {
     png_set_read_fn(library_.png(), this, Codec_PngReadData);
     png_set_sig_bytes(library_.png(), kSignatureSize);

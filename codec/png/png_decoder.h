@@ -78,8 +78,15 @@ class CCodec_PngDecoder final : public ICodec_PngDecoder {
 
  private:
   static constexpr int64_t kRestartNeeded = -1;
+  // After the last row a sound stream holds only its end: the rest of the last block, perhaps an
+  // empty final block, and the Adler-32 checksum. libpng may ask for them in a piece of its own,
+  // however long. Beyond that it would inflate all that follows only to discard it, and a megabyte
+  // of it may inflate to a gigabyte.
+  static constexpr int64_t kStreamEndSize = 64;
 
   static void Codec_PngReadData(png_structp png, png_bytep buffer, size_t size);
+  // False once libpng asks for more image data after the last row than a stream's end can hold.
+  bool TakeDataAfterRows(png_structp png, size_t size);
 
   bool Reset();
   bool Transform(const png::Transformations& transformations);
@@ -92,6 +99,8 @@ class CCodec_PngDecoder final : public ICodec_PngDecoder {
   codec::ErrorText& error_;
   png::Library library_;
   int64_t read_offset_ = 0;
+  // Image data that libpng asked for once it had every row.
+  int64_t data_after_rows_ = 0;
 
   png::Transformations options_;
   std::optional<png::Transformations> applied_;

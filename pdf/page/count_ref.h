@@ -2,8 +2,11 @@
 // the page objects of a document.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
+
+#include "core/memory/memory.h"
 
 // T derives from CKV_Object. A T whose copy constructor can run out of memory has a member
 // `bool IsWholeCopyOf(const T&)`.
@@ -44,6 +47,16 @@ class CKV_CountRef {
     Release();
     return record_ = new CountedObj;
   }
+
+  // Like New, with `room_size` bytes right behind the record in the same block (see RoomOf), for
+  // data that the record keeps until it is destroyed: one allocation where there would be two.
+  T* NewWithRoom(size_t room_size) {
+    Release();
+    if (room_size > SIZE_MAX - sizeof(CountedObj)) return nullptr;
+    void* block = KV_Alloc(sizeof(CountedObj) + room_size);
+    return record_ = block ? new (block) CountedObj : nullptr;
+  }
+  static void* RoomOf(T* record) { return static_cast<CountedObj*>(record) + 1; }
 
   // A record that nobody else holds: a default one for a null reference, a copy of a shared one.
   // Null, and nothing changes, when memory runs out.

@@ -58,6 +58,46 @@ TEST(PathData, RefusedCountsChangeNothingButAFailedReplacementEmpties) {
   EXPECT_EQ(path.point_count(), 0);
 }
 
+// Points kept in memory that the path does not own take every change as owned points do; the path
+// leaves that memory when it grows, never writes it after that, and never frees it.
+TEST(PathData, PointsInOuterRoomBehaveAsOwnedPoints) {
+  const Points start = {{1, 2, M}, {3, 4, L}, {5, 6, LZ}};
+  KV_PathPoint room[3];
+  CKV_PathData in_room;
+  in_room.SetPointsInRoom(room);
+  std::ranges::copy(start, in_room.points().begin());
+  CKV_PathData owned = PathOf(start);
+  const auto same = [&] {
+    return Points(in_room.points().begin(), in_room.points().end()) ==
+           Points(owned.points().begin(), owned.points().end());
+  };
+  const CKV_Matrix matrix{2, 0, 0, 1, 0, 5};
+  in_room.Transform(&matrix);
+  owned.Transform(&matrix);
+  EXPECT_TRUE(same());
+  EXPECT_EQ(in_room.points().data(), room);
+  ASSERT_TRUE(in_room.SetPointCount(2) && owned.SetPointCount(2));
+  EXPECT_TRUE(same());
+  const CKV_PathData copy = in_room;
+  EXPECT_EQ(Points(copy.points().begin(), copy.points().end()),
+            Points(owned.points().begin(), owned.points().end()));
+  {
+    const ScopedAllocationFailure failure(1, ScopedAllocationFailure::kFromThenOn);
+    EXPECT_FALSE(in_room.AppendRect(0, 0, 1, 1));
+  }
+  EXPECT_TRUE(same());
+  ASSERT_TRUE(in_room.AppendRect(0, 0, 1, 1) && owned.AppendRect(0, 0, 1, 1));
+  EXPECT_TRUE(same());
+  EXPECT_NE(in_room.points().data(), room);
+  const Points room_before(std::begin(room), std::end(room));
+  in_room.Transform(&matrix);
+  EXPECT_EQ(Points(std::begin(room), std::end(room)), room_before);
+  in_room.SetPointsInRoom(room);
+  EXPECT_EQ(in_room.points().data(), room);
+  ASSERT_TRUE(in_room.SetPointCount(4));
+  EXPECT_NE(in_room.points().data(), room);
+}
+
 TEST(PathData, RecognisesRectangles) {
   const std::pair<Points, bool> cases[] = {
       {{{0, 0, M}, {0, 2, L}, {3, 2, L}, {3, 0, L}, {0, 0, L}}, true},

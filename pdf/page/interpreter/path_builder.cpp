@@ -47,11 +47,11 @@ CPDF_PathRef PathBuilder::Take() {
   if (EndsWithMove()) points_.RemoveLast();
   CPDF_PathRef path;
   if (!std::exchange(lost_points_, false) && !points_.empty() && std::in_range<int32_t>(size())) {
-    CKV_PathData* data = path.New();
-    if (data && data->SetPointCount(static_cast<int32_t>(size()))) {
+    // The points go in the record's own block: a painted path is never changed again unless it
+    // becomes a clip, and is freed with its object.
+    if (CKV_PathData* data = path.NewWithRoom(sizeof(KV_PathPoint) * size())) {
+      data->SetPointsInRoom({static_cast<KV_PathPoint*>(CPDF_PathRef::RoomOf(data)), size()});
       std::ranges::copy(points_, data->points().begin());
-    } else {
-      path.Release();
     }
   }
   points_.Clear();

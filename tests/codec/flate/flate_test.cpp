@@ -153,8 +153,8 @@ TEST_F(Flate, PredictorsAgreeWithLibpngAndLibtiff) {
       EXPECT_EQ(Decode(data, p), pixels);
       EXPECT_EQ(Decode(*Encode(pixels, p)), Decode(data));
 
-      // Image rows as long as the predictor's, much shorter and longer; again after a restart.
-      for (const int32_t width : {static_cast<int32_t>(p.RowBytes()), 2, 42}) {
+      // Image rows as long as the predictor's, much shorter, odd and longer; again after a restart.
+      for (const int32_t width : {static_cast<int32_t>(p.RowBytes()), 2, 7, 42}) {
         const auto decoder = Decoder(data, width, p);
         for (int pass = 0; pass < 2; ++pass)
           EXPECT_EQ(ReadRows(*decoder, pixels.size() / width, width), pixels) << width;
@@ -202,6 +202,16 @@ TEST_F(Flate, RowsTakeTheImagesShapeAndEndInZeros) {
   EXPECT_EQ(ReadRows(*decoder, 3, 3), Bytes({1, 2, 3, 5, 6, 7, 0, 0, 0}));
   EXPECT_EQ(decoder->GetInputBytesConsumed(), static_cast<int32_t>(data.size()));
   EXPECT_EQ(ReadRows(*Decoder(data, 3, {}, 4), 2, 4), Bytes({1, 1, 1, 5, 1, 1, 0, 0}));
+}
+
+TEST_F(Flate, APredictorRowFarWiderThanTheImageIsRestoredOnlyAsFarAsRowsAreRead) {
+  const Bytes data = *Encode({1, 5, 1, 1, 1, 1, 1});
+  const AllocationScope scope;
+  const auto decoder =
+      module_.CreateDecoder(data.data(), data.size(), 3, 2, 1, 8, 15, 1, 8, 0x0FFFFFFF, 0);
+  ASSERT_TRUE(decoder);
+  EXPECT_EQ(ReadRows(*decoder, 2, 3), Bytes({5, 6, 7, 8, 9, 10}));
+  EXPECT_LT(scope.peak_bytes(), 1u << 20);
 }
 
 class Lzw : public Flate {

@@ -302,6 +302,47 @@ TEST_F(Jpeg, DamageEndsInAResult) {
   module.Finish(context);
 }
 
+// A progressive gray file of 64 x 64 zero samples whose DC scan comes `scans` times, each repeat
+// without data, so that it costs a pass over every block.
+Bytes RepeatedDcScans(int scans) {
+  const auto segment = [](uint8_t marker, std::initializer_list<uint8_t> body) {
+    Bytes bytes = {0xFF, marker, 0, static_cast<uint8_t>(body.size() + 2)};
+    bytes.insert(bytes.end(), body);
+    return bytes;
+  };
+  Bytes file = {0xFF, 0xD8};
+  const auto append = [&](const Bytes& bytes) {
+    file.insert(file.end(), bytes.begin(), bytes.end());
+  };
+  Bytes table(65, 1);
+  table[0] = 0;
+  file.insert(file.end(), {0xFF, 0xDB, 0, 67});
+  append(table);
+  append(segment(0xC2, {8, 0, 64, 0, 64, 1, 1, 0x11, 0}));
+  // One code of one bit, for a DC difference of category 0.
+  append(segment(0xC4, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  const Bytes scan = segment(0xDA, {1, 1, 0, 0, 0, 0});
+  append(scan);
+  append(Bytes(8, 0));
+  for (int i = 1; i < scans; ++i) append(scan);
+  append({0xFF, 0xD9});
+  return file;
+}
+
+TEST_F(Jpeg, AComponentInMoreScansThanAProgressionHoldsIsRefused) {
+  constexpr int kMost = jpeg::ScanBudget::kMaxScansPerComponent;
+  const Bytes most = RepeatedDcScans(kMost);
+  EXPECT_EQ(Reference(most).scans, kMost);
+  const DecodedImage decoded = PushJpeg(module, most);
+  EXPECT_EQ(decoded.result, PushResult::kDone);
+  EXPECT_EQ(decoded.pixels, Bytes(64 * 64, 128));
+  EXPECT_EQ(Rows(*Open(most, 64, 64)), decoded.pixels);
+
+  const Bytes more = RepeatedDcScans(kMost + 1);
+  EXPECT_NE(PushJpeg(module, more).result, PushResult::kDone);
+  EXPECT_EQ(Open(more, 64, 64)->ReadScanline(0), nullptr);
+}
+
 TEST_F(Jpeg, StreamsGetTheSameBytesAndFailuresLeakNothing) {
   const auto bitmap = NoiseBitmap(90, 90, {kCmyk});
   const Bytes expected = Encode(*bitmap).value();

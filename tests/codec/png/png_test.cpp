@@ -109,6 +109,35 @@ Decoded LibpngPixels(const Bytes& file, void (*transform)(png_structp, png_infop
   return image;
 }
 
+Bytes Chunk(std::string_view type, const Bytes& data) {
+  Bytes chunk(8);
+  StoreBE<uint32_t>(chunk.data(), static_cast<uint32_t>(data.size()));
+  std::copy(type.begin(), type.end(), chunk.begin() + 4);
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  Bytes crc(4);
+  StoreBE<uint32_t>(crc.data(), static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), &chunk[4],
+                                                            static_cast<uInt>(chunk.size() - 4))));
+  chunk.insert(chunk.end(), crc.begin(), crc.end());
+  return chunk;
+}
+
+// An 8 x 8 gray file whose stream goes on past its rows with `extra` more zero bytes.
+Bytes RowsAndMore(size_t extra) {
+  Bytes header(13);
+  StoreBE<uint32_t>(&header[0], 8);
+  StoreBE<uint32_t>(&header[4], 8);
+  header[8] = 8;
+  Bytes data(8 * 9 + extra, 0);
+  uLongf size = compressBound(data.size());
+  Bytes stream(size);
+  compress2(stream.data(), &size, data.data(), data.size(), Z_BEST_COMPRESSION);
+  stream.resize(size);
+  Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  for (const Bytes& chunk : {Chunk("IHDR", header), Chunk("IDAT", stream), Chunk("IEND", {})})
+    file.insert(file.end(), chunk.begin(), chunk.end());
+  return file;
+}
+
 bool HasChunk(const Bytes& file, std::string_view type) {
   return std::search(file.begin(), file.end(), type.begin(), type.end()) != file.end();
 }
@@ -401,6 +430,42 @@ TEST_F(Png, RecoversFromAFailedRestartAndLeaksNothing) {
     }
     EXPECT_EQ(scope.live_blocks(), 0u);
   });
+}
+
+TEST_F(Png, DataPastTheLastRowIsNotInflated) {
+  struct CountedFile : IKV_FileRead {
+    explicit CountedFile(const Bytes& bytes) : bytes(bytes) {}
+    void Release() override {}
+    bool IsEOF() override { return false; }
+    int64_t GetPosition() override { return 0; }
+    size_t ReadBlock(void*, size_t) override { return 0; }
+    int64_t GetSize() override { return static_cast<int64_t>(bytes.size()); }
+    bool ReadBlock(void* buffer, int64_t offset, size_t size) override {
+      if (offset < 0 || size > bytes.size() || static_cast<size_t>(offset) > bytes.size() - size)
+        return false;
+      std::copy_n(&bytes[offset], size, static_cast<uint8_t*>(buffer));
+      read += size;
+      return true;
+    }
+    const Bytes& bytes;
+    size_t read = 0;
+  };
+
+  // 64 MiB of zeros, which 64 KiB hold.
+  const Bytes file = RowsAndMore(size_t{1} << 26);
+  CountedFile counted(file);
+  const auto decoder = module.CreateDecoder(&counted, false);
+  ASSERT_TRUE(decoder);
+  EXPECT_FALSE(decoder->ReadImage());
+  EXPECT_EQ(error(), "Too Much Image Data");
+  // libpng takes its data in pieces of 8 KiB; it gets the one that holds the rows and one more.
+  EXPECT_LT(counted.read, 3u * 8192) << "of " << file.size();
+
+  const Bytes sound_file = RowsAndMore(0);
+  const auto sound = Open(sound_file);
+  const uint8_t* rows = sound->ReadImage();
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(Bytes(rows, rows + 64), Bytes(64, 0));
 }
 
 }  // namespace
