@@ -7,7 +7,8 @@
 
 std::span<const float> CPDF_ColorValue::values() const {
   if (!HasValue()) return {};
-  return space_->IsPattern() ? buffer_.span().first(pattern_component_count_) : buffer_.span();
+  const std::span<const float> buffer = buffer_.span();
+  return space_->IsPattern() ? buffer.first(pattern_component_count_) : buffer;
 }
 
 void CPDF_ColorValue::SetColorSpace(CPDF_ColorSpace* space) {
@@ -15,13 +16,20 @@ void CPDF_ColorValue::SetColorSpace(CPDF_ColorSpace* space) {
   space_ = PDF_ColorSpaceUse(space);
   if (keep_value) return;
   ReleaseValue();
-  has_value_ = space && space->NewValueBuffer(buffer_);
-  if (has_value_) space->FillDefaultValues(buffer_.data());
+  has_value_ = initial_ = space && space->NewValueBuffer(buffer_);
+  if (has_value_) space->FillDefaultValues(buffer_.MutableData());
 }
 
 void CPDF_ColorValue::SetValue(std::span<const float> values) {
-  if (!HasValue() || space_->IsPattern() || values.size() < buffer_.size()) return;
-  std::copy_n(values.begin(), buffer_.size(), buffer_.begin());
+  const std::span<const float> current = buffer_.span();
+  if (!HasValue() || space_->IsPattern() || values.size() < current.size()) return;
+  values = values.first(current.size());
+  // The same components leave a shared block shared.
+  if (std::ranges::equal(values, current)) return;
+  float* buffer = buffer_.MutableData();
+  if (!buffer) return;
+  std::ranges::copy(values, buffer);
+  initial_ = false;
 }
 
 void CPDF_ColorValue::SetNewValue(CPDF_ColorSpace* space, std::span<const float> values) {
@@ -29,9 +37,10 @@ void CPDF_ColorValue::SetNewValue(CPDF_ColorSpace* space, std::span<const float>
   space_ = PDF_ColorSpaceUse(space);
   has_value_ = space && space->NewValueBuffer(buffer_);
   if (!has_value_) return;
-  if (space->IsPattern() || values.size() < buffer_.size())
-    return space->FillDefaultValues(buffer_.data());
-  std::copy_n(values.begin(), buffer_.size(), buffer_.begin());
+  float* buffer = buffer_.MutableData();  // a fresh block, held by no other colour
+  initial_ = space->IsPattern() || values.size() < buffer_.size();
+  if (initial_) return space->FillDefaultValues(buffer);
+  std::copy_n(values.begin(), buffer_.size(), buffer);
 }
 
 void CPDF_ColorValue::SetPatternValue(CPDF_Pattern* pattern, std::span<const float> values) {
@@ -40,35 +49,42 @@ void CPDF_ColorValue::SetPatternValue(CPDF_Pattern* pattern, std::span<const flo
   if (!HasValue() || !space_->IsPattern())
     SetColorSpace(PDF_GetStockColorSpace(PDF_ColorSpaceFamily::kPattern));
   if (!HasValue()) return;
+  float* buffer = buffer_.MutableData();
+  if (!buffer) return;
   pattern_ = std::move(use);
   pattern_component_count_ = values.size();
-  std::ranges::copy(values, buffer_.begin());
+  std::ranges::copy(values, buffer);
+  initial_ = false;
 }
 
 void CPDF_ColorValue::Copy(const CPDF_ColorValue& other) {
   if (this == &other) return;
   ReleaseValue();
   space_ = other.space_;
-  has_value_ = other.HasValue() && buffer_.Assign(other.buffer_.span());
+  has_value_ = other.HasValue();
   if (!has_value_) return;
+  buffer_ = other.buffer_;
   pattern_ = other.pattern_;
   pattern_component_count_ = other.pattern_component_count_;
+  initial_ = other.initial_;
 }
 
 void CPDF_ColorValue::ReleaseValue() {
   pattern_ = {};
   buffer_.Reset();
   pattern_component_count_ = 0;
-  has_value_ = false;
+  has_value_ = initial_ = false;
 }
 
 void CPDF_ColorValue::ReleaseColorSpace() {
   if (space_ && space_->document()) space_ = {};
 }
 
-bool CPDF_ColorValue::ToRgbInt(int32_t& r, int32_t& g, int32_t& b, PDF_RenderIntent intent) {
+bool CPDF_ColorValue::ToRgbInt(int32_t& r, int32_t& g, int32_t& b, PDF_RenderIntent intent) const {
   float red = 0, green = 0, blue = 0;
-  if (!HasValue() || !space_->ToRgb(buffer_.data(), red, green, blue, intent)) return false;
+  // The spaces only read the components, so a shared block may be handed to them.
+  float* components = const_cast<float*>(buffer_.data());
+  if (!HasValue() || !space_->ToRgb(components, red, green, blue, intent)) return false;
   r = pdf::ChannelToByte(red, pdf::kRound);
   g = pdf::ChannelToByte(green, pdf::kRound);
   b = pdf::ChannelToByte(blue, pdf::kRound);

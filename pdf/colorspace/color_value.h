@@ -10,7 +10,8 @@
 #include "pdf/page_data_use.h"
 
 // It holds a use of its space and of its pattern, and so must die before their document. When
-// memory runs out it keeps its space, but has no value.
+// memory runs out it keeps its space, but has no value. Copies share components of more than the
+// few kept in place until one of them is given others.
 class CPDF_ColorValue {
  public:
   CPDF_ColorValue() = default;
@@ -25,6 +26,9 @@ class CPDF_ColorValue {
   CPDF_ColorSpace* color_space() const { return space_.get(); }
   CPDF_Pattern* pattern() const { return pattern_.get(); }
   bool HasValue() const { return space_ && has_value_; }
+
+  // The components are still those its space starts with: none was set since the space was.
+  bool HasInitialValue() const { return HasValue() && initial_; }
 
   // Of a pattern, the components that were given with it.
   std::span<const float> values() const;
@@ -50,7 +54,7 @@ class CPDF_ColorValue {
 
   // Channels from 0 to 255. The space may clamp the components as it converts them.
   bool ToRgbInt(int32_t& r, int32_t& g, int32_t& b,
-                PDF_RenderIntent intent = PDF_RenderIntent::kRelativeColorimetric);
+                PDF_RenderIntent intent = PDF_RenderIntent::kRelativeColorimetric) const;
 
  private:
   PDF_ColorSpaceUse space_;
@@ -58,4 +62,5 @@ class CPDF_ColorValue {
   PDF_ColorComponents buffer_;
   size_t pattern_component_count_ = 0;
   bool has_value_ = false;  // the buffer cannot tell, as a space may have no components
+  bool initial_ = false;
 };

@@ -104,12 +104,19 @@ bool PDF_MeshStreamReader::CanReadPoints(uint32_t count) const {
   return bits_.BitsRemaining() >= uint64_t{count} * 2 * coordinate_bits_;
 }
 
+std::optional<CKV_FloatRect> PDF_GetMeshShadingBox(const CPDF_Object* shading, PDF_ShadingType type,
+                                                   PDF_ShadingFunctions functions,
+                                                   const CPDF_ColorSpace* color_space) {
+  PDF_MeshStreamReader reader;
+  if (!reader.Load(PDF_Cast<CPDF_Stream>(shading), functions, color_space)) return std::nullopt;
+  return BoxOfPoints(reader, type);
+}
+
 CKV_FloatRect PDF_GetMeshShadingBBox(const CPDF_Object* shading, PDF_ShadingType type,
                                      const CKV_Matrix& matrix, PDF_ShadingFunctions functions,
                                      const CPDF_ColorSpace* color_space) {
-  PDF_MeshStreamReader reader;
-  if (!reader.Load(PDF_Cast<CPDF_Stream>(shading), functions, color_space)) return {};
-  CKV_FloatRect box = BoxOfPoints(reader, type);
-  matrix.TransformRect(box);
-  return box;
+  std::optional<CKV_FloatRect> box = PDF_GetMeshShadingBox(shading, type, functions, color_space);
+  if (!box) return {};
+  matrix.TransformRect(*box);
+  return *box;
 }

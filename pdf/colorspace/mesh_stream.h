@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "core/buffers/bit_stream.h"
@@ -49,8 +50,13 @@ class PDF_MeshStreamReader {
   CKV_BitStream bits_;
 };
 
-// The box of all points of the mesh's whole elements, mapped by `matrix`. All zeros for a shading
-// that cannot be read.
+// The box of all points of the mesh's whole elements, in shading space. Empty for a shading that
+// cannot be read.
+std::optional<CKV_FloatRect> PDF_GetMeshShadingBox(const CPDF_Object* shading, PDF_ShadingType type,
+                                                   PDF_ShadingFunctions functions,
+                                                   const CPDF_ColorSpace* color_space);
+
+// That box mapped by `matrix`. All zeros for a shading that cannot be read.
 CKV_FloatRect PDF_GetMeshShadingBBox(const CPDF_Object* shading, PDF_ShadingType type,
                                      const CKV_Matrix& matrix, PDF_ShadingFunctions functions,
                                      const CPDF_ColorSpace* color_space);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pdf/colorspace/mesh_stream.h"
 #include "pdf/doc_page_data.h"
 #include "pdf/objects/objects.h"
 
@@ -81,4 +82,18 @@ void CPDF_ShadingPattern::Clear() {
   function_count_ = 0;
   color_space_ = {};
   shading_type_ = PDF_ShadingType::kNone;
+  mesh_box_state_ = MeshBox::kNotRead;
+}
+
+CKV_FloatRect CPDF_ShadingPattern::GetMeshBBox(const CKV_Matrix& matrix) {
+  if (mesh_box_state_ == MeshBox::kNotRead) {
+    const std::optional<CKV_FloatRect> box =
+        PDF_GetMeshShadingBox(shading_object_, shading_type_, functions(), color_space());
+    mesh_box_state_ = box ? MeshBox::kRead : MeshBox::kUnreadable;
+    if (box) mesh_box_ = *box;
+  }
+  if (mesh_box_state_ == MeshBox::kUnreadable) return {};
+  CKV_FloatRect box = mesh_box_;
+  matrix.TransformRect(box);
+  return box;
 }

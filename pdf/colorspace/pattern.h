@@ -102,8 +102,15 @@ class CPDF_ShadingPattern final : public CPDF_Pattern {
   // A function of an array that failed to load is null.
   PDF_ShadingFunctions functions() const { return std::span(functions_).first(function_count_); }
 
+  // Of a loaded mesh shading, the box of its points mapped by `matrix`, as PDF_GetMeshShadingBBox
+  // gives it. The mesh is read on the first call only: a shading painted many times would
+  // otherwise cost its data each time. The caller holds the mutex.
+  CKV_FloatRect GetMeshBBox(const CKV_Matrix& matrix);
+
  private:
   void LoadFunctions(const CPDF_Object* object);
+
+  enum class MeshBox : uint8_t { kNotRead, kRead, kUnreadable };
 
   const bool for_shading_operator_;
   const CPDF_Object* shading_object_ = nullptr;
@@ -111,4 +118,6 @@ class CPDF_ShadingPattern final : public CPDF_Pattern {
   PDF_ColorSpaceUse color_space_;
   std::array<std::unique_ptr<CPDF_Function>, kMaxFunctions> functions_;
   size_t function_count_ = 0;
+  MeshBox mesh_box_state_ = MeshBox::kNotRead;
+  CKV_FloatRect mesh_box_;  // in shading space
 };

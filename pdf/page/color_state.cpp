@@ -29,6 +29,22 @@ CPDF_ColorValue InitialColor(CPDF_ColorSpace* space) {
 
 }  // namespace
 
+const PDF_Paint* PDF_InitialColors::Find(CPDF_ColorSpace* space) {
+  // After a forced clear of the page data, another space may stand where a cached one was.
+  if (const PDF_Paint* paint = paints_.Find(space); paint && paint->color.color_space() == space) {
+    const PDF_ColorSpaceUse caller_use(space);
+    return paint;
+  }
+  PDF_Paint fresh;
+  fresh.color = InitialColor(space);
+  if (!fresh.color.HasValue()) return nullptr;
+  UpdateRgb(fresh);
+  PDF_Paint* slot = paints_.FindOrInsert(space);
+  if (!slot) return nullptr;
+  *slot = std::move(fresh);
+  return slot;
+}
+
 void CPDF_ColorStateRef::SetColor(Side side, CPDF_ColorSpace* space,
                                   std::span<const float> values) {
   const CPDF_ColorValue* current = *this ? &(get()->*side).color : nullptr;
@@ -86,7 +102,24 @@ void CPDF_ColorStateRef::SetPattern(Side side, CPDF_Pattern* pattern,
   if (copied) Store(side, std::move(color));
 }
 
-void CPDF_ColorStateRef::SetColorSpace(Side side, CPDF_ColorSpace* space) {
+void CPDF_ColorStateRef::SetColorSpace(Side side, CPDF_ColorSpace* space,
+                                       PDF_InitialColors* initial) {
+  // A space selected again, or the one the other side starts with, brings a colour already held:
+  // sharing it keeps a space of many components from costing them at each selection.
+  for (const Side holder : {side, side == kFill ? kStroke : kFill}) {
+    const PDF_Paint* paint = *this ? &(get()->*holder) : nullptr;
+    if (!paint || !paint->color.HasInitialValue() || paint->color.color_space() != space) continue;
+    const PDF_ColorSpaceUse caller_use(space);
+    if (holder == side) return;
+    if (CPDF_ColorStateData* data = GetModify()) data->*side = data->*holder;
+    return;
+  }
+  if (initial && PDF_InitialColors::Covers(space)) {
+    const PDF_Paint* paint = initial->Find(space);
+    CPDF_ColorStateData* data = paint ? GetModify() : nullptr;
+    if (data) data->*side = *paint;
+    return;
+  }
   Store(side, InitialColor(space));
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/containers/ptr_map.h"
 #include "core/memory/memory.h"
 #include "pdf/colorspace/color_value.h"
 #include "pdf/page/count_ref.h"
@@ -27,6 +28,22 @@ struct CPDF_ColorStateData : CKV_Object {
   PDF_Paint stroke;
 };
 
+// The initial colour of each space of more components than a pattern colour holds, made when the
+// space is first selected and shared by every later selection: a content that selects such spaces
+// in turn holds and converts each colour once.
+class PDF_InitialColors {
+ public:
+  static bool Covers(const CPDF_ColorSpace* space) {
+    return space && space->component_count() > kMaxPatternComponents;
+  }
+
+  // Takes over the caller's use of a space that it covers. Null when memory runs out.
+  const PDF_Paint* Find(CPDF_ColorSpace* space);
+
+ private:
+  CKV_MapPtrTemplate<const CPDF_ColorSpace*, PDF_Paint> paints_;
+};
+
 // The setters take over the caller's use of a space or a pattern, and change nothing when memory
 // runs out.
 class CPDF_ColorStateRef : public CKV_CountRef<CPDF_ColorStateData> {
@@ -44,8 +61,8 @@ class CPDF_ColorStateRef : public CKV_CountRef<CPDF_ColorStateData> {
   // without the side that is set. Other arguments go to SetColor.
   void SetFullColor(Side side, CPDF_ColorSpace* space, std::span<const float> values);
 
-  // Selects the space with its initial colour.
-  void SetColorSpace(Side side, CPDF_ColorSpace* space);
+  // Selects the space with its initial colour, shared from `initial` where it covers the space.
+  void SetColorSpace(Side side, CPDF_ColorSpace* space, PDF_InitialColors* initial = nullptr);
 
   void SetFillColor(CPDF_ColorSpace* space, std::span<const float> values) {
     SetColor(kFill, space, values);

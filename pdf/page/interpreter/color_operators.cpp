@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "pdf/colorspace/mesh_stream.h"
 #include "pdf/colorspace/pattern.h"
 #include "pdf/page/interpreter/stream_content_parser.h"
 #include "pdf/page/shading_object.h"
@@ -42,7 +41,7 @@ void CPDF_StreamContentParser::SetColorSpace(Side side) {
   if (side == CPDF_ColorStateRef::kFill && (space->family() == PDF_ColorSpaceFamily::kIccBased ||
                                             space->family() == PDF_ColorSpaceFamily::kDeviceN))
     RaiseFileVersion(kPdf13);
-  state_.color_state.SetColorSpace(side, space);
+  state_.color_state.SetColorSpace(side, space, &initial_colors_);
 }
 
 void CPDF_StreamContentParser::SetColor(Side side) {
@@ -69,9 +68,7 @@ void CPDF_StreamContentParser::PaintShading() {
   object->matrix = ObjectMatrix();
   object->box = object->clip_path ? object->clip_path.GetClipBox() : clip_box_;
   if (const CKV_ScopedLock lock(shading->mutex()); shading->IsMesh()) {
-    object->box.Intersect(PDF_GetMeshShadingBBox(shading->shading_object(), shading->shading_type(),
-                                                 object->matrix, shading->functions(),
-                                                 shading->color_space()));
+    object->box.Intersect(shading->GetMeshBBox(object->matrix));
   }
   AppendObject(std::move(object));
 }

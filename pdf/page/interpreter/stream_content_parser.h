@@ -201,6 +201,7 @@ class CPDF_StreamContentParser : public CKV_Object {
   pdf::ContainerStack containers_{operands_};
   pdf::SyntaxReader syntax_;
 
+  PDF_InitialColors initial_colors_;
   CPDF_ParseState state_;  // once initialised, only its clip path may be null
   HeapVector<CPDF_ParseState> saved_states_;
   CPDF_ContentMarksRef marks_;

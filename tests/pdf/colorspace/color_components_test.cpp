@@ -37,4 +37,28 @@ TEST(ColorComponentsTest, HoldsWhatWasLastGivenInPlaceOrInABlock) {
   }
 }
 
+// A copy shares a block of components until either side writes, and the other keeps its own.
+TEST(ColorComponentsTest, CopiesShareABlockUntilOneWrites) {
+  for (const size_t count : {1, 4, 5, 16}) {
+    PDF_ColorComponents original;
+    ASSERT_TRUE(original.Assign(Counting(count)));
+    PDF_ColorComponents copy = original;
+    EXPECT_EQ(copy.data() == original.data(), count > PDF_ColorComponents::kInlineCount) << count;
+
+    float* written = copy.MutableData();
+    ASSERT_NE(written, nullptr);
+    written[0] = -1;
+    EXPECT_NE(copy.data(), original.data()) << count;
+    EXPECT_EQ(Contents(original), Counting(count)) << count;
+    std::vector<float> changed = Counting(count);
+    changed[0] = -1;
+    EXPECT_EQ(Contents(copy), changed) << count;
+
+    // The last holder writes in place.
+    EXPECT_EQ(copy.MutableData(), written) << count;
+    original = PDF_ColorComponents();
+    EXPECT_EQ(Contents(copy), changed) << count;
+  }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include "pdf/colorspace/mesh_stream.h"
 #include "tests/pdf/colorspace/color_fixture.h"
 #include "tests/support/codec/stream_fixtures.h"
+#include "tests/support/core/allocation.h"
+#include "tests/support/pdf/stream_encoders.h"
 
 namespace {
 
@@ -93,6 +95,34 @@ TEST_F(PatternTest, MeshBoxHoldsThePointsOfWholeElements) {
                               "/BitsPerCoordinate 8 /BitsPerFlag 6 /Decode [0 1 0 1 0 1]",
                               "/BitsPerCoordinate 8 /Decode [0 1 0 1]"})
     EXPECT_EQ(MeshBox(gray + invalid, Bytes(9, 0xFF)), CKV_FloatRect()) << invalid;
+}
+
+// A shading painted again under any matrix gives the box that reading its mesh afresh gives,
+// without reading it again.
+TEST_F(PatternTest, MeshBoxIsReadOnceForAllMatrices) {
+  const std::string entries =
+      "/ShadingType 4 /ColorSpace /G /BitsPerCoordinate 8 /BitsPerComponent 8 /BitsPerFlag 8 "
+      "/Decode [0 10 0 20 0 1] /Filter /FlateDecode";
+  Bytes mesh;
+  for (uint32_t i = 0; i < 90; ++i) {
+    mesh.insert(mesh.end(), {0, static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i * 13), 0});
+  }
+  const Bytes deflated = EncodeFlate(mesh);
+  const CKV_Matrix kMatrices[] = {{}, {2, 0, 0, 3, 5, 7}, {0.6f, 0.8f, -0.8f, 0.6f, 1, 2}, {}};
+  for (const bool readable : {true, false}) {
+    CPDF_ShadingPattern& shading =
+        Shading(pdf_.AddStream("<<" + entries + ">>", readable ? deflated : Bytes{1, 2, 3}));
+    ASSERT_TRUE(shading.Load());
+    for (size_t i = 0; const CKV_Matrix& matrix : kMatrices) {
+      const AllocationScope scope;
+      const CKV_FloatRect box = shading.GetMeshBBox(matrix);
+      if (i++ > 0) {
+        EXPECT_EQ(scope.requests(), 0u) << i;
+      }
+      EXPECT_EQ(box, PDF_GetMeshShadingBBox(shading.shading_object(), shading.shading_type(),
+                                            matrix, shading.functions(), shading.color_space()));
+    }
+  }
 }
 
 }  // namespace

@@ -20,10 +20,11 @@ std::string Repeat(const std::string& piece, size_t count) {
 // The bytes that the objects of a content hold, for `count` repeats of `piece`.
 class ContentCost : public ContentTest {
  protected:
-  size_t BytesHeld(const std::string& piece, size_t count, const std::string& prefix = "") {
+  size_t BytesHeld(const std::string& piece, size_t count, const std::string& prefix = "",
+                   CPDF_Dictionary* resources = nullptr) {
     const CPDF_Stream* stream = Content(prefix + Repeat(piece, count));
     const AllocationScope scope;
-    const auto content = Parse(stream);
+    const auto content = Parse(stream, resources);
     EXPECT_EQ(content->GetObjectCount(), count);
     return scope.live_bytes();
   }
@@ -50,6 +51,102 @@ TEST_F(ContentCost, DashesAreHeldOnceWhateverElseChanges) {
   const size_t short_dashes = BytesHeld(piece, 1000, dashes(100));
   const size_t long_dashes = BytesHeld(piece, 1000, dashes(4100));
   EXPECT_LT(long_dashes - short_dashes, 2 * 4000 * sizeof(float));
+}
+
+// Object `number` of a document: a DeviceN space of `count` colorants whose tint transform keeps
+// the first tint times `scale`.
+std::string DeviceN(uint32_t number, size_t count, const std::string& scale) {
+  std::string names, domain;
+  for (size_t i = 0; i < count; ++i) {
+    names += "/c" + std::to_string(i) + " ";
+    domain += "0 1 ";
+  }
+  const std::string function = std::to_string(number + 1) + " 0 R";
+  return std::to_string(number) + " 0 obj [/DeviceN [" + names + "] /DeviceGray " + function +
+         "] endobj\n" +
+         StreamObject(number + 1, "/FunctionType 4 /Domain [" + domain + "] /Range [0 1]",
+                      "{ " + Repeat("pop ", count - 1) + scale + " mul }");
+}
+
+// Selecting a space of many colorants before each object, with the other side holding one or in
+// turn with a second, costs the same however many colorants they have: the objects share the
+// colour instead of a copy each.
+TEST_F(ContentCost, ColoursOfManyComponentsAreHeldOnce) {
+  const std::string kPieces[] = {"/A cs 0 0 1 1 re f\n", "/DeviceGray cs 0 0 1 1 re f\n",
+                                 "/A cs /B CS 0 0 1 1 re B /B cs /A CS\n"};
+  for (const std::string& piece : kPieces) {
+    const auto held = [&](size_t count) {
+      Objects(DeviceN(1, count, "1") + DeviceN(3, count, "1"));
+      CPDF_Dictionary* resources = Dict("<< /ColorSpace << /A 1 0 R /B 3 0 R >> >>");
+      BytesHeld(piece, 1, "/A CS ", resources);  // loads the spaces
+      return BytesHeld(piece, 1000, "/A CS ", resources);
+    };
+    const size_t few = held(20), many = held(2020);
+    EXPECT_LT(many - few, 8 * 2000 * sizeof(float)) << piece;
+  }
+}
+
+// Each object sees the colours in force when it was made, compared with a plain record of the
+// spaces and values that the content set, for spaces that share their colours and those that do
+// not.
+TEST_F(ContentCost, SharedColoursReadBackAsTheirOwn) {
+  struct Colour {
+    std::vector<float> values;
+    uint32_t rgb;
+  };
+  const std::vector<float> kOnes20(20, 1), kOnes17(17, 1);
+  const Colour kA = {kOnes20, 0x808080}, kB = {kOnes17, 0x404040};
+  struct Step {
+    std::string operators;
+    bool stroke;
+    Colour colour;
+  };
+  const Step kSteps[] = {
+      {"/A cs", false, kA},
+      {"/A CS", true, kA},
+      {"/B cs", false, kB},
+      {"/S cs 0.2 scn", false, {{0.2f}, 0xCCCCCC}},
+      {"0.6 scn", false, {{0.6f}, 0x666666}},
+      {"/B CS", true, kB},
+      {"/A cs", false, kA},
+      {"/S CS 1 SC", true, {{1}, 0}},
+      {"/A cs", false, kA},
+      {"/B CS", true, kB},
+      {"/B cs", false, kB},
+      {"0.5 G", true, {{0.5f}, 0x808080}},
+      {"/A CS", true, kA},
+  };
+  Objects(DeviceN(1, 20, "0.5") + DeviceN(3, 17, "0.25"));
+  CPDF_Dictionary* resources = Dict(
+      "<< /ColorSpace << /A 1 0 R /B 3 0 R /S [/Separation /s /DeviceGray << /FunctionType 2 "
+      "/Domain [0 1] /C0 [1] /C1 [0] /N 1 >>] >> >>");
+  std::string text;
+  Colour fill = {{}, 0}, stroke = fill;  // until the first operator sets them
+  std::vector<std::pair<Colour, Colour>> expected;
+  for (int round = 0; round < 3; ++round) {
+    for (const Step& step : kSteps) {
+      text += step.operators + " 0 0 1 1 re B\n";
+      (step.stroke ? stroke : fill) = step.colour;
+      expected.emplace_back(fill, stroke);
+    }
+  }
+  const auto content = Parse(text, resources);
+  ASSERT_EQ(content->GetObjectCount(), expected.size());
+  size_t index = 0;
+  for (const auto& object : content->objects()) {
+    SCOPED_TRACE(index);
+    const auto& [expected_fill, expected_stroke] = expected[index++];
+    for (const auto& [paint, colour] :
+         {std::pair{&object->color_state->fill, &expected_fill},
+          std::pair{&object->color_state->stroke, &expected_stroke}}) {
+      const std::span<const float> values = paint->color.values();
+      EXPECT_EQ(std::vector<float>(values.begin(), values.end()), colour->values);
+      EXPECT_EQ(paint->rgb, colour->rgb);
+      if (paint->color.HasValue()) {
+        EXPECT_EQ(paint->color.color_space()->component_count(), colour->values.size());
+      }
+    }
+  }
 }
 
 // Each object sees the clips and marks in force when it was made, in order, whatever came after:
