@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/memory/heap_array.h"
 #include "pdf/colorspace/color_rows.h"
 
 std::span<const float> CPDF_ColorValue::values() const {
@@ -82,9 +83,16 @@ void CPDF_ColorValue::ReleaseColorSpace() {
 
 bool CPDF_ColorValue::ToRgbInt(int32_t& r, int32_t& g, int32_t& b, PDF_RenderIntent intent) const {
   float red = 0, green = 0, blue = 0;
-  // The spaces only read the components, so a shared block may be handed to them.
+  if (!HasValue()) return false;
+  // A space may clamp the components as it converts them (DeviceCMYK does), so components held in
+  // a block that other colours share are converted from a copy.
+  HeapArray<float> copy;
   float* components = const_cast<float*>(buffer_.data());
-  if (!HasValue() || !space_->ToRgb(components, red, green, blue, intent)) return false;
+  if (buffer_.size() > PDF_ColorComponents::kInlineCount) {
+    if (!copy.Assign(buffer_.span())) return false;
+    components = copy.data();
+  }
+  if (!space_->ToRgb(components, red, green, blue, intent)) return false;
   r = pdf::ChannelToByte(red, pdf::kRound);
   g = pdf::ChannelToByte(green, pdf::kRound);
   b = pdf::ChannelToByte(blue, pdf::kRound);
