@@ -62,7 +62,10 @@ bool CCodec_PngDecoder::TakeDataAfterRows(png_structp png, size_t size) {
 
 void CCodec_PngDecoder::Codec_PngReadData(png_structp png, png_bytep buffer, size_t size) {
   auto& self = *static_cast<CCodec_PngDecoder*>(png_get_io_ptr(png));
-  if (!self.TakeDataAfterRows(png, size)) png_error(png, "Too Much Image Data");
+  if (!self.TakeDataAfterRows(png, size)) {
+    self.stopped_after_rows_ = true;
+    self.library_.Stop();
+  }
   if (size > 0 && !self.file_.ReadBlock(buffer, self.read_offset_, size))
     png_error(png, "Read Error, Not Enough Buffer");
   self.read_offset_ += static_cast<int64_t>(size);
@@ -81,6 +84,7 @@ bool CCodec_PngDecoder::Open(CCodec_ImageAttributes* attributes) {
 bool CCodec_PngDecoder::Reset() {
   read_offset_ = kSignatureSize;
   data_after_rows_ = 0;
+  stopped_after_rows_ = false;
   const bool ready = library_.Open() && library_.Run([&] {
     png_set_read_fn(library_.png(), this, Codec_PngReadData);
     png_set_sig_bytes(library_.png(), kSignatureSize);
@@ -151,8 +155,10 @@ bool CCodec_PngDecoder::ReadRow(int32_t pass, int32_t line, uint8_t* buffer) {
     for (; rows_read_ <= wanted; ++rows_read_)
       png_read_row(library_.png(), rows_read_ % height_ == line ? buffer : nullptr, nullptr);
   });
-  if (!read) rows_read_ = kRestartNeeded;
-  return read;
+  // A stop can only come while the last row is finished, so that row is the one asked for.
+  if (stopped_after_rows_) rows_read_ = wanted + 1;
+  if (!read && !stopped_after_rows_) rows_read_ = kRestartNeeded;
+  return read || stopped_after_rows_;
 }
 
 uint8_t* CCodec_PngDecoder::ReadImage() {
@@ -172,7 +178,7 @@ uint8_t* CCodec_PngDecoder::ReadImage() {
     }
     png_read_end(library_.png(), library_.info());
   });
-  if (!read) image_.Reset();
+  if (!read && !stopped_after_rows_) image_.Reset();
   return image_.data();
 }
 

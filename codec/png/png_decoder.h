@@ -81,7 +81,8 @@ class CCodec_PngDecoder final : public ICodec_PngDecoder {
   // After the last row a sound stream holds only its end: the rest of the last block, perhaps an
   // empty final block, and the Adler-32 checksum. libpng may ask for them in a piece of its own,
   // however long. Beyond that it would inflate all that follows only to discard it, and a megabyte
-  // of it may inflate to a gigabyte.
+  // of it may inflate to a gigabyte. libpng is stopped there instead, and as every row is in the
+  // caller's hands by then, the image is complete: encoders that pad their stream are common.
   static constexpr int64_t kStreamEndSize = 64;
 
   static void Codec_PngReadData(png_structp png, png_bytep buffer, size_t size);
@@ -101,6 +102,8 @@ class CCodec_PngDecoder final : public ICodec_PngDecoder {
   int64_t read_offset_ = 0;
   // Image data that libpng asked for once it had every row.
   int64_t data_after_rows_ = 0;
+  // libpng was stopped after the last row, short of the end of its stream; it must start afresh.
+  bool stopped_after_rows_ = false;
 
   png::Transformations options_;
   std::optional<png::Transformations> applied_;

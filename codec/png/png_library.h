@@ -30,6 +30,9 @@ class Library {
     return png_ && recovery_.Run(call);
   }
 
+  // Ends the call that is running, as an error would, but leaves the error text alone.
+  [[noreturn]] void Stop() { recovery_.Abandon(); }
+
   png_structp png() const { return png_; }
   png_infop info() const { return info_; }
 

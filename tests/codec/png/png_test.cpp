@@ -87,7 +87,9 @@ Decoded LibpngPixels(const Bytes& file, void (*transform)(png_structp, png_infop
     const Bytes& file;
     size_t at = 0;
   } source = {file};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  // Its warnings, such as on image data past the rows, are not failures.
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr,
+                                           [](png_structp, png_const_charp) {});
   png_infop info = png_create_info_struct(png);
   png_set_read_fn(png, &source, [](png_structp p, png_bytep data, size_t size) {
     auto& from = *static_cast<Source*>(png_get_io_ptr(p));
@@ -95,6 +97,7 @@ Decoded LibpngPixels(const Bytes& file, void (*transform)(png_structp, png_infop
     from.at += size;
   });
   png_read_info(png, info);
+  const int passes = png_set_interlace_handling(png);
   transform(png, info);
   png_read_update_info(png, info);
   Decoded image = {static_cast<int32_t>(png_get_rowbytes(png, info)),
@@ -103,8 +106,10 @@ Decoded LibpngPixels(const Bytes& file, void (*transform)(png_structp, png_infop
                    png_get_color_type(png, info),
                    {}};
   image.pixels.resize(image.row_bytes * png_get_image_height(png, info));
-  for (size_t at = 0; at < image.pixels.size(); at += image.row_bytes)
-    png_read_row(png, &image.pixels[at], nullptr);
+  for (int pass = 0; pass < passes; ++pass) {
+    for (size_t at = 0; at < image.pixels.size(); at += image.row_bytes)
+      png_read_row(png, &image.pixels[at], nullptr);
+  }
   png_destroy_read_struct(&png, &info, nullptr);
   return image;
 }
@@ -121,21 +126,35 @@ Bytes Chunk(std::string_view type, const Bytes& data) {
   return chunk;
 }
 
-// An 8 x 8 gray file whose stream goes on past its rows with `extra` more zero bytes.
-Bytes RowsAndMore(size_t extra) {
-  Bytes header(13);
-  StoreBE<uint32_t>(&header[0], 8);
-  StoreBE<uint32_t>(&header[4], 8);
-  header[8] = 8;
-  Bytes data(8 * 9 + extra, 0);
-  uLongf size = compressBound(data.size());
-  Bytes stream(size);
-  compress2(stream.data(), &size, data.data(), data.size(), Z_BEST_COMPRESSION);
+// `file` with its rows' data made `change` bytes longer (with zeros) or shorter, in one IDAT.
+Bytes WithImageData(const Bytes& file, ptrdiff_t change) {
+  Bytes before, stream, after;
+  for (size_t at = 8; at + 12 <= file.size();) {
+    const size_t length = LoadBE<uint32_t>(&file[at]);
+    const std::string_view type(reinterpret_cast<const char*>(&file[at + 4]), 4);
+    const auto data = file.begin() + static_cast<ptrdiff_t>(at + 8);
+    if (type == "IDAT") {
+      stream.insert(stream.end(), data, data + static_cast<ptrdiff_t>(length));
+    } else {
+      const Bytes chunk = Chunk(type, Bytes(data, data + static_cast<ptrdiff_t>(length)));
+      Bytes& part = stream.empty() ? before : after;
+      part.insert(part.end(), chunk.begin(), chunk.end());
+    }
+    at += 12 + length;
+  }
+  uLongf size = 1 << 20;
+  Bytes rows(size);
+  EXPECT_EQ(uncompress(rows.data(), &size, stream.data(), stream.size()), Z_OK);
+  rows.resize(static_cast<size_t>(static_cast<ptrdiff_t>(size) + change), 0);
+  size = compressBound(rows.size());
   stream.resize(size);
-  Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  for (const Bytes& chunk : {Chunk("IHDR", header), Chunk("IDAT", stream), Chunk("IEND", {})})
-    file.insert(file.end(), chunk.begin(), chunk.end());
-  return file;
+  compress2(stream.data(), &size, rows.data(), rows.size(), Z_BEST_COMPRESSION);
+  stream.resize(size);
+
+  Bytes padded(file.begin(), file.begin() + 8);
+  for (const Bytes& part : {before, Chunk("IDAT", stream), after})
+    padded.insert(padded.end(), part.begin(), part.end());
+  return padded;
 }
 
 bool HasChunk(const Bytes& file, std::string_view type) {
@@ -451,21 +470,43 @@ TEST_F(Png, DataPastTheLastRowIsNotInflated) {
     size_t read = 0;
   };
 
-  // 64 MiB of zeros, which 64 KiB hold.
-  const Bytes file = RowsAndMore(size_t{1} << 26);
-  CountedFile counted(file);
-  const auto decoder = module.CreateDecoder(&counted, false);
-  ASSERT_TRUE(decoder);
-  EXPECT_FALSE(decoder->ReadImage());
-  EXPECT_EQ(error(), "Too Much Image Data");
-  // libpng takes its data in pieces of 8 KiB; it gets the one that holds the rows and one more.
-  EXPECT_LT(counted.read, 3u * 8192) << "of " << file.size();
+  // An odd height, so that the last row of an interlaced image lies in no last pass. 64 MiB of
+  // zeros follow the rows, which 64 KiB hold.
+  const auto bitmap = NoiseBitmap(9, 7, {k8bppGray});
+  for (const bool interlace : {false, true}) {
+    SCOPED_TRACE(interlace);
+    const Bytes file = WithImageData(Encode(*bitmap, {.interlace = interlace}).value(), 1 << 26);
+    const Decoded reference = LibpngPixels(file, [](png_structp, png_infop) {});
+    const auto last_row = reference.pixels.end() - reference.row_bytes;
 
-  const Bytes sound_file = RowsAndMore(0);
-  const auto sound = Open(sound_file);
-  const uint8_t* rows = sound->ReadImage();
-  ASSERT_TRUE(rows);
-  EXPECT_EQ(Bytes(rows, rows + 64), Bytes(64, 0));
+    CountedFile whole(file);
+    const auto image = module.CreateDecoder(&whole, false);
+    ASSERT_TRUE(image);
+    const uint8_t* rows = image->ReadImage();
+    ASSERT_TRUE(rows) << error();
+    EXPECT_EQ(Bytes(rows, rows + reference.pixels.size()), reference.pixels);
+    // libpng takes its data in pieces of 8 KiB; it gets the one that holds the rows and one more.
+    EXPECT_LT(whole.read, 3u * 8192) << "of " << file.size();
+
+    CountedFile by_rows(file);
+    const auto rower = module.CreateDecoder(&by_rows, false);
+    ASSERT_TRUE(rower);
+    const int last_pass = rower->GetPassCount() - 1;
+    EXPECT_EQ(Row(*rower, last_pass, 6), Bytes(last_row, reference.pixels.end()));
+    EXPECT_LT(by_rows.read, 3u * 8192);
+    EXPECT_EQ(Row(*rower, last_pass, 6), Bytes());
+    EXPECT_EQ(error(), "The Same Scanline You Read Last Time");
+    EXPECT_EQ(Row(*rower, last_pass, 0),
+              Bytes(reference.pixels.begin(), reference.pixels.begin() + 9))
+        << "after a restart";
+
+    EXPECT_EQ(PushPng(module, file, PNG_COLOR_TYPE_GRAY).pixels, reference.pixels);
+  }
+
+  // Rows cut short still fail.
+  const Bytes cut = WithImageData(Encode(*bitmap).value(), -1);
+  EXPECT_FALSE(Open(cut)->ReadImage());
+  EXPECT_EQ(error(), "Not enough image data");
 }
 
 }  // namespace
