@@ -91,6 +91,15 @@ TEST(Jbig2Page, GivesAStripedPageItsHeight) {
   EXPECT_EQ(Outcome(SequentialFile({unknown, upper, EndOfStripe(0x7FFFFFFF)})), "-3");
 }
 
+// The stripe size is the least height of a page that ends without an end of stripe; one that
+// ends with one takes the rows it keeps, and no more.
+TEST(Jbig2Page, MakesTheRowsOfAStripedPageAsItsRegionsAndItsEndAskForThem) {
+  const Segments segments = {PageInformation(4096, kUnknown, true, 0xFFFF),
+                             GenericRegion(kPatch, {0, 0, kReplace}), EndOfStripe(2)};
+  ExpectPage(segments, Picture(4096, 3, true).Draw(kPatch, 0, 0, kReplace));
+  EXPECT_LE(BytesRequested(SequentialFile(segments), uint64_t{1} << 32), uint64_t{1} << 18);
+}
+
 TEST(Jbig2Page, RefinesAnIntermediateRegionOrThePartOfThePageBeneath) {
   Segment rough = GenericRegion(kPatch);
   rough.type = SegmentType::kIntermediateGeneric;
