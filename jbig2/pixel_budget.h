@@ -23,6 +23,8 @@ class PixelBudget {
 
   // For global data, the page of the stream that uses it.
   void ServePage(int64_t area) { page_area_ = std::max(page_area_, area); }
+  // For a page that another replaces, which is never shown: from now on the new page alone counts.
+  void ForgetPage() { page_area_ = 0; }
 
   // False once the total passes the budget, and from then on. What is not shown is also work.
   [[nodiscard]] bool Spend(int64_t pixels) {

@@ -34,6 +34,16 @@ TEST(Jbig2Page, EndsWithTheFirstPage) {
              kScan);
 }
 
+// Each page information makes its page anew, and a page that another replaces is never shown:
+// pages beyond the stream's free pixels are made once at most.
+TEST(Jbig2Page, PaysForPagesThatALaterPageInformationReplaces) {
+  constexpr uint64_t kLimit = uint64_t{1} << 32;
+  Segments segments(8, PageInformation(4096, 2048, true));
+  const uint64_t one_page = BytesRequested(SequentialFile({segments[0]}), kLimit);
+  segments.push_back(PageInformation(16, 16, true));
+  EXPECT_LE(BytesRequested(SequentialFile(segments), kLimit), one_page + 4096);
+}
+
 TEST(Jbig2Page, ResumesARegionThatPausesAtTheEndOfTheData) {
   const Picture picture = kScan.Crop(0, 0, 75, 60);
   Segment region = GenericRegion(picture, {1, 0, kReplace});
