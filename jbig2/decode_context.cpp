@@ -70,6 +70,17 @@ Result EndStripe(const SegmentJob& job) {
   return Result::kOk;
 }
 
+// A page that a second page information replaces is never shown, and a few bytes could make and
+// fill pages of gigabytes that way. The replaced page is paid for as unseen, and the budget serves
+// the new page alone.
+Result BeginPage(CJBig2_DecodeContext& context) {
+  if (context.page.has_begun()) {
+    context.budget.ForgetPage();
+    if (!context.budget.Spend(context.page.Area())) return Result::kInvalid;
+  }
+  return context.page.Begin(context.reader);
+}
+
 Result DecodeSegment(CJBig2_DecodeContext& context, CJBig2_SegmentRecord& segment,
                      IKV_Pause* pause) {
   const SegmentJob job{context.module,   context.reader, segment,
@@ -98,7 +109,7 @@ Result DecodeSegment(CJBig2_DecodeContext& context, CJBig2_SegmentRecord& segmen
     case kImmediateGeneric:
     case kImmediateLosslessGeneric:
       return region([&](const SegmentJob&) { return DecodeGenericRegion(context, job, pause); });
-    case kPageInformation: return context.page.Begin(context.reader);
+    case kPageInformation: return BeginPage(context);
     case kEndOfPage: return Result::kEndOfPage;
     case kEndOfStripe: return EndStripe(job);
     case kEndOfFile: return Result::kEndOfData;

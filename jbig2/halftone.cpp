@@ -121,7 +121,7 @@ std::optional<CJBig2_Bitmap> RenderHalftone(const CJBig2_HalftoneRegionDecoder& 
     const int64_t visible = Overlap(cell.x, HPW, p.HBW) * Overlap(cell.y, HPH, p.HBH);
     if (visible == 0) return true;
     p.HPATS[index].Compose(*region, cell.x, cell.y, p.HCOMBOP);
-    return budget.Spend(visible);
+    return budget.Spend(visible) && p.budget->Draw(visible);
   });
   if (!drawn) return std::nullopt;
   return region;

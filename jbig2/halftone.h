@@ -8,6 +8,7 @@
 #include "jbig2/bitmap.h"
 #include "jbig2/dictionaries.h"
 #include "jbig2/mq_decoder.h"
+#include "jbig2/pixel_budget.h"
 
 struct CJBig2_PatternDictionaryDecoder {
   std::optional<CJBig2_PatternDictionary> DecodeArith(CJBig2_MQDecoder& mq,
@@ -42,6 +43,8 @@ struct CJBig2_HalftoneRegionDecoder {
   std::optional<CJBig2_Bitmap> DecodeMMR(CJBig2_DataReader& reader) const;
 
   CJBig2_Module* module;
+  // Pays for the patterns drawn into the region. Never null.
+  jbig2::PixelBudget* budget = nullptr;
   int32_t HBW = 0;
   int32_t HBH = 0;
   uint32_t HTEMPLATE = 0;

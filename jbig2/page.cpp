@@ -41,8 +41,11 @@ Result Page::Begin(CJBig2_DataReader& reader) {
     module_->ReportWarning("page height = 0xffffffff buf stripe field is 0");
 
   if (!caller_buffer_) {
-    bitmap_ = CJBig2_Bitmap::Create(module_, record->width,
-                                    unknown_height ? record->max_stripe_size : record->height);
+    // A page of unknown height reaches its stripe size at the least, but its rows are made as its
+    // regions or its end ask for them: its last end of stripe may leave far fewer.
+    if (unknown_height && !CJBig2_Bitmap::IsAllowedSize(record->width, record->max_stripe_size))
+      return Result::kInvalid;
+    bitmap_ = CJBig2_Bitmap::Create(module_, record->width, unknown_height ? 0 : record->height);
     if (!bitmap_) return Result::kInvalid;
   }
   white_ = !record->default_pixel;
@@ -53,16 +56,30 @@ Result Page::Begin(CJBig2_DataReader& reader) {
 }
 
 Result Page::Finish() {
-  if (!CanGrow() || !stripe_end_) return Result::kOk;
-  return bitmap_->SetHeight(*stripe_end_, record_->default_pixel) ? Result::kOk : Result::kInvalid;
+  if (!CanGrow()) return Result::kOk;
+  const int64_t height = stripe_end_.value_or(ReservedHeight());
+  return bitmap_->SetHeight(height, record_->default_pixel) ? Result::kOk : Result::kInvalid;
 }
 
 bool Page::MakeRoom(const JBig2_RegionField& region) {
   white_ = false;
   stripe_end_.reset();
-  const int64_t bottom = int64_t{region.y} + region.height;
-  if (!CanGrow() || bottom <= bitmap_->height()) return true;
+  if (!CanGrow()) return true;
+  // A page with rows to come has one at the least, so that a region above it draws nothing, as
+  // it would on the rows to come, rather than failing to draw on none.
+  const int64_t bottom = std::max<int64_t>(int64_t{region.y} + region.height,
+                                           std::min<int64_t>(record_->max_stripe_size, 1));
+  if (bottom <= bitmap_->height()) return true;
   return bitmap_->SetHeight(bottom, record_->default_pixel);
+}
+
+int64_t Page::Area() const {
+  if (!bitmap_) return 0;
+  return int64_t{bitmap_->width()} * (CanGrow() ? ReservedHeight() : bitmap_->height());
+}
+
+int64_t Page::ReservedHeight() const {
+  return std::max<int64_t>(bitmap_->height(), record_->max_stripe_size);
 }
 
 Rect Page::VisiblePart(const JBig2_RegionField& region) const {

@@ -55,7 +55,8 @@ class Page {
   // The part of the region, in its own coordinates, that lands on the page once the page has made
   // room for it. Empty when the region's corner lies beyond the offset limit.
   Rect VisiblePart(const JBig2_RegionField& region) const;
-  int64_t Area() const { return bitmap_ ? int64_t{bitmap_->width()} * bitmap_->height() : 0; }
+  // A page of unknown height counts as at least its stripe size.
+  int64_t Area() const;
 
   bool has_begun() const { return record_.has_value(); }
   // Whether the pixels exist and will stay where they are.
@@ -67,6 +68,8 @@ class Page {
   bool CanGrow() const {
     return !caller_buffer_ && record_ && record_->height == JBig2_PageRecord::kUnknownHeight;
   }
+  // The height of a page that can grow, unless its last end of stripe says otherwise.
+  int64_t ReservedHeight() const;
 
   CJBig2_Module* module_;
   std::optional<JBig2_PageRecord> record_;

@@ -18,29 +18,50 @@ namespace jbig2 {
 class PixelBudget {
  public:
   explicit PixelBudget(size_t stream_size)
-      : from_data_(kFreePixels + kPixelsPerByte * static_cast<int64_t>(stream_size)) {}
+      : from_data_(kFreePixels + kPixelsPerByte * static_cast<int64_t>(stream_size)),
+        work_from_data_(kFreePixels + kWorkPerByte * static_cast<int64_t>(stream_size)) {}
 
   // For global data, the page of the stream that uses it.
   void ServePage(int64_t area) { page_area_ = std::max(page_area_, area); }
+  // For a page that another replaces, which is never shown: from now on the new page alone counts.
+  void ForgetPage() { page_area_ = 0; }
 
-  // False once the total passes the budget, and from then on.
+  // False once the total passes the budget, and from then on. What is not shown is also work.
   [[nodiscard]] bool Spend(int64_t pixels) {
     spent_ = SaturatingAdd(spent_, std::max<int64_t>(pixels, 0));
-    return spent_ <= SaturatingAdd(from_data_, SaturatingMultiply(kPagesWorth, page_area_));
+    const bool within =
+        spent_ <= SaturatingAdd(from_data_, SaturatingMultiply(kPagesWorth, page_area_));
+    return Draw(pixels) && within;
+  }
+
+  // Work on what is shown: the pixels of regions that lie on the page, and the instances and
+  // patterns painted into regions. Arithmetic data past its end decodes at no cost to its bytes,
+  // so a few bytes could draw the page again and again, and a few bytes more could decode every
+  // unseen pixel that the budget above allows; a real page is drawn over a few times, and its
+  // symbols hold far less than its area. False once the total passes the budget, and from then
+  // on.
+  [[nodiscard]] bool Draw(int64_t pixels) {
+    worked_ = SaturatingAdd(worked_, std::max<int64_t>(pixels, 0));
+    return worked_ <= SaturatingAdd(work_from_data_, SaturatingMultiply(kPagesWorth, page_area_));
   }
 
  private:
   // A generous compression ratio, 64 to 1, for what is not shown; symbols and gray-scale planes
   // compress far less. A megabyte of data may take 64 MB of them.
   static constexpr int64_t kPixelsPerByte = 512;
+  // What a byte may cost in time beyond the pages it serves: decoding or drawing a pixel costs a
+  // few nanoseconds, so a megabyte of data may take a fifth of a second.
+  static constexpr int64_t kWorkPerByte = 32;
   static constexpr int64_t kPagesWorth = 16;
   // Enough for any small stream, ten times what any sample file takes, and a few milliseconds of
   // decoding.
   static constexpr int64_t kFreePixels = int64_t{1} << 22;
 
   int64_t from_data_;
+  int64_t work_from_data_;
   int64_t page_area_ = 0;
   int64_t spent_ = 0;
+  int64_t worked_ = 0;
 };
 
 // What a bitmap of that size holds, its rows padded to whole words. Costs saturate.

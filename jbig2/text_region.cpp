@@ -123,7 +123,10 @@ class TextPainter {
     return true;
   }
 
-  bool Spend(int64_t area) { return budget_.Spend(std::max(area, kMinInstanceArea)); }
+  bool Spend(int64_t area) {
+    const int64_t cost = std::max(area, kMinInstanceArea);
+    return budget_.Spend(cost) && p_.budget->Draw(cost);
+  }
 
   const CJBig2_TextRegionDecoder& p_;
   jbig2::InstanceSource& source_;

@@ -26,6 +26,11 @@ bool Spend(const SegmentJob& job, int64_t pixels) {
   return job.budget.Spend(pixels);
 }
 
+bool SpendOnPage(const SegmentJob& job, int64_t unseen, int64_t drawn) {
+  job.budget.ServePage(job.page.Area());
+  return job.budget.Spend(unseen) && job.budget.Draw(drawn);
+}
+
 std::optional<Result> SettleWithoutDecoding(const SegmentJob& job, const JBig2_RegionField& field) {
   // A size that cannot be made fails on its own, with its message.
   if (!CJBig2_Bitmap::IsAllowedSize(field.width, field.height)) return std::nullopt;
@@ -40,7 +45,7 @@ std::optional<Result> SettleWithoutDecoding(const SegmentJob& job, const JBig2_R
   if (visible.IsEmpty() && area > 0 && job.segment.data_length != kUnknownLength &&
       end <= UINT32_MAX)
     return job.page.MakeRoom(field) ? Result::kOk : Result::kInvalid;
-  if (Spend(job, cost - visible.Area())) return std::nullopt;
+  if (SpendOnPage(job, cost - visible.Area(), visible.Area())) return std::nullopt;
   return Result::kInvalid;
 }
 

@@ -27,6 +27,8 @@ auto WithMQDecoder(CJBig2_DataReader& reader, Procedure procedure) {
 
 // Spends from the stream's budget, with the page as it stands.
 [[nodiscard]] bool Spend(const SegmentJob& job, int64_t pixels);
+// Spends `unseen` pixels as above, and draws `drawn` pixels of the page.
+[[nodiscard]] bool SpendOnPage(const SegmentJob& job, int64_t unseen, int64_t drawn);
 
 // Settles a region before it is decoded, when decoding it is of no use: an immediate region that
 // lies wholly off the page changes nothing, and is passed over when its data has a declared end

@@ -55,7 +55,8 @@ std::optional<Result> GenericRegionSegment::SettleRows(const SegmentJob& job) {
   const Rect visible = job.page.VisiblePart(field_);
   if (visible.IsEmpty()) return SettleWithoutDecoding(job, field_);
   procedure_.GBH = visible.bottom;
-  if (Spend(job, BitmapCost(procedure_.GBW, procedure_.GBH) - visible.Area())) return std::nullopt;
+  if (SpendOnPage(job, BitmapCost(procedure_.GBW, procedure_.GBH) - visible.Area(), visible.Area()))
+    return std::nullopt;
   return Result::kInvalid;
 }
 

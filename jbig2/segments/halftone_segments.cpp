@@ -46,7 +46,7 @@ Result DecodePatternDictionarySegment(const SegmentJob& job) {
 
 Result DecodeHalftoneRegionSegment(const SegmentJob& job) {
   JBig2_RegionField field;
-  CJBig2_HalftoneRegionDecoder procedure{.module = job.module};
+  CJBig2_HalftoneRegionDecoder procedure{.module = job.module, .budget = &job.budget};
   uint8_t flags = 0;
   if (!field.Read(job.reader) ||
       !job.reader.bytes().ReadBE(flags, procedure.HGW, procedure.HGH, procedure.HGX, procedure.HGY,

@@ -34,6 +34,16 @@ TEST(Jbig2Page, EndsWithTheFirstPage) {
              kScan);
 }
 
+// Each page information makes its page anew, and a page that another replaces is never shown:
+// pages beyond the stream's free pixels are made once at most.
+TEST(Jbig2Page, PaysForPagesThatALaterPageInformationReplaces) {
+  constexpr uint64_t kLimit = uint64_t{1} << 32;
+  Segments segments(8, PageInformation(4096, 2048, true));
+  const uint64_t one_page = BytesRequested(SequentialFile({segments[0]}), kLimit);
+  segments.push_back(PageInformation(16, 16, true));
+  EXPECT_LE(BytesRequested(SequentialFile(segments), kLimit), one_page + 4096);
+}
+
 TEST(Jbig2Page, ResumesARegionThatPausesAtTheEndOfTheData) {
   const Picture picture = kScan.Crop(0, 0, 75, 60);
   Segment region = GenericRegion(picture, {1, 0, kReplace});
@@ -89,6 +99,15 @@ TEST(Jbig2Page, GivesAStripedPageItsHeight) {
   ExpectPage({unknown, upper, EndOfStripe(11), lower}, page(21));
   ExpectPage({PageInformation(30, 16, true, kStripesOf8), upper, lower, EndOfStripe(29)}, page(16));
   EXPECT_EQ(Outcome(SequentialFile({unknown, upper, EndOfStripe(0x7FFFFFFF)})), "-3");
+}
+
+// The stripe size is the least height of a page that ends without an end of stripe; one that
+// ends with one takes the rows it keeps, and no more.
+TEST(Jbig2Page, MakesTheRowsOfAStripedPageAsItsRegionsAndItsEndAskForThem) {
+  const Segments segments = {PageInformation(4096, kUnknown, true, 0xFFFF),
+                             GenericRegion(kPatch, {0, 0, kReplace}), EndOfStripe(2)};
+  ExpectPage(segments, Picture(4096, 3, true).Draw(kPatch, 0, 0, kReplace));
+  EXPECT_LE(BytesRequested(SequentialFile(segments), uint64_t{1} << 32), uint64_t{1} << 18);
 }
 
 TEST(Jbig2Page, RefinesAnIntermediateRegionOrThePartOfThePageBeneath) {
@@ -225,6 +244,70 @@ TEST(Jbig2Page, SpendsOnRegionsWhatTheirDataAndPageJustify) {
     const Bytes file = SequentialFile(segments);
     const uint64_t bound = (uint64_t{4} << 20) + 64 * file.size();
     EXPECT_LE(BytesRequested(file, 2 * bound), bound);
+  }
+}
+
+// Arithmetic data past its end decodes for nothing, so a few bytes of each region could draw the
+// page again and again. Every region here allocates as much, so the bytes requested count the
+// regions decoded: some pages' worth, and the data's share.
+TEST(Jbig2Page, DrawsThePageOverOnlyAsOftenAsItsAreaAndDataJustify) {
+  constexpr uint32_t kSide = 512;
+  constexpr int64_t kArea = int64_t{kSide} * kSide;
+  const Bytes flush = ArithWriter().Flush();
+  const Picture symbol = Picture::Random(8, 8, 4);
+  struct Case {
+    const char* name;
+    Segments before;
+    Segment region;
+  };
+  const Case cases[] = {
+      {"generic",
+       {},
+       {SegmentType::kImmediateGeneric,
+        RegionField(kSide, kSide).U8(0).Append(Bytes(8)).Append(flush)}},
+      {"refinement of the page",
+       {},
+       {SegmentType::kImmediateRefinement, RegionField(kSide, kSide).U8(1).Append(flush)}},
+      {"text", {SymbolDictionary({symbol})}, TextRegion(kSide, kSide, {symbol}, {{0, 9, 9}}, {1})},
+      {"halftone",
+       {HalftoneExample(false, false).Dictionary()},
+       {SegmentType::kImmediateHalftone,
+        RegionField(kSide, kSide).U8(0).U32(1).U32(1).U32(0).U32(0).U16(0).U16(0).Append(flush),
+        {1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = [&](int copies) {
+      Segments segments = {PageInformation(kSide, kSide)};
+      segments.insert(segments.end(), c.before.begin(), c.before.end());
+      segments.insert(segments.end(), copies, c.region);
+      return SequentialFile(segments);
+    };
+    constexpr uint64_t kLimit = uint64_t{1} << 32;
+    // The first region may be decoded into the page itself.
+    const uint64_t base = BytesRequested(file(1), kLimit);
+    const uint64_t per_region = BytesRequested(file(2), kLimit) - base;
+    const Bytes many = file(400);
+    const int64_t allowed = ((int64_t{4} << 20) + 16 * kArea + 32 * int64_t(many.size())) / kArea;
+    EXPECT_LE(BytesRequested(many, kLimit), base + per_region * uint64_t(allowed + 1));
+  }
+}
+
+// A region that the page does not show is decoded all the same, and the stream's bytes, here an
+// extension segment that is passed over, pay for far fewer of its pixels in time than in memory.
+TEST(Jbig2Page, DecodesUnseenPixelsOnlyAsFastAsTheDataJustifies) {
+  const Segment padding{SegmentType{62}, FieldWriter().U32(0).Append(Bytes(100000))};
+  const auto generic = [](SegmentType type, const Place& place) {
+    return Segment{
+        type, RegionField(1 << 20, 16, place).U8(0).Append(Bytes(8)).Append(ArithWriter().Flush())};
+  };
+  for (const SegmentType type :
+       {SegmentType::kImmediateGeneric, SegmentType::kIntermediateGeneric}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    const Bytes file = SequentialFile({PageInformation(16, 16), padding, generic(type, {})});
+    // The free pixels and 32 a byte, as bits, and the contexts and the page.
+    const uint64_t bound = ((uint64_t{4} << 20) + 32 * file.size()) / 8 + (1 << 18);
+    EXPECT_LE(BytesRequested(file, uint64_t{1} << 32), bound);
   }
 }
 
