@@ -146,7 +146,10 @@ void SyntaxReader::ReadOtherToken(Cursor& at, Cursor end) {
 inline bool SyntaxReader::ReadShortNumber(Cursor& at, Cursor end) {
   if (!containers_.empty()) return false;
   KV_ShortNumber number;
-  const size_t size = KV_ReadShortNumber({at, end}, number);
+  // Far from the end of the data, as nearly all are, the number is read without end tests.
+  const size_t size = std::cmp_greater_equal(end - at, kShortNumberRoom)
+                          ? KV_ReadShortNumberWithRoom(at, number)
+                          : KV_ReadShortNumber({at, end}, number);
   if (size == 0 || std::cmp_equal(size, end - at) || PDF_IsNumeric(at[size])) return false;
   // Nearly always a space follows, which is taken at once, without a turn of the state machine.
   at += size + PDF_IsWhiteSpace(at[size]);
