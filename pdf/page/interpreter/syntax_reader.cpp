@@ -52,12 +52,16 @@ CKV_ByteStringView SyntaxReader::ReadToOperator(std::span<const uint8_t>& data) 
       if (ContinueToken(at, end, word)) break;
       continue;
     }
-    switch (PDF_SyntaxCharClass[*at]) {
+    const PDF_CharClass byte_class = PDF_SyntaxCharClass[*at];
+    // Numbers are most of the tokens, and are told apart first.
+    if (byte_class == PDF_CharClass::kNumeric) {
+      if (!ReadShortNumber(at, end)) state_ = State::kNumber;
+      continue;
+    }
+    switch (byte_class) {
       case PDF_CharClass::kWhiteSpace: ++at; break;
       case PDF_CharClass::kDelimiter: ReadDelimiter(*at++); break;
-      case PDF_CharClass::kNumeric:
-        if (!ReadShortNumber(at, end)) state_ = State::kNumber;
-        break;
+      case PDF_CharClass::kNumeric: break;
       case PDF_CharClass::kRegular:
         state_ = State::kKeyword;
         if (ReadWord<PDF_IsWordByte>(at, end, word) && !FinishConstant(word)) {
