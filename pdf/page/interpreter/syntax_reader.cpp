@@ -150,11 +150,13 @@ void SyntaxReader::ReadOtherToken(Cursor& at, Cursor end) {
 inline bool SyntaxReader::ReadShortNumber(Cursor& at, Cursor end) {
   if (!containers_.empty()) return false;
   KV_ShortNumber number;
-  // Far from the end of the data, as nearly all are, the number is read without end tests.
-  const size_t size = std::cmp_greater_equal(end - at, kShortNumberRoom)
-                          ? KV_ReadShortNumberWithRoom(at, number)
-                          : KV_ReadShortNumber({at, end}, number);
-  if (size == 0 || std::cmp_equal(size, end - at) || PDF_IsNumeric(at[size])) return false;
+  // Far from the end of the data, as nearly all are, the number is read without end tests, and
+  // always ends before the data does.
+  const size_t room = static_cast<size_t>(end - at);
+  const bool has_room = room >= kShortNumberRoom;
+  const size_t size =
+      has_room ? KV_ReadShortNumberWithRoom(at, number) : KV_ReadShortNumber({at, end}, number);
+  if (size == 0 || (!has_room && size == room) || PDF_IsNumeric(at[size])) return false;
   // Nearly always a space follows, which is taken at once, without a turn of the state machine.
   at += size + PDF_IsWhiteSpace(at[size]);
   if (number.is_integer) {
