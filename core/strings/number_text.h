@@ -102,3 +102,40 @@ inline size_t KV_ReadShortNumber(std::span<const uint8_t> text, KV_ShortNumber& 
   number = {.real = negative ? -value : value};
   return static_cast<size_t>(at - text.data());
 }
+
+// The most bytes that a short number and the byte after it take: a sign, 7 digits, a point, 10
+// digits, and one more to see that the fraction ends.
+inline constexpr size_t kShortNumberRoom = 20;
+
+// KV_ReadShortNumber for text of at least kShortNumberRoom bytes, which looks at no byte past them
+// and so needs no test for the end. The answer is always short of kShortNumberRoom, and the float
+// steps are the same, in the same order.
+inline size_t KV_ReadShortNumberWithRoom(const uint8_t* text, KV_ShortNumber& number) {
+  const uint8_t* at = text;
+  const bool negative = *at == '-';
+  at += *at == '+' || *at == '-';
+
+  // A tenth digit makes the text too long for either form, so the loop need go no further.
+  const uint8_t* const digits = at;
+  const uint8_t* const too_many = digits + core::kMaxShortIntegerDigits + 1;
+  uint32_t whole = 0;
+  for (; at != too_many && IsAsciiDigit(*at); ++at) whole = whole * 10 + (*at - '0');
+  if (at == too_many) return 0;
+  const size_t whole_digits = static_cast<size_t>(at - digits);
+  if (*at != '.') {
+    if (whole_digits == 0) return 0;
+    const int32_t magnitude = static_cast<int32_t>(whole);
+    number = {.is_integer = true, .integer = negative ? -magnitude : magnitude};
+    return static_cast<size_t>(at - text);
+  }
+  if (whole_digits > core::kMaxShortWholeDigits) return 0;
+
+  float value = static_cast<float>(whole);
+  ++at;
+  for (size_t i = 0; IsAsciiDigit(*at); ++at, ++i) {
+    if (i == std::size(core::kFractionWeights)) return 0;
+    value += core::kFractionTerms[i][*at - '0'];
+  }
+  number = {.real = negative ? -value : value};
+  return static_cast<size_t>(at - text);
+}

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "core/strings/number_text.h"
@@ -53,6 +54,19 @@ void CheckShortNumber(CKV_ByteStringView view) {
                       : std::bit_cast<uint32_t>(number.real)) == bits);
 }
 
+// With room to spare, the reader without end tests agrees with the checked one, whatever follows.
+void CheckShortNumberWithRoom(std::span<const uint8_t> text) {
+  if (text.size() < kShortNumberRoom) return;
+  KV_ShortNumber checked, unchecked;
+  const size_t size = KV_ReadShortNumber(text, checked);
+  Require(KV_ReadShortNumberWithRoom(text.data(), unchecked) == size);
+  if (size == 0) return;
+  Require(checked.is_integer == unchecked.is_integer);
+  Require(checked.is_integer
+              ? checked.integer == unchecked.integer
+              : std::bit_cast<uint32_t>(checked.real) == std::bit_cast<uint32_t>(unchecked.real));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,5 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckFloat(view, std::string(view.AsStd()));
   CheckInteger(view, std::string(view.AsStd()));
   CheckShortNumber(view);
+  CheckShortNumberWithRoom({data, size});
   return 0;
 }

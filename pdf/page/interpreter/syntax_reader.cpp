@@ -52,12 +52,16 @@ CKV_ByteStringView SyntaxReader::ReadToOperator(std::span<const uint8_t>& data) 
       if (ContinueToken(at, end, word)) break;
       continue;
     }
-    switch (PDF_SyntaxCharClass[*at]) {
+    const PDF_CharClass byte_class = PDF_SyntaxCharClass[*at];
+    // Numbers are most of the tokens, and are told apart first.
+    if (byte_class == PDF_CharClass::kNumeric) {
+      if (!ReadShortNumber(at, end)) state_ = State::kNumber;
+      continue;
+    }
+    switch (byte_class) {
       case PDF_CharClass::kWhiteSpace: ++at; break;
       case PDF_CharClass::kDelimiter: ReadDelimiter(*at++); break;
-      case PDF_CharClass::kNumeric:
-        if (!ReadShortNumber(at, end)) state_ = State::kNumber;
-        break;
+      case PDF_CharClass::kNumeric: break;
       case PDF_CharClass::kRegular:
         state_ = State::kKeyword;
         if (ReadWord<PDF_IsWordByte>(at, end, word) && !FinishConstant(word)) {
@@ -146,8 +150,13 @@ void SyntaxReader::ReadOtherToken(Cursor& at, Cursor end) {
 inline bool SyntaxReader::ReadShortNumber(Cursor& at, Cursor end) {
   if (!containers_.empty()) return false;
   KV_ShortNumber number;
-  const size_t size = KV_ReadShortNumber({at, end}, number);
-  if (size == 0 || std::cmp_equal(size, end - at) || PDF_IsNumeric(at[size])) return false;
+  // Far from the end of the data, as nearly all are, the number is read without end tests, and
+  // always ends before the data does.
+  const size_t room = static_cast<size_t>(end - at);
+  const bool has_room = room >= kShortNumberRoom;
+  const size_t size =
+      has_room ? KV_ReadShortNumberWithRoom(at, number) : KV_ReadShortNumber({at, end}, number);
+  if (size == 0 || (!has_room && size == room) || PDF_IsNumeric(at[size])) return false;
   // Nearly always a space follows, which is taken at once, without a turn of the state machine.
   at += size + PDF_IsWhiteSpace(at[size]);
   if (number.is_integer) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <random>
@@ -161,12 +162,36 @@ testing::AssertionResult IsTheGeneralReading(CKV_ByteStringView text,
   return testing::AssertionFailure() << text.AsStd() << " reads as " << own << ", not " << bits;
 }
 
+// Whether the reader for text with room to spare reads `text` as the checked reader does, in a
+// buffer of just the room that it needs, so that the sanitizer sees a read past it, and filled out
+// with a byte that ends a number, a digit that goes on with it to the end, or a point.
+testing::AssertionResult ReadsAlikeWithRoom(std::string_view text) {
+  for (const char fill : {' ', '5', '.'}) {
+    std::vector<uint8_t> bytes(std::max(text.size() + 1, kShortNumberRoom), fill);
+    std::copy(text.begin(), text.end(), bytes.begin());
+    KV_ShortNumber checked, unchecked;
+    const size_t size = KV_ReadShortNumber(bytes, checked);
+    const size_t unchecked_size = KV_ReadShortNumberWithRoom(bytes.data(), unchecked);
+    const auto bits = [](const KV_ShortNumber& number) {
+      return number.is_integer ? static_cast<uint32_t>(number.integer)
+                               : std::bit_cast<uint32_t>(number.real);
+    };
+    if (size != unchecked_size || (size != 0 && (checked.is_integer != unchecked.is_integer ||
+                                                 bits(checked) != bits(unchecked)))) {
+      return testing::AssertionFailure()
+             << text << " followed by '" << fill << "' reads apart with room";
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
 TEST(NumberTextTest, ShortNumbersReadAsTheGeneralParserReadsThem) {
   for (const auto& [text, short_form] : ShortTexts()) {
     const CKV_ByteStringView view(text.data(), static_cast<int32_t>(text.size()));
     KV_ShortNumber number;
     const size_t size = KV_ReadShortNumber(view.span(), number);
     ASSERT_EQ(size != 0 && size == text.size(), short_form) << text;
+    ASSERT_TRUE(ReadsAlikeWithRoom(text));
     if (!short_form) continue;
     ASSERT_TRUE(IsTheGeneralReading(view, number));
   }
@@ -200,6 +225,7 @@ TEST(NumberTextTest, EveryShortRunOfNumberBytesReadsAsTheGeneralParserReadsIt) {
     if (size != 0 && size == text.size()) {
       ASSERT_TRUE(IsTheGeneralReading(view, number));
     }
+    ASSERT_TRUE(ReadsAlikeWithRoom(text));
     // The next text, counting in base 13 with the last byte the fastest.
     size_t i = text.size();
     while (i > 0 && at[i - 1] + 1 == kNumberBytes.size()) {
