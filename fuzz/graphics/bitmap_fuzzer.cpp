@@ -14,8 +14,10 @@
 namespace {
 
 // The script refuses sizes whose pixels would pass this, at 4 bytes a pixel; below it the library
-// allocates what is asked for, so that its own limits are what the fuzzer tests.
-constexpr int64_t kMaxDeclaredBytes = 16 << 20;
+// allocates what is asked for, so that its own limits are what the fuzzer tests. Work follows the
+// pixels made, and a script makes several bitmaps of this size, so the bound is what keeps a run
+// under the time-out with the sanitizers: 4 Mi samples, as much as a hostile file may ask for.
+constexpr int64_t kMaxDeclaredBytes = 4 << 20;
 constexpr int kMaxOperations = 6;
 
 bool IsAffordable(int64_t width, int64_t height, int64_t bytes_per_pixel = 4) {
