@@ -154,7 +154,7 @@ TEST_F(Flate, PredictorsAgreeWithLibpngAndLibtiff) {
       EXPECT_EQ(Decode(*Encode(pixels, p)), Decode(data));
 
       // Image rows as long as the predictor's, much shorter, odd and longer; again after a restart.
-      for (const int32_t width : {static_cast<int32_t>(p.RowBytes()), 2, 7, 42}) {
+      for (const int32_t width : {static_cast<int32_t>(p.RowBytes()), 2, 3, 7, 42}) {
         const auto decoder = Decoder(data, width, p);
         for (int pass = 0; pass < 2; ++pass)
           EXPECT_EQ(ReadRows(*decoder, pixels.size() / width, width), pixels) << width;
@@ -193,6 +193,25 @@ TEST_F(Flate, RefusesRowsThatCannotExist) {
   }
   EXPECT_FALSE(Decoder(data, 0x20000001, {}));
   EXPECT_FALSE(Decoder(data, 3, {}, -3));
+}
+
+TEST_F(Flate, RowsCostWhatIsReadNotWhatThePredictorClaims) {
+  // Predictor rows of 64 MB over a few hundred bytes, of which three short image rows are read.
+  constexpr int32_t kColumns = 1 << 22, kWidth = 100, kRows = 3;
+  const Bytes pixels = Noise(600);
+  for (const Codec_Predictor p : {Codec_Predictor{12, 4, 32, kColumns}, {2, 8, 16, kColumns}}) {
+    SCOPED_TRACE(p.predictor);
+    Bytes filtered = pixels;
+    if (p.IsPng()) filtered.insert(filtered.begin(), 4);  // Paeth
+    const Bytes data = *Encode(filtered);
+    const Bytes whole = *Decode(data, p);
+    AllocationScope scope;
+    const auto decoder = Decoder(data, kWidth, p);
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(ReadRows(*decoder, kRows, kWidth),
+              Bytes(whole.begin(), whole.begin() + kWidth * kRows));
+    EXPECT_LT(scope.peak_bytes(), size_t{64} << 10);
+  }
 }
 
 TEST_F(Flate, RowsTakeTheImagesShapeAndEndInZeros) {
