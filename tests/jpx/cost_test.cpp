@@ -139,6 +139,39 @@ TEST(JpxCost, RepeatedProgressionChangesReadEachPacketOnce) {
   }
 }
 
+TEST(JpxCost, ChangesThatReadNothingInATileLeaveLaterChangesToIt) {
+  // Main-header changes for the highest resolutions first: in a tile with few levels the first of
+  // them find nothing, and a later one holds the tile's packets.
+  const auto top_down = [](int top) {
+    std::vector<JpxLib_PocEntry> changes;
+    for (int r = top; r >= 0; --r)
+      changes.push_back(
+          {.order = jpx::Progression::kRLCP, .first_resolution = r, .end_resolution = r + 1});
+    return changes;
+  };
+  struct Case {
+    const char* name;
+    Spec spec;
+  };
+  const Case cases[] = {
+      {"one packet", {.coding = {.levels = 0}, .changes = top_down(4)}},
+      {"three packets", {.coding = {.levels = 2}, .changes = top_down(5)}},
+      {"tiles with fewer levels than the main header",
+       {.first_tile = {{{0, 8}, {0, 8}}},
+        .components = kThreeComponents,
+        .coding = {.levels = 5},
+        .tile_coding = {{.levels = 1}},
+        .changes = top_down(6)}},
+  };
+  for (const Case& test : cases) {
+    Spec plain = test.spec;
+    plain.changes.clear();
+    const Decoded decoded = Decode(Encode(test.spec));
+    EXPECT_TRUE(Matches(decoded, MakePicture(test.spec))) << test.name;
+    EXPECT_TRUE(Matches(decoded, Decode(Encode(plain)).planes)) << test.name;
+  }
+}
+
 TEST(JpxCost, MostHalvingsIsTheLastThatKeepsASample) {
   for (int64_t begin = 0; begin < 80; ++begin) {
     for (int64_t end = begin; end < begin + 80; ++end) {
