@@ -208,11 +208,12 @@ JpxLib_PocEntry CurrentProgression(const JpxLib_Codestream& codestream, const Jp
 }
 
 // A change walked through in a tile without reading a packet costs little, but the main header's
-// changes hold in every tile, and tiles times changes grows with the square of the data. Each
-// change that a codestream means reads a packet in some tile, and the tiles and changes of a
-// codestream differ from one another only as far as their headers do, so the changes found empty
-// stay within a few for each byte of the codestream and each sample decoded. Past that the rest
-// of the tile's changes are not walked.
+// changes hold in every tile, and tiles times changes grows with the square of the data. A
+// codestream that means its changes reads a packet with each of them in some tile, and its tiles
+// differ only where their own headers say so: for most changes to find nothing in most tiles, the
+// changes would have to serve only a few tiles each, which no encoder has reason to write. The
+// budget allows a number of empty walks for each byte of the codestream and each sample decoded;
+// past it the rest of a tile's changes are not walked.
 bool AffordsEmptyChange(const JpxLib_Stream& stream, JpxLib_Codestream& codestream) {
   constexpr uint64_t kEmptyChangesPerUnit = 16;
   ++codestream.empty_changes;
