@@ -137,6 +137,9 @@ TEST(JpxCost, RepeatedProgressionChangesReadEachPacketOnce) {
     const JpxLib_Codestream& codestream = file.handle()->codestream;
     EXPECT_GT(codestream.packets_read, 0u);
     EXPECT_EQ(codestream.precincts_listed, codestream.packets_read) << static_cast<int>(order);
+    // Only the changes between the two that read find nothing: those behind the last packet are
+    // not walked.
+    EXPECT_EQ(codestream.empty_changes, 300u) << static_cast<int>(order);
   }
 }
 
