@@ -65,6 +65,10 @@ struct JpxLib_Codestream {
   // progressions, which should not outgrow the packets read by more than a tile's precincts.
   uint64_t precincts_listed = 0;
   uint64_t packets_read = 0;
+  // Progression changes walked through in a tile that still had packets, without reading one, and
+  // the samples of the tiles walked, from which their budget comes.
+  uint64_t empty_changes = 0;
+  uint64_t samples_walked = 0;
 
   jpx::Area TileArea(int index) const {
     const jpx::Area cell = {first_tile.x.Move(index % tiles_across * first_tile.x.size()),

@@ -53,6 +53,7 @@ int32_t CreateWalkIndex(JpxLib_Allocator& allocator, JpxLib_Tile& tile) {
     return precincts > 0;
   };
   tile.walk.packets = 0;
+  tile.walk.read = 0;
   return tile.walk.walked.Create(allocator, static_cast<int>(tile.components.size()), first, end,
                                  has_precincts);
 }
@@ -128,6 +129,7 @@ int32_t WalkInOrder(Walk& walk, SortKey key, SameGroup same_group) {
                 JpxLib_ReadPacket(walk.reader, walk.tile, at, styles[at.component]))
           return error;
         ++walk.codestream.packets_read;
+        ++state.read;
       }
     }
     if (state.group_end == state.order.size()) break;
@@ -205,6 +207,20 @@ JpxLib_PocEntry CurrentProgression(const JpxLib_Codestream& codestream, const Jp
   return bounds;
 }
 
+// A change walked through in a tile without reading a packet costs little, but the main header's
+// changes hold in every tile, and tiles times changes grows with the square of the data. A
+// codestream that means its changes reads a packet with each of them in some tile, and its tiles
+// differ only where their own headers say so: for most changes to find nothing in most tiles, the
+// changes would have to serve only a few tiles each, which no encoder has reason to write. The
+// budget allows a number of empty walks for each byte of the codestream and each sample decoded;
+// past it the rest of a tile's changes are not walked.
+bool AffordsEmptyChange(const JpxLib_Stream& stream, JpxLib_Codestream& codestream) {
+  constexpr uint64_t kEmptyChangesPerUnit = 16;
+  ++codestream.empty_changes;
+  return codestream.empty_changes <=
+         kEmptyChangesPerUnit * (stream.known_size + codestream.samples_walked);
+}
+
 }  // namespace
 
 int32_t WalkPackets(JpxLib_Stream& stream, JpxLib_Codestream& codestream, TilePart& part) {
@@ -220,19 +236,22 @@ int32_t WalkPackets(JpxLib_Stream& stream, JpxLib_Codestream& codestream, TilePa
   }
   if (!tile.walk.walked.created()) {
     if (const int32_t error = CreateWalkIndex(*stream.allocator, tile)) return error;
+    for (const JpxLib_TileComponent& component : tile.components)
+      codestream.samples_walked += component.decoded_area.size();
   }
-  // Each progression change that is walked through reads at least one packet in a codestream that
-  // means it, so changes beyond the tile's packets are ignored.
-  const size_t changes = std::min<uint64_t>(tile.changes.size() + codestream.changes.size(),
-                                            std::max<uint64_t>(tile.walk.packets, 1));
+  const size_t changes = tile.changes.size() + codestream.changes.size();
   while (true) {
     Walk walk = {codestream, tile, part, reader, CurrentProgression(codestream, tile)};
+    const uint64_t read_before = tile.walk.read;
     if (const int32_t error = Run(walk)) {
       tile.walk.broken = true;
       const bool tolerated = walk.bounds.order <= Progression::kRLCP && error != kJpxOutOfMemory;
       return tolerated ? kJpxOk : error;
     }
-    if (!walk.finished || tile.walk.change + 1 >= changes) return kJpxOk;
+    // With every packet read, no later change can find one.
+    if (!walk.finished || tile.walk.change + 1 >= changes || tile.walk.read == tile.walk.packets)
+      return kJpxOk;
+    if (tile.walk.read == read_before && !AffordsEmptyChange(stream, codestream)) return kJpxOk;
     ++tile.walk.change;
     tile.walk.started = false;
   }

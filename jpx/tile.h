@@ -136,6 +136,7 @@ struct PacketWalk {
   // The layers that finished progressions have read in every precinct of each resolution.
   WalkIndex walked;
   uint64_t packets = 0;  // that the tile's precincts and layers make
+  uint64_t read = 0;     // of those
   Array<PrecinctRef> order;
   // The precincts that take turns layer by layer, and the next packet among them.
   size_t group_begin = 0;

@@ -14,7 +14,8 @@ using enum jpx::Marker;
 
 // A reversible codestream of 8-bit components in tiles of one sample. Each tile-part holds
 // `packet_bytes` bytes of zero: empty packets as far as they go.
-Bytes TinyTiles(int width, int height, int components, int levels, int packet_bytes) {
+Bytes TinyTiles(int width, int height, int components, int levels, int packet_bytes,
+                const Bytes& main_segments = {}) {
   Bytes siz = U16(0);
   Append(siz, U32(width, height, 0, 0, 1, 1, 0, 0));
   Append(siz, U16(components));
@@ -23,7 +24,7 @@ Bytes TinyTiles(int width, int height, int components, int levels, int packet_by
   for (int band = 0; band < 3 * levels + 1; ++band) Append(qcd, U8(8 << 3));
   Bytes data = Join({U16(kSOC), Segment(kSIZ, siz),
                      Segment(kCOD, Join({U8(0, 0), U16(1), U8(0, levels, 2, 2, 0, 1)})),
-                     Segment(kQCD, qcd)});
+                     Segment(kQCD, qcd), main_segments});
   for (int tile = 0; tile < width * height; ++tile) {
     Append(data, Segment(kSOT, Join({U16(tile), U32(14 + packet_bytes), U8(0, 1)})));
     Append(data, Join({U16(kSOD), Bytes(packet_bytes)}));
@@ -136,7 +137,67 @@ TEST(JpxCost, RepeatedProgressionChangesReadEachPacketOnce) {
     const JpxLib_Codestream& codestream = file.handle()->codestream;
     EXPECT_GT(codestream.packets_read, 0u);
     EXPECT_EQ(codestream.precincts_listed, codestream.packets_read) << static_cast<int>(order);
+    // Only the changes between the two that read find nothing: those behind the last packet are
+    // not walked.
+    EXPECT_EQ(codestream.empty_changes, 300u) << static_cast<int>(order);
   }
+}
+
+TEST(JpxCost, ChangesThatReadNothingInATileLeaveLaterChangesToIt) {
+  // Main-header changes for the highest resolutions first: in a tile with few levels the first of
+  // them find nothing, and a later one holds the tile's packets.
+  const auto top_down = [](int top) {
+    std::vector<JpxLib_PocEntry> changes;
+    for (int r = top; r >= 0; --r)
+      changes.push_back(
+          {.order = jpx::Progression::kRLCP, .first_resolution = r, .end_resolution = r + 1});
+    return changes;
+  };
+  struct Case {
+    const char* name;
+    Spec spec;
+  };
+  const Case cases[] = {
+      {"one packet", {.coding = {.levels = 0}, .changes = top_down(4)}},
+      {"three packets", {.coding = {.levels = 2}, .changes = top_down(5)}},
+      {"tiles with fewer levels than the main header",
+       {.first_tile = {{{0, 8}, {0, 8}}},
+        .components = kThreeComponents,
+        .coding = {.levels = 5},
+        .tile_coding = {{.levels = 1}},
+        .changes = top_down(6)}},
+  };
+  for (const Case& test : cases) {
+    Spec plain = test.spec;
+    plain.changes.clear();
+    const Decoded decoded = Decode(Encode(test.spec));
+    EXPECT_TRUE(Matches(decoded, MakePicture(test.spec))) << test.name;
+    EXPECT_TRUE(Matches(decoded, Decode(Encode(plain)).planes)) << test.name;
+  }
+}
+
+TEST(JpxCost, ChangesFoundEmptyInEveryTileStayWithinTheData) {
+  // Tiles of one packet, which only the last of the main header's changes reads: the others ask
+  // for a resolution that no tile has.
+  constexpr int kTiles = 60 * 40, kEmptyChanges = 2 * 9000;
+  Bytes changes;
+  for (int segment = 0; segment < kEmptyChanges / 9000; ++segment) {
+    Bytes entries;
+    for (int entry = 0; entry < 9000; ++entry)
+      Append(entries, Join({U8(1, 0), U16(1), U8(2, 1, 0)}));
+    Append(changes, Segment(kPOC, entries));
+  }
+  Append(changes, Segment(kPOC, Join({U8(0, 0), U16(1), U8(1, 1, 0)})));
+  const Bytes data = TinyTiles(60, 40, 1, 0, 1, changes);
+  const JpxFile file(data);
+  // Each tile reads its packet where there is budget left to reach it; the rest stay zero.
+  const Decoded decoded = Decode(file);
+  EXPECT_EQ(decoded.result, kJpxOk);
+  const JpxLib_Codestream& codestream = file.handle()->codestream;
+  EXPECT_GT(codestream.packets_read, 0u);
+  // Far fewer than tiles times changes.
+  EXPECT_LE(codestream.empty_changes, 17 * (data.size() + kTiles)) << codestream.empty_changes;
+  EXPECT_LT(codestream.empty_changes, uint64_t{kTiles} * kEmptyChanges / 10);
 }
 
 TEST(JpxCost, MostHalvingsIsTheLastThatKeepsASample) {
