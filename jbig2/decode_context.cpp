@@ -163,7 +163,7 @@ Result DecodeSegments(CJBig2_DecodeContext& context, IKV_Pause* pause) {
         DecodeSegment(context, segment, context.page.IsSettled() ? pause : nullptr);
     if (result != Result::kOk || context.paused_region) return result;
     LeaveSegment(context.reader, segment);
-    ++context.segments.decoded_count;
+    if (!context.segments.AddDecoded()) return Result::kInvalid;
   } while (!ShouldPause(context, pause));
   return Result::kOk;
 }

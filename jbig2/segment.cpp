@@ -1,6 +1,7 @@
 #include "jbig2/segment.h"
 
 #include <algorithm>
+#include <bit>
 #include <span>
 
 bool CJBig2_SegmentRecord::IsIntermediateRegion() const {
@@ -71,9 +72,46 @@ Result ReadSegmentHeader(CJBig2_Module* module, CJBig2_DataReader& reader,
 
 const CJBig2_SegmentRecord* SegmentList::Find(uint32_t number) const {
   if (const CJBig2_SegmentRecord* global = globals ? globals->Find(number) : nullptr) return global;
-  const auto decoded = std::span(records).first(decoded_count);
-  const auto found = std::ranges::find(decoded, number, &CJBig2_SegmentRecord::number);
-  return found == decoded.end() ? nullptr : &*found;
+  // The runs in order, from the longest; within one, the first position of a number sorts first.
+  uint32_t first = UINT32_MAX;
+  size_t begin = 0;
+  for (size_t bit = std::bit_floor(decoded_count); bit != 0; bit >>= 1) {
+    if ((decoded_count & bit) == 0) continue;
+    const auto run = std::span(index_).subspan(begin, bit);
+    begin += bit;
+    const auto found = std::ranges::lower_bound(run, Entry{number, 0}, [&](Entry a, Entry b) {
+      ++entries_examined;
+      return a < b;
+    });
+    if (found != run.end() && found->number == number) first = std::min(first, found->position);
+  }
+  return first == UINT32_MAX ? nullptr : &records[first];
+}
+
+// Merges the two runs of that length at the end of the index, moving the first aside.
+void SegmentList::MergeLastRuns(size_t length) {
+  const size_t end = index_.size();
+  Entry* out = index_.begin() + (end - 2 * length);
+  std::copy(out, out + length, scratch_.begin());
+  const Entry* left = scratch_.begin();
+  const Entry* const left_end = left + length;
+  const Entry* right = index_.begin() + (end - length);
+  const Entry* const right_end = index_.begin() + end;
+  // Equal keys cannot occur: positions differ.
+  while (left != left_end && right != right_end) *out++ = *right < *left ? *right++ : *left++;
+  std::copy(left, left_end, out);  // what is left of the right run is in place already
+}
+
+bool SegmentList::AddDecoded() {
+  const size_t count = decoded_count + 1;
+  // The carry: the new record and the runs shorter than the lowest digit of count become one.
+  const size_t merged = count & (~count + 1);
+  if (scratch_.size() < merged / 2 && !scratch_.Resize(merged / 2)) return false;
+  const auto position = static_cast<uint32_t>(decoded_count);
+  if (!index_.Append(Entry{records[position].number, position})) return false;
+  for (size_t length = 1; length < merged; length *= 2) MergeLastRuns(length);
+  decoded_count = count;
+  return true;
 }
 
 }  // namespace jbig2

@@ -88,7 +88,7 @@ Result ReadSegmentHeader(CJBig2_Module* module, CJBig2_DataReader& reader,
 // The segments of one stream in reading order. In a random-access file all are listed before the
 // first is decoded.
 struct SegmentList {
-  explicit SegmentList(CJBig2_Module* module) : records(module) {}
+  explicit SegmentList(CJBig2_Module* module) : records(module), index_(module), scratch_(module) {}
 
   // The first decoded segment of that number, the global ones coming first.
   const CJBig2_SegmentRecord* Find(uint32_t number) const;
@@ -100,9 +100,31 @@ struct SegmentList {
     return segment ? std::get_if<T>(&segment->result) : nullptr;
   }
 
+  // Counts the record after the decoded ones as decoded, so that Find sees it. Answers false,
+  // having changed nothing, for want of memory.
+  [[nodiscard]] bool AddDecoded();
+
   Array<CJBig2_SegmentRecord> records;
   size_t decoded_count = 0;
   const SegmentList* globals = nullptr;
+  // Index entries that Find has looked at, for tests to bound.
+  mutable size_t entries_examined = 0;
+
+ private:
+  // A decoded record and its number, which does not change once the record is decoded.
+  struct Entry {
+    uint32_t number;
+    uint32_t position;
+    friend auto operator<=>(const Entry&, const Entry&) = default;
+  };
+
+  // The decoded records as sorted runs whose lengths are the binary digits of decoded_count,
+  // longest first. Adding a record merges runs as a counter carries, so a crafted numbering
+  // can make neither adding nor finding dearer than a few logarithms.
+  Array<Entry> index_;
+  Array<Entry> scratch_;
+
+  void MergeLastRuns(size_t length);
 };
 
 }  // namespace jbig2

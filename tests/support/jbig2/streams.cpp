@@ -9,12 +9,18 @@ namespace {
 using namespace jbig2;
 
 Bytes Header(const Segment& segment, uint32_t index) {
+  const uint32_t number = segment.number.value_or(index);
+  const auto count = static_cast<uint32_t>(segment.referred_to.size());
   FieldWriter out;
-  out.U32(segment.number.value_or(index))
-      .U8(static_cast<uint8_t>(segment.type))
-      .Bits(segment.referred_to.size(), 3)
-      .Bits(0, 5);
-  for (const uint32_t referred : segment.referred_to) out.U8(referred);
+  out.U32(number).U8(static_cast<uint8_t>(segment.type));
+  if (count <= 4) {
+    out.Bits(count, 3).Bits(0, 5);
+  } else {  // the long form, with no segment retained
+    out.Bits(7, 3).Bits(count, 29);
+    for (uint32_t i = 0; i < (count + 8) / 8; ++i) out.U8(0);
+  }
+  const int width = number <= 256 ? 8 : number <= 65536 ? 16 : 32;
+  for (const uint32_t referred : segment.referred_to) out.Bits(referred, width);
   return out.U8(segment.page).U32(segment.declared_length.value_or(segment.data.size()));
 }
 
