@@ -111,8 +111,13 @@ int32_t WalkInOrder(Walk& walk, SortKey key, SameGroup same_group) {
   PacketWalk& state = walk.tile.walk;
   if (!state.started) {
     if (const int32_t error = ListPrecincts(walk)) return error;
-    std::sort(state.order.begin(), state.order.end(),
-              [key](const PrecinctRef& a, const PrecinctRef& b) { return key(a) < key(b); });
+    // The keys are distinct, so a list already in order is the sorted one. Tiny tiles, with one
+    // precinct a component, list in component order and often need no sort.
+    const auto before = [key](const PrecinctRef& a, const PrecinctRef& b) {
+      return key(a) < key(b);
+    };
+    if (!std::is_sorted(state.order.begin(), state.order.end(), before))
+      std::sort(state.order.begin(), state.order.end(), before);
     state.started = true;
     state.group_end = 0;
     state.layer = walk.bounds.end_layer;

@@ -159,11 +159,20 @@ int32_t JpxLib_AllocRegionBuffers(ChannelOutput& output, JpxLib_Allocator& alloc
   const int64_t target_width = output.target.x.size();
   const bool up = options.scale.up > 1;
   const int64_t kept_width = up ? source_width : samples.remaining_reduction > 1 ? target_width : 0;
-  if (output.row.Resize(allocator, source_width) || output.kept_row.Resize(allocator, kept_width) ||
-      output.scaled_row.Resize(allocator, up ? target_width : 0)) {
-    return kJpxOutOfMemory;
-  }
-  return output.packed.Resize(allocator, target_width * PackedSize(component));
+  const auto scaled_width = static_cast<uint64_t>(up ? target_width : 0);
+  const uint64_t packed_bytes = static_cast<uint64_t>(target_width) * PackedSize(component);
+  const uint64_t packed_units = (packed_bytes + sizeof(int32_t) - 1) / sizeof(int32_t);
+  const uint64_t widths[] = {static_cast<uint64_t>(source_width), static_cast<uint64_t>(kept_width),
+                             scaled_width};
+  if (const int32_t error =
+          output.buffer.Resize(allocator, widths[0] + widths[1] + widths[2] + packed_units))
+    return error;
+  const std::span<int32_t> block(output.buffer.data(), output.buffer.size());
+  output.row = block.first(widths[0]);
+  output.kept_row = block.subspan(widths[0], widths[1]);
+  output.scaled_row = block.subspan(widths[0] + widths[1], widths[2]);
+  output.packed = {reinterpret_cast<uint8_t*>(block.last(packed_units).data()), packed_bytes};
+  return kJpxOk;
 }
 
 int32_t JpxLib_OutputRow(ChannelOutput& output, const void* row, int64_t y) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "jpx/handle.h"
 #include "jpx/memory.h"
@@ -23,10 +24,13 @@ struct ChannelOutput {
   // The samples of the decoded resolution that go into the target.
   Area source;
 
-  Array<int32_t> row;         // one of the source
-  Array<int32_t> kept_row;    // scaling down, the running means; scaling up, the previous row
-  Array<int32_t> scaled_row;  // scaling up, one of the target
-  Array<uint8_t> packed;
+  // The rows below and the packed row share one block: a tile of a few samples then costs one
+  // allocation a channel.
+  Array<int32_t> buffer;
+  std::span<int32_t> row;         // one of the source
+  std::span<int32_t> kept_row;    // scaling down, the running means; scaling up, the previous row
+  std::span<int32_t> scaled_row;  // scaling up, one of the target
+  std::span<uint8_t> packed;
 };
 
 }  // namespace jpx
