@@ -95,7 +95,7 @@ void JpxLib_SetupBandSteps(JpxLib_Tile& tile, std::span<const jpx::ComponentStyl
   }
 }
 
-int JpxLib_MaxMagnitudeBits(const JpxLib_Quantization& quantization, int levels) {
+int JpxLib_MaxBandBitPlanes(const JpxLib_Quantization& quantization, int levels) {
   // Derived exponents fall with the resolution, so the highest is that of the lowest two.
   if (quantization.style == JpxLib_Quantization::Style::kDerived) levels = std::min(levels, 1);
   int bits = 0;

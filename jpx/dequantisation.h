@@ -30,7 +30,7 @@ float JpxLib_StepSize(int exponent, int mantissa);
 void JpxLib_SetupBandSteps(JpxLib_Tile& tile, std::span<const jpx::ComponentStyle> styles);
 
 // The largest number of magnitude bits (Mb) of any band of a tile-component, or 0.
-int JpxLib_MaxMagnitudeBits(const JpxLib_Quantization& quantization, int levels);
+int JpxLib_MaxBandBitPlanes(const JpxLib_Quantization& quantization, int levels);
 
 // Converts a run of a code-block's value words, which it may alter, into `coefficients`.
 void JpxLib_ConvertCodeBlock(const jpx::Dequantiser& dequantiser, std::span<uint32_t> values,

@@ -45,7 +45,7 @@ int32_t ReadHeaders(JpxLib_Handle& handle) {
     return error;
   for (size_t c = 0; c < codestream.styles.size(); ++c) {
     const jpx::ComponentStyle& style = codestream.styles[c];
-    codestream.magnitude_bits[c] = JpxLib_MaxMagnitudeBits(style.quantization, style.coding.levels);
+    codestream.magnitude_bits[c] = JpxLib_MaxBandBitPlanes(style.quantization, style.coding.levels);
   }
   return JpxLib_ComputeRowBufferSize(codestream) <= kJpxMaxBlockSize ? kJpxOk : kJpxBadTileGeometry;
 }

@@ -62,7 +62,7 @@ int32_t FindInSequence(JpxLib_Handle& handle, jpx::Array<jpx::TilePartPlace>& pl
   return kJpxOk;
 }
 
-int32_t FindByTlm(JpxLib_Handle& handle, jpx::Array<jpx::TilePartPlace>& places) {
+int32_t JpxLib_ReadTilePartsByTlm(JpxLib_Handle& handle, jpx::Array<jpx::TilePartPlace>& places) {
   const JpxLib_Codestream& codestream = handle.codestream;
   uint64_t position = codestream.first_tile_part;
   size_t number = 0;
@@ -97,7 +97,8 @@ int32_t JpxLib_FindTileParts(JpxLib_Handle& handle, jpx::Array<jpx::TilePartPlac
   const JpxLib_Codestream& codestream = handle.codestream;
   int32_t result = kJpxBadMarker;
   // The packed headers of a tile-part can only be found by counting off all those before it.
-  if (!codestream.tlm.segments.empty() && !codestream.has_ppm) result = FindByTlm(handle, places);
+  if (!codestream.tlm.segments.empty() && !codestream.has_ppm)
+    result = JpxLib_ReadTilePartsByTlm(handle, places);
   if (result == kJpxOutOfMemory) return result;
   if (result != kJpxOk) {
     places.Truncate(0);

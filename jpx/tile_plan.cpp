@@ -69,7 +69,7 @@ void JpxLib_PlanTile(const JpxLib_Handle& handle, JpxLib_Tile& tile) {
       const size_t own = c + i;
       return tile.own_styles.empty()
                  ? codestream.magnitude_bits[own]
-                 : JpxLib_MaxMagnitudeBits(styles[own].quantization, styles[own].coding.levels);
+                 : JpxLib_MaxBandBitPlanes(styles[own].quantization, styles[own].coding.levels);
     };
     PlanTogether(handle, std::span(tile.components).subspan(c, count), styles[c].coding.reversible,
                  planes);
