@@ -55,8 +55,7 @@ std::optional<Result> GenericRegionSegment::SettleRows(const SegmentJob& job) {
   const Rect visible = job.page.VisiblePart(field_);
   if (visible.IsEmpty()) return SettleWithoutDecoding(job, field_);
   procedure_.GBH = visible.bottom;
-  if (SpendOnPage(job, BitmapCost(procedure_.GBW, procedure_.GBH) - visible.Area(), visible.Area()))
-    return std::nullopt;
+  if (job.budget.PayForBitmap(procedure_.GBW, procedure_.GBH)) return std::nullopt;
   return Result::kInvalid;
 }
 

@@ -36,9 +36,9 @@ Result DecodePatternDictionarySegment(const SegmentJob& job) {
   procedure.HDTEMPLATE = TemplateOf(flags);
   // The collective bitmap, and the patterns cut from it.
   const int64_t count = int64_t{gray_max} + 1;
-  if (!Spend(job, BitmapCost(count * procedure.HDPW, procedure.HDPH) +
-                      count * BitmapCost(procedure.HDPW, procedure.HDPH) +
-                      RecordCost<CJBig2_Bitmap>(count))) {
+  if (!job.budget.Spend(BitmapCost(count * procedure.HDPW, procedure.HDPH) +
+                        count * BitmapCost(procedure.HDPW, procedure.HDPH) +
+                        RecordCost<CJBig2_Bitmap>(count))) {
     return Result::kInvalid;
   }
   return KeepResult(job, RunProcedure(job, procedure, flags));
@@ -75,9 +75,9 @@ Result DecodeHalftoneRegionSegment(const SegmentJob& job) {
   // The bit planes of the gray-scale image and the skip bitmap, and its values.
   const int64_t planes = std::max(CodeLength(procedure.HPATS.size()), 1u) + procedure.HENABLESKIP;
   const int64_t cells = int64_t{std::max(procedure.HGW, 0)} * std::max(procedure.HGH, 0);
-  if (!Spend(job,
-             SaturatingAdd(SaturatingMultiply(planes, BitmapCost(procedure.HGW, procedure.HGH)),
-                           RecordCost<uint16_t>(cells)))) {
+  if (!job.budget.Spend(
+          SaturatingAdd(SaturatingMultiply(planes, BitmapCost(procedure.HGW, procedure.HGH)),
+                        RecordCost<uint16_t>(cells)))) {
     return Result::kInvalid;
   }
   return DeliverRegion(job, field, RunProcedure(job, procedure, flags));

@@ -191,7 +191,8 @@ TEST(Jbig2Page, DrawsHalftones) {
 }
 
 TEST(Jbig2Page, RefusesHalftonesThatDrawWithoutEndInAFewBytes) {
-  // Every cell of an n x n grid draws a pattern over the whole region.
+  // Every cell of an n x n grid draws a pattern over the whole region, 390 pixels, which the free
+  // part of the budget pays for about 10,000 times.
   const auto outcome = [](uint32_t n) {
     FieldWriter region = RegionField(130, 3);
     region.U8(3 << 1).U32(n).U32(n).U32(0).U32(0).U16(0).U16(0);
@@ -200,7 +201,7 @@ TEST(Jbig2Page, RefusesHalftonesThatDrawWithoutEndInAFewBytes) {
                                    {SegmentType::kImmediateHalftone, region, {1}}}));
   };
   EXPECT_EQ(outcome(50), "0");
-  EXPECT_EQ(outcome(60), "-3");
+  EXPECT_EQ(outcome(200), "-3");
 }
 
 TEST(Jbig2Page, DrawsThePartsOfRegionsThatReachThePage) {
