@@ -191,6 +191,8 @@ constexpr decltype(&DecodeRow<0, false>) kRowDecoders[][2] = {
 
 namespace jbig2 {
 
+bool IsNominal(uint32_t template_number, const GenericAtPixels& at, bool skip);
+
 size_t GenericContextCount(uint32_t template_number) {
   return size_t{1} << kTemplates[template_number].ContextBits();
 }
@@ -201,6 +203,15 @@ size_t GenericAtPixelCount(uint32_t template_number) {
 
 GenericAtPixels NominalAtPixels(uint32_t template_number) {
   return kTemplates[template_number].nominal_at;
+}
+
+bool IsNominal(uint32_t template_number, const GenericAtPixels& at, bool skip) {
+  const Template& shape = kTemplates[template_number];
+  return !skip && std::equal(at.begin(), at.begin() + shape.at_count, shape.nominal_at.begin());
+}
+
+int64_t PixelWork(uint32_t template_number, const GenericAtPixels& at, bool skip) {
+  return IsNominal(template_number, at, skip) ? 1 : kGeneralPixelWork;
 }
 
 }  // namespace jbig2
@@ -236,9 +247,7 @@ JBig2_DecodeStatus CJBig2_GenericRegionDecoder::ResumeDecode(IKV_Pause* pause) {
 
 JBig2_DecodeStatus CJBig2_GenericRegionDecoder::DecodeTemplateProgressive(IKV_Pause* pause) {
   const Template& shape = kTemplates[GBTEMPLATE];
-  const bool nominal =
-      !SKIP && std::equal(GBAT.begin(), GBAT.begin() + shape.at_count, shape.nominal_at.begin());
-  const auto decode_row = kRowDecoders[GBTEMPLATE][!nominal];
+  const auto decode_row = kRowDecoders[GBTEMPLATE][!jbig2::IsNominal(GBTEMPLATE, GBAT, SKIP)];
 
   const int32_t first_row = next_row_;
   status_ = JBig2_DecodeStatus::kFinished;

@@ -216,7 +216,7 @@ class DictionaryBuilder {
     if constexpr (Source::kHuffman) {
       return widths_.Append(width);  // paid for with the collective bitmap
     } else {
-      if (!PayFor(width, height_)) return false;
+      if (!PayFor(width, height_, jbig2::PixelWork(p_.SDTEMPLATE, p_.SDAT, false))) return false;
       CJBig2_GenericRegionDecoder generic(p_.module);
       generic.GBW = width;
       generic.GBH = height_;
@@ -226,8 +226,8 @@ class DictionaryBuilder {
     }
   }
 
-  bool PayFor(int64_t width, int64_t height) const {
-    return p_.budget->PayForBitmap(width, height);
+  bool PayFor(int64_t width, int64_t height, int64_t pixel_work = 1) const {
+    return p_.budget->PayForBitmap(width, height, pixel_work);
   }
 
   // 6.5.8.2.2.

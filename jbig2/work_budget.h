@@ -40,11 +40,12 @@ class WorkBudget {
     return spent_ <= SaturatingAdd(from_data_, SaturatingMultiply(kPagesWorth, page_area_));
   }
 
-  // Pays for `copies` bitmaps of that size. A size that no bitmap can have is not paid for: making
-  // it fails on its own, with its message.
-  [[nodiscard]] bool PayForBitmap(int64_t width, int64_t height, int64_t copies = 1) {
+  // Pays `times` over for a bitmap of that size: for copies of it, or for pixels that cost more to
+  // decode. A size that no bitmap can have is not paid for: making it fails on its own, with its
+  // message.
+  [[nodiscard]] bool PayForBitmap(int64_t width, int64_t height, int64_t times = 1) {
     return !CJBig2_Bitmap::IsAllowedSize(width, height) ||
-           Spend(SaturatingMultiply(BitmapCost(width, height), copies));
+           Spend(SaturatingMultiply(BitmapCost(width, height), times));
   }
 
   int64_t spent() const { return spent_; }
@@ -53,8 +54,8 @@ class WorkBudget {
   // costs more a byte (measured on the test encoder's output, records included): arithmetic-coded
   // symbols 50 to 165 units, MMR-coded ones 30 to 225, refined ones 35 to 1,700, uncompressed ones
   // 18 to 27, generic regions about 75. The page they serve pays for that. This part is for what no
-  // page shows: it is decoded at up to about 60 instructions a unit (a pixel with its AT pixels
-  // moved), so a megabyte of data of little output stays near three yardsticks.
+  // page shows: it is decoded at up to about 45 instructions a unit (a pixel with its AT pixels
+  // moved costs three units), so a megabyte of data of little output stays near two yardsticks.
   static constexpr int64_t kUnitsPerByte = 32;
   // The densest pages made to test this cost 2.7 times their area (600 dpi, 20,000 distinct
   // symbols), 7 (500 symbols of 400 x 200 on a page at 300 dpi) and 8 (a shared dictionary of

@@ -21,7 +21,8 @@ bool ReadRefinementAt(CJBig2_DataReader& reader, RefinementTemplate& shape) {
   return shape.number != 0 || ReadAtPixels(reader, shape.at);
 }
 
-std::optional<Result> SettleWithoutDecoding(const SegmentJob& job, const JBig2_RegionField& field) {
+std::optional<Result> SettleWithoutDecoding(const SegmentJob& job, const JBig2_RegionField& field,
+                                            int64_t pixel_work) {
   const int64_t area = int64_t{std::max(field.width, 0)} * std::max(field.height, 0);
   const uint64_t end = uint64_t{job.segment.data_offset} + job.segment.data_length;
   if (!job.segment.IsIntermediateRegion() &&
@@ -30,7 +31,7 @@ std::optional<Result> SettleWithoutDecoding(const SegmentJob& job, const JBig2_R
       job.segment.data_length != kUnknownLength && end <= UINT32_MAX) {
     return job.page.MakeRoom(field) ? Result::kOk : Result::kInvalid;
   }
-  if (job.budget.PayForBitmap(field.width, field.height)) return std::nullopt;
+  if (job.budget.PayForBitmap(field.width, field.height, pixel_work)) return std::nullopt;
   return Result::kInvalid;
 }
 

@@ -29,8 +29,9 @@ auto WithMQDecoder(CJBig2_DataReader& reader, Procedure procedure) {
 // lies wholly off the page changes nothing, and is passed over when its data has a declared end
 // (so that the next segment is found where it was). Otherwise pays for the region's pixels, and
 // refuses the region when the budget is spent. A region of a size that no bitmap can have is left
-// to fail.
-std::optional<Result> SettleWithoutDecoding(const SegmentJob& job, const JBig2_RegionField& field);
+// to fail. A pixel costs `pixel_work` units to decode.
+std::optional<Result> SettleWithoutDecoding(const SegmentJob& job, const JBig2_RegionField& field,
+                                            int64_t pixel_work = 1);
 
 // Keeps an intermediate region for a later refinement, and draws an immediate one.
 Result DeliverRegion(const SegmentJob& job, const JBig2_RegionField& field,

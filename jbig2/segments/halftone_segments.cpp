@@ -34,9 +34,9 @@ Result DecodePatternDictionarySegment(const SegmentJob& job) {
     return job.Fail(Result::kOverLimit, "pattern dictionary segment : too max gray max.");
   procedure.GRAYMAX = static_cast<uint16_t>(gray_max);
   procedure.HDTEMPLATE = TemplateOf(flags);
-  // The collective bitmap, and the patterns cut from it.
+  // The collective bitmap, whose first AT pixel is always moved, and the patterns cut from it.
   const int64_t count = int64_t{gray_max} + 1;
-  if (!job.budget.Spend(BitmapCost(count * procedure.HDPW, procedure.HDPH) +
+  if (!job.budget.Spend(kGeneralPixelWork * BitmapCost(count * procedure.HDPW, procedure.HDPH) +
                         count * BitmapCost(procedure.HDPW, procedure.HDPH) +
                         RecordCost<CJBig2_Bitmap>(count))) {
     return Result::kInvalid;
@@ -72,8 +72,11 @@ Result DecodeHalftoneRegionSegment(const SegmentJob& job) {
   }
   procedure.HPATS = dictionary->patterns;
   if (const auto settled = SettleWithoutDecoding(job, field)) return *settled;
-  // The bit planes of the gray-scale image and the skip bitmap, and its values.
-  const int64_t planes = std::max(CodeLength(procedure.HPATS.size()), 1u) + procedure.HENABLESKIP;
+  // The bit planes of the gray-scale image and the skip bitmap, and its values. Planes decoded
+  // with a skip bitmap take the general routine.
+  const int64_t planes =
+      (std::max(CodeLength(procedure.HPATS.size()), 1u) + procedure.HENABLESKIP) *
+      (procedure.HENABLESKIP ? kGeneralPixelWork : 1);
   const int64_t cells = int64_t{std::max(procedure.HGW, 0)} * std::max(procedure.HGH, 0);
   if (!job.budget.Spend(
           SaturatingAdd(SaturatingMultiply(planes, BitmapCost(procedure.HGW, procedure.HGH)),

@@ -250,7 +250,7 @@ TEST(Jbig2Page, SpendsOnRegionsWhatTheirDataAndPageJustify) {
 
 // Arithmetic data past its end decodes for nothing, so a few bytes of each region could draw the
 // page again and again. Every region here allocates as much, so the bytes requested count the
-// regions decoded: some pages' worth, and the data's share.
+// regions decoded: some pages' worth, and the data's share, fewer where a pixel costs more work.
 TEST(Jbig2Page, DrawsThePageOverOnlyAsOftenAsItsAreaAndDataJustify) {
   constexpr uint32_t kSide = 512;
   constexpr int64_t kArea = int64_t{kSide} * kSide;
@@ -260,12 +260,18 @@ TEST(Jbig2Page, DrawsThePageOverOnlyAsOftenAsItsAreaAndDataJustify) {
     const char* name;
     Segments before;
     Segment region;
+    int64_t pixel_work = 1;
   };
   const Case cases[] = {
       {"generic",
        {},
        {SegmentType::kImmediateGeneric,
         RegionField(kSide, kSide).U8(0).Append(Bytes(8)).Append(flush)}},
+      {"generic, AT pixels moved",
+       {},
+       {SegmentType::kImmediateGeneric,
+        RegionField(kSide, kSide).U8(0).Append(Bytes(8, 1)).Append(flush)},
+       jbig2::kGeneralPixelWork},
       {"refinement of the page",
        {},
        {SegmentType::kImmediateRefinement, RegionField(kSide, kSide).U8(1).Append(flush)}},
@@ -289,7 +295,10 @@ TEST(Jbig2Page, DrawsThePageOverOnlyAsOftenAsItsAreaAndDataJustify) {
     const uint64_t base = BytesRequested(file(1), kLimit);
     const uint64_t per_region = BytesRequested(file(2), kLimit) - base;
     const Bytes many = file(400);
-    const int64_t allowed = ((int64_t{4} << 20) + 16 * kArea + 32 * int64_t(many.size())) / kArea;
+    using jbig2::WorkBudget;
+    const int64_t allowed = (WorkBudget::kFreeUnits + WorkBudget::kPagesWorth * kArea +
+                             WorkBudget::kUnitsPerByte * int64_t(many.size())) /
+                            (c.pixel_work * kArea);
     EXPECT_LE(BytesRequested(many, kLimit), base + per_region * uint64_t(allowed + 1));
   }
 }
