@@ -1,6 +1,7 @@
 // Generic, refinement and halftone regions on their way to the page.
 
 #include "tests/jbig2/decoding.h"
+#include "tests/support/jbig2/pbm.h"
 
 namespace jbig2_test {
 namespace {
@@ -9,6 +10,8 @@ constexpr uint32_t kUnknown = 0xFFFFFFFF;
 constexpr uint16_t kStripesOf8 = 0x8008;
 
 const Picture kScan = Picture::Random(75, 20, 1);
+using namespace std::string_literals;
+
 const Picture kPatch = Picture::Random(30, 9, 2);
 
 TEST(Jbig2Page, DrawsRegionsWithTheirOperatorsOverEitherDefaultPixel) {
@@ -319,6 +322,34 @@ TEST(Jbig2Page, DecodesUnseenPixelsOnlyAsFastAsTheDataJustifies) {
     const uint64_t bound = ((uint64_t{4} << 20) + 32 * file.size()) / 8 + (1 << 18);
     EXPECT_LE(BytesRequested(file, uint64_t{1} << 32), bound);
   }
+}
+
+// A page 0 pixels wide may have as many rows as its height says, each of them empty.
+TEST(Jbig2Page, CostsNothingPerRowOfAPageWithoutPixels) {
+  constexpr int32_t kRows = 795000000;
+  Bytes file = SequentialFile({PageInformation(0, kRows), GenericRegion(kPatch)});
+  EXPECT_LE(BytesRequested(file, uint64_t{1} << 32), 1u << 20);
+  CCodec_Jbig2Module module;
+  const auto stream = KV_CreateMemoryStream(file.data(), file.size(), false);
+  JBig2_PageBuffer page;
+  ASSERT_TRUE(module.DecodeFile(stream.get(), page));
+  const HeapPtr<uint8_t> pixels(page.data);
+  EXPECT_EQ(page.width, 0);
+  EXPECT_EQ(page.height, kRows);
+
+  const auto pbm = [](const JBig2_PageBuffer& rows) {
+    std::pair<int, std::string> written;
+    WritePbm(rows, [&](std::span<const uint8_t> bytes) {
+      ++written.first;
+      written.second.append(bytes.begin(), bytes.end());
+    });
+    return written;
+  };
+  EXPECT_EQ(pbm(page), std::pair(1, "P4\n0 795000000\n"s));
+  // Rows apart are written one by one, rows back to back at once.
+  uint8_t rows[] = {1, 2, 0, 0, 3, 4, 0, 0};
+  EXPECT_EQ(pbm({12, 2, 4, rows}), std::pair(3, "P4\n12 2\n\1\2\3\4"s));
+  EXPECT_EQ(pbm({16, 2, 2, rows}), std::pair(2, "P4\n16 2\n\1\2\0\0"s));
 }
 
 TEST(Jbig2Page, NamesWhatIsWrongWithDamagedData) {
