@@ -14,7 +14,7 @@
  * GetIssuer, GetTemplateName and GetCustomTemplateInfo are the rights-management SDK's own: free
  * them with the SDK's KVRMS_ReleaseBuffer, never with ReleaseBuffer. Arguments named `reserved` go
  * to the SDK unchanged; pass zero. A null pointer for a result makes the call return false (FALSE)
- * without writing anything.
+ * without writing anything and without a box.
  *
  * Some calls report a failure in a modal message box, captioned "RMS Protection", and return only
  * when the user has closed it; each says below whether it may show one, and when. "Internal Server
@@ -98,9 +98,9 @@ HWND CreateKestrelockDlg(int height, int width, HWND parent, int refresh);
 BOOL RMSPreTranslateMessage(MSG* message);
 
 /* The choice in the current dialog. FALSE, with nothing written, when there is no dialog or no
- * template to choose from. Where nothing is selected, the name is empty and the index is -1. Shows
- * "Internal Server Error." with no owner when there is no current dialog, or when memory for the
- * names is short. */
+ * template to choose from. Where nothing is selected, the name is empty and the index is -1. With
+ * every result pointer given, shows "Internal Server Error." with no owner when there is no current
+ * dialog, or when memory for the names is short; a null one never shows a box. */
 BOOL GetCurIssuerAndTemplate(wchar_t** issuer, int* issuer_index, wchar_t** template_name,
                              int* template_index, int* custom);
 
