@@ -80,14 +80,25 @@ int InitPreviousDlgSetting(const wchar_t* issuer, int issuer_index, const wchar_
  * and show, and makes it the current one. Sizes are pixels, the height first; the picker is at
  * least 250 wide and 100 high. With `refresh` 1 the SDK reloads every issuer's templates. Returns
  * null on failure. The host may destroy the window; freeing the library destroys any that is left.
- * Without an SDK, or with one that lacks an entry point for listing, it shows "Internal Server
- * Error." with no owner and returns a window whose lists stay empty (only the issuers are listed
- * when just the templates cannot be). Each failure of the SDK while the lists are filled is shown
- * with `parent` as owner, and the lists stay as far as they were filled.
+ *
+ * Without an SDK, or with one that lacks an entry point that listing the issuers needs
+ * (KVRMSProtector_Create, _Release, _GetIssuerCountII, _GetIssuerII or _GetTemplateCountII, or
+ * KVRMS_ReleaseBuffer), it shows "Internal Server Error." with no owner and returns a window whose
+ * lists stay empty. When the SDK lacks only what the templates need besides, that is
+ * KVRMSProtector_GetTemplateNameIII, or KVRMSCusTemplate_GetCount, _Load, _Release,
+ * _GetIdentificationCount or _GetIdentification, the issuers are listed, that box is shown and no
+ * template is listed.
+ *
+ * These failures of the SDK while the lists are filled are shown, each in a box owned by `parent`,
+ * and leave the lists as far as they were filled: creating a protector, counting the issuers,
+ * counting an issuer's templates, counting the custom templates and loading one. Any other failure
+ * only leaves something out, without a box: an issuer, template or custom template whose name the
+ * SDK fails to give, or the templates of an issuer that seemed to have none and could not be
+ * reloaded. Releasing what the SDK gave is not checked.
  *
  * While it lives, the dialog itself lists the templates again when the user selects another
- * issuer, also by a key that RMSPreTranslateMessage passes on, and then shows the failures of the
- * SDK in boxes that the dialog's top-level window owns. An SDK that lacks an entry point for
+ * issuer, also by a key that RMSPreTranslateMessage passes on, and then shows the same failures of
+ * the SDK in boxes that the dialog's top-level window owns. An SDK that lacks an entry point for
  * listing templates gives "Internal Server Error." there, in a plain box captioned "Tindervane". */
 HWND CreateKestrelockDlg(int height, int width, HWND parent, int refresh);
 

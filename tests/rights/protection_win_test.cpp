@@ -91,7 +91,9 @@ TEST_F(ProtectionTest, AnyFailingStepShowsOneMessageAndProtectsNothing) {
         "KVRMSProtector_IfTemplateNeedWebService", "KVRMSProtector_Protect"}) {
     Fail(entry_point, kFailure, 0);
     EXPECT_FALSE(Encrypt(kCustom)) << entry_point;
-    EXPECT_EQ(TakeMessages(), Texts{kFailureText}) << entry_point;
+    EXPECT_THAT(TakeBoxes(),
+                ElementsAre(testing::FieldsAre(testing::_, kFailureText, testing::_, host())))
+        << entry_point;
   }
 }
 
@@ -118,8 +120,12 @@ TEST_F(ProtectionTest, BothExportsRefuseAnSdkThatLacksAnEntryPoint) {
         "KVRMSCusTemplate_GetCount", "KVRMSCusTemplate_Load", "KVRMSCusTemplate_Release",
         "KVRMSCusTemplate_GetIdentificationCount", "KVRMSCusTemplate_GetIdentification"}) {
     Start(missing);
-    EXPECT_FALSE(Encrypt(kNamed) || IsPpdf(kNamed)) << missing;
-    EXPECT_EQ(TakeMessages(), Texts(2, kInternalError)) << missing;
+    EXPECT_FALSE(Encrypt(kNamed)) << missing;
+    EXPECT_EQ(IsPpdf(kNamed), 0) << missing;
+    EXPECT_THAT(TakeBoxes(),
+                ElementsAre(testing::FieldsAre(testing::_, kInternalError, testing::_, host()),
+                            testing::FieldsAre(testing::_, kInternalError, testing::_, nullptr)))
+        << missing;
   }
   for (const char* missing : {"KVRMSProtector_GetDynamicRevoked", "KVRMSProtector_CheckTemplate",
                               "KVRMSCusTemplate_CheckTemplate", "KVRMSCusTemplate_GetWatermark"}) {
