@@ -252,7 +252,9 @@ TEST_F(DialogTest, AMissingEntryPointIsShownAndLeavesTheListsAlone) {
                               "KVRMSProtector_GetIssuerII", "KVRMSProtector_GetTemplateCountII"}) {
     Start(missing);
     EXPECT_EQ(ItemsOf(CreateEmbedded(), kIssuerList), Texts{}) << missing;
-    EXPECT_EQ(TakeMessages(), Texts{kInternalError}) << missing;
+    EXPECT_THAT(TakeBoxes(),
+                ElementsAre(FieldsAre(L"RMS Protection", kInternalError, L"&OK", nullptr)))
+        << missing;
   }
   for (const char* missing : {"KVRMSProtector_GetTemplateNameIII", "KVRMSCusTemplate_GetCount",
                               "KVRMSCusTemplate_Load", "KVRMSCusTemplate_GetIdentificationCount",

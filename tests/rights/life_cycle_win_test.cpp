@@ -56,12 +56,15 @@ TEST_F(LifeCycleTest, TheEditionPicksTheIdentityAndTheFirstSdkStays) {
                                                              {2, rights::kReaderIdentity},
                                                              {3, rights::kReaderIdentity},
                                                              {1, rights::kEditorIdentity}};
+  const std::filesystem::path other = sandbox_.folder() / "other_sdk.dll";
+  std::filesystem::copy_file(BuiltFile(L"stand_in_sdk.dll"), other);
   const wchar_t* path = sdk_library().path();
   for (const auto& [edition, identity] : steps) {
     EXPECT_TRUE(plugin().CheckRMSIsAvailable(path, edition, host(), 0));
     EXPECT_THAT(TakeCalls(), ElementsAre(SignInCall(identity))) << edition;
-    path = L"version.dll";
+    path = other.c_str();
   }
+  EXPECT_EQ(GetModuleHandleW(L"other_sdk.dll"), nullptr);
 }
 
 TEST_F(LifeCycleTest, OnlyAnOldClientIsInitializedWithoutSignIn) {

@@ -100,10 +100,12 @@ TEST_F(ProtectionTest, AnyFailingStepShowsOneMessageAndProtectsNothing) {
 TEST_F(ProtectionTest, TemplatesThatCannotBeUsedAreExplained) {
   Start();
   EXPECT_FALSE(Encrypt({L"Head Office", 0, L"Board Papers (extended policy)", 3, 0}));
-  EXPECT_THAT(
-      TakeMessages(),
-      ElementsAre(L"You cannot protect the document because the extended policy capability is "
-                  L"turned off, or Azure RMS does not support the extended policies."));
+  EXPECT_THAT(TakeBoxes(),
+              ElementsAre(testing::FieldsAre(
+                  testing::_,
+                  L"You cannot protect the document because the extended policy capability is "
+                  L"turned off, or Azure RMS does not support the extended policies.",
+                  testing::_, host())));
   Fail("KVRMSProtector_SetTemplateIII", 0x8005023E);
   EXPECT_FALSE(Encrypt(kNamed));
   EXPECT_EQ(TakeMessages(), Texts{kNotFound});
