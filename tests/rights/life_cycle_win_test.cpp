@@ -120,8 +120,17 @@ TEST_F(LifeCycleTest, OnlyAnExistingFileIsLoadedAndOnlyByItsExactName) {
     EXPECT_EQ(TakeMessages(), Texts{kInternalError}) << full;
     EXPECT_EQ(GetModuleHandleW(L"sdk.dll"), nullptr) << full;
   }
-  EXPECT_TRUE(plugin().Kestrelock_Initialize((folder / R"(sdk\sdk.dll)").c_str(), host(), 0));
-  EXPECT_NE(GetModuleHandleW(L"sdk.dll"), nullptr);
+
+  // A file without an extension is the one loaded, not the file beside it that has one.
+  std::filesystem::create_directories(folder / "v1.2");
+  std::filesystem::copy_file(BuiltFile(L"stand_in_sdk.dll"), folder / R"(v1.2\sdk)");
+  sandbox_.Write(R"(v1.2\sdk.dll)", "no library");
+  for (const std::wstring& full :
+       {(folder / R"(sdk\sdk.dll)").wstring(), LR"(\\?\)" + (folder / R"(sdk\sdk.dll)").wstring(),
+        (folder / R"(v1.2\sdk)").wstring()}) {
+    Load();
+    EXPECT_TRUE(plugin().Kestrelock_Initialize(full.c_str(), host(), 0)) << full;
+  }
 }
 
 // A copy of a file for as long as it lives.
