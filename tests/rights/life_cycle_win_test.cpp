@@ -133,10 +133,12 @@ TEST_F(LifeCycleTest, OnlyAnExistingFileIsLoadedAndOnlyByItsExactName) {
   }
 }
 
-// A copy of a file for as long as it lives.
+// A copy of a file for as long as it lives. One that a run left behind, when it was stopped or
+// could not remove a copy that was still loaded, is replaced.
 class PlantedFile {
  public:
   PlantedFile(const std::filesystem::path& from, std::filesystem::path to) : path_(std::move(to)) {
+    std::filesystem::remove(path_);
     std::filesystem::copy_file(from, path_);
   }
   PlantedFile(const PlantedFile&) = delete;
