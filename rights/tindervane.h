@@ -49,7 +49,8 @@ BOOL CheckRMSIsAvailable(const wchar_t* sdk_path, int edition, HWND owner, int s
  * The path must be a full one, with its drive or server, in either separator, and must name an
  * existing file exactly: a folder and a name that ends in a dot or a space (which Windows would
  * drop) are refused, and a name without an extension loads as it stands, without the ".dll" that
- * Windows would add. A path that is refused counts as a missing SDK. What the library controls is
+ * Windows would add; in the literal form, which begins with "\\?\", such a name cannot be loaded.
+ * A path that is refused or cannot be loaded counts as a missing SDK. What the library controls is
  * where the SDK and the libraries in its import table come from: the SDK from that path alone,
  * those libraries from the SDK's folder and then the system folder, never from the current folder
  * or the host's (though one of the same name that the process has already loaded serves as it
