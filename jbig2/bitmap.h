@@ -18,26 +18,6 @@ constexpr JBig2_ComposeOp ComposeOpFromField(uint32_t field) {
   return static_cast<JBig2_ComposeOp>((field & 7) == 4 ? 4 : field & 3);
 }
 
-// Arithmetic data never runs out, and instance counts and grids come from the data, so a few bytes
-// could ask for drawing without end. A region may draw only so many times its own area, which no
-// picture comes near.
-class PaintBudget {
- public:
-  PaintBudget(int64_t width, int64_t height) : left_(kFreeArea + kMaxOverdraw * width * height) {}
-
-  // False once the drawings so far have covered more than the budget.
-  [[nodiscard]] bool Spend(int64_t area) {
-    left_ -= area;
-    return left_ >= 0;
-  }
-
- private:
-  static constexpr int64_t kMaxOverdraw = 256;
-  static constexpr int64_t kFreeArea = 1 << 20;
-
-  int64_t left_;
-};
-
 // Left and top are inclusive, right and bottom are not.
 struct Rect {
   bool IsEmpty() const { return left >= right || top >= bottom; }

@@ -71,14 +71,40 @@ Result EndStripe(const SegmentJob& job) {
 }
 
 // A page that a second page information replaces is never shown, and a few bytes could make and
-// fill pages of gigabytes that way. The replaced page is paid for as unseen, and the budget serves
-// the new page alone.
+// fill pages of gigabytes that way. The replaced page is paid for without its own allowance, and
+// the budget serves the new page alone.
 Result BeginPage(CJBig2_DecodeContext& context) {
   if (context.page.has_begun()) {
-    context.budget.ForgetPage();
+    context.budget.ServePage(0);
     if (!context.budget.Spend(context.page.Area())) return Result::kInvalid;
   }
   return context.page.Begin(context.reader);
+}
+
+// The page that the stream's first page information segment makes, found before decoding, so that
+// the dictionaries that come before that segment may spend as much as those after it. 0 when none
+// comes before a segment of unknown length. A random-access file has its headers read, and the
+// data parts follow them in order.
+int64_t PageAreaAhead(const CJBig2_DecodeContext& context) {
+  const auto data = context.reader.data();
+  if (context.kind == StreamKind::kRandomAccessFile) {
+    uint64_t offset = context.reader.position();
+    for (const CJBig2_SegmentRecord& segment : context.segments.records) {
+      if (segment.type == SegmentType::kPageInformation)
+        return PageAreaOf(data.subspan(std::min<uint64_t>(offset, data.size())));
+      if (segment.data_length == kUnknownLength) return 0;
+      offset += segment.data_length;
+    }
+    return 0;
+  }
+  ByteReader in(context.reader.Rest());
+  while (in.remaining() >= kMinSegmentHeaderSize) {
+    const auto segment = SkipSegmentHeader(in);
+    if (!segment) return 0;
+    if (segment->type == SegmentType::kPageInformation) return PageAreaOf(in.Rest());
+    if (segment->data_length == kUnknownLength || !in.Skip(segment->data_length)) return 0;
+  }
+  return 0;
 }
 
 Result DecodeSegment(CJBig2_DecodeContext& context, CJBig2_SegmentRecord& segment,
@@ -154,10 +180,14 @@ Result DecodeSegments(CJBig2_DecodeContext& context, IKV_Pause* pause) {
   if (context.kind == StreamKind::kFile) {
     if (const Result result = ReadFileHeader(context); result != Result::kOk) return result;
   }
+  if (!context.global && context.segments.decoded_count == 0 && !context.page.bitmap())
+    context.budget.ServePage(PageAreaAhead(context));
   do {
     if (!context.paused_region) {
       if (const Result result = EnterSegment(context); result != Result::kOk) return result;
     }
+    // It may have grown, or been replaced.
+    if (context.page.bitmap()) context.budget.ServePage(context.page.Area());
     CJBig2_SegmentRecord& segment = context.segments.records[context.segments.decoded_count];
     const Result result =
         DecodeSegment(context, segment, context.page.IsSettled() ? pause : nullptr);
@@ -187,6 +217,7 @@ jbig2::ContextPtr JBig2_CreateContext(CJBig2_Module* module, const JBig2_Embedde
 
   auto globals = jbig2::NewContext(module, stream.globals, jbig2::StreamKind::kEmbedded);
   if (!globals) return nullptr;
+  globals->global = true;
   globals->cache = cache;
   globals->global_key = stream.global_key;
   context->segments.globals = &globals->segments;
@@ -213,6 +244,8 @@ Result JBig2_DecodeFirstPage(CJBig2_DecodeContext& context, const JBig2_PageBuff
 
 Result JBig2_DecodeFirstPageBitmap(CJBig2_DecodeContext& context, JBig2_PageBuffer& page,
                                    IKV_Pause* pause) {
+  if (context.global_context && context.kind == jbig2::StreamKind::kEmbedded)
+    context.global_context->budget.ServePage(jbig2::PageAreaAhead(context));
   if (const Result result = jbig2::DecodeGlobals(context); result != Result::kOk) return result;
   if (const Result result = JBig2_ContinueContext(context, pause); result != Result::kOk)
     return result;

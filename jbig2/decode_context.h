@@ -44,10 +44,11 @@ struct CJBig2_DecodeContext {
   jbig2::ContextPtr global_context;
   jbig2::SegmentList segments;
   jbig2::Page page;
-  jbig2::PixelBudget budget;
+  jbig2::WorkBudget budget;
   std::optional<jbig2::GenericRegionSegment> paused_region;
 
-  // Set only in a context over global data.
+  // Set only in a context over global data, which serves the page of the stream that uses it.
+  bool global = false;
   CJBig2_GlobalSymbolCache* cache = nullptr;
   int32_t global_key = 0;
 };

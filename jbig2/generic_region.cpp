@@ -38,9 +38,11 @@ constexpr uint32_t LowBits(int count) { return (1u << count) - 1; }
 // Three bytes of an earlier row: the one over the byte being decoded and its two neighbours.
 class RowWindow {
  public:
-  RowWindow(const CJBig2_Bitmap& region, int32_t y) {
+  RowWindow() = default;
+  // Row -1 reads white. `first_byte` is the byte that the first CenterOn names.
+  RowWindow(const CJBig2_Bitmap& region, int32_t y, int32_t first_byte = 0) {
     if (y >= 0) row_ = {region.Row(y), static_cast<size_t>(region.stride())};
-    CenterOn(-1);
+    CenterOn(first_byte - 1);
   }
 
   void CenterOn(int32_t byte) {
@@ -63,7 +65,56 @@ class RowWindow {
   uint32_t bits_ = 0;
 };
 
-// Decodes row `y`, which is still white. Only the general form honours moved AT pixels and SKIP.
+// An AT pixel placed anywhere: in a row above, read through a window of that row moved by whole
+// bytes, eight pixels at a time; in the row being decoded, from the pixels just decoded, or from
+// the bitmap when it lies further back than those hold. One that is not decoded yet reads white.
+class AtReader {
+ public:
+  AtReader() = default;
+  AtReader(const CJBig2_Bitmap& region, int32_t y, AtPixel at, int context_bit)
+      : window_(region, at.y < 0 ? y + at.y : -1, at.x >> 3),
+        byte_offset_(at.x >> 3),
+        bit_offset_(at.x & 7),
+        context_bit_(context_bit),
+        in_row_(at.y == 0 && at.x < 0),
+        back_(-at.x) {}
+
+  bool in_row() const { return in_row_; }
+
+  // A row above: moves on to byte `byte` and adds its bits for pixels 0 to 7 to `contexts`.
+  // False when all are white.
+  bool AddByte(int32_t byte, std::span<uint32_t, 8> contexts) {
+    window_.CenterOn(byte + byte_offset_);
+    const uint32_t bits = window_.Take({8, bit_offset_}, 7);
+    if (bits == 0) return false;
+    for (int pixel = 0; pixel < 8; ++pixel)
+      contexts[pixel] |= (bits >> (7 - pixel) & 1) << context_bit_;
+    return true;
+  }
+
+  // The row being decoded: the context bit for pixel x, with `decoded` as DecodeRow keeps it.
+  uint32_t TakeInRow(const CJBig2_Bitmap& region, int64_t x, int64_t y, uint32_t decoded) const {
+    const uint32_t pixel = back_ <= 32 ? decoded >> (back_ - 1) & 1 : region.GetPixel(x - back_, y);
+    return pixel << context_bit_;
+  }
+
+  // Whether, in the row being decoded, it reads white for all eight pixels of the next byte if
+  // they decode white.
+  bool IsWhiteInRow(uint32_t decoded) const {
+    return back_ <= 32 && (decoded >> std::max(back_ - 8, 0) & LowBits(std::min(back_, 8))) == 0;
+  }
+
+ private:
+  RowWindow window_;
+  int32_t byte_offset_ = 0;
+  int bit_offset_ = 0;
+  int context_bit_ = 0;
+  bool in_row_ = false;
+  int back_ = 0;  // pixels back along the row being decoded
+};
+
+// Decodes row `y`, which is still white. Only the general form honours moved AT pixels and SKIP;
+// it keeps each AT pixel in a window of its own row, so that it reads no pixel twice.
 template <uint32_t kNumber, bool kGeneral>
 void DecodeRow(const CJBig2_GenericRegionDecoder& parameters, CJBig2_Bitmap& region, int32_t y,
                CJBig2_MQDecoder& shared_mq, JBig2_MQContext* contexts) {
@@ -74,13 +125,35 @@ void DecodeRow(const CJBig2_GenericRegionDecoder& parameters, CJBig2_Bitmap& reg
   const int32_t width = region.width();
   uint32_t decoded = 0;  // the row so far, its last pixel lowest
 
+  // The AT pixels of rows above, then those of this row.
+  std::array<AtReader, 4> at;
+  size_t above_count = 0, at_count = 0;
+  uint32_t at_mask = 0;  // the bits of the nominal AT pixels, which the general form replaces
+  if constexpr (kGeneral) {
+    for (const bool in_row : {false, true}) {
+      for (size_t i = 0; i < kShape.at_count; ++i) {
+        const AtReader reader(region, y, parameters.GBAT[i], kShape.at_bits[i]);
+        if (reader.in_row() == in_row) at[at_count++] = reader;
+      }
+      if (!in_row) above_count = at_count;
+    }
+    for (size_t i = 0; i < kShape.at_count; ++i) at_mask |= 1u << kShape.at_bits[i];
+  }
+
   for (int32_t byte = 0; byte * 8 < width; ++byte) {
     above.CenterOn(byte);
     above2.CenterOn(byte);
+    std::array<uint32_t, 8> from_above = {};
+    bool at_white = true;
+    if constexpr (kGeneral) {
+      for (size_t i = 0; i < above_count; ++i) at_white &= !at[i].AddByte(byte, from_above);
+      for (size_t i = above_count; i < at_count; ++i) at_white &= at[i].IsWhiteInRow(decoded);
+    }
     const int pixels = std::min(width - byte * 8, 8);
-    if (!kGeneral && (decoded & LowBits(kShape.current.count)) == 0 &&
-        above.IsWhite(kShape.above) && above2.IsWhite(kShape.above2) &&
+    if ((decoded & LowBits(kShape.current.count)) == 0 && above.IsWhite(kShape.above) &&
+        above2.IsWhite(kShape.above2) && at_white && !parameters.SKIP &&
         mq.SkipZeros(contexts[0], pixels)) {
+      decoded <<= pixels;
       continue;
     }
 
@@ -89,19 +162,17 @@ void DecodeRow(const CJBig2_GenericRegionDecoder& parameters, CJBig2_Bitmap& reg
                          above.Take(kShape.above, pixel) << kShape.current.count |
                          above2.Take(kShape.above2, pixel)
                              << (kShape.current.count + kShape.above.count);
-      decoded <<= 1;
       if constexpr (kGeneral) {
         const int64_t x = byte * 8 + pixel;
+        context = (context & ~at_mask) | from_above[pixel];
+        for (size_t i = above_count; i < at_count; ++i)
+          context |= at[i].TakeInRow(region, x, y, decoded);
+        decoded <<= 1;
         if (parameters.SKIP && parameters.SKIP->GetPixel(x, y)) continue;
-        for (size_t i = 0; i < kShape.at_count; ++i) {
-          const AtPixel at = parameters.GBAT[i];
-          context &= ~(1u << kShape.at_bits[i]);
-          context |= region.GetPixel(x + at.x, int64_t{y} + at.y) << kShape.at_bits[i];
-        }
+      } else {
+        decoded <<= 1;
       }
       decoded |= JBig2_MQDecode(mq, contexts[context]);
-      // An AT pixel may lie in this very byte.
-      if constexpr (kGeneral) out[byte] = static_cast<uint8_t>(decoded << (7 - pixel));
     }
     out[byte] = static_cast<uint8_t>(decoded << (8 - pixels));
   }
@@ -120,6 +191,8 @@ constexpr decltype(&DecodeRow<0, false>) kRowDecoders[][2] = {
 
 namespace jbig2 {
 
+bool IsNominal(uint32_t template_number, const GenericAtPixels& at, bool skip);
+
 size_t GenericContextCount(uint32_t template_number) {
   return size_t{1} << kTemplates[template_number].ContextBits();
 }
@@ -130,6 +203,15 @@ size_t GenericAtPixelCount(uint32_t template_number) {
 
 GenericAtPixels NominalAtPixels(uint32_t template_number) {
   return kTemplates[template_number].nominal_at;
+}
+
+bool IsNominal(uint32_t template_number, const GenericAtPixels& at, bool skip) {
+  const Template& shape = kTemplates[template_number];
+  return !skip && std::equal(at.begin(), at.begin() + shape.at_count, shape.nominal_at.begin());
+}
+
+int64_t PixelWork(uint32_t template_number, const GenericAtPixels& at, bool skip) {
+  return IsNominal(template_number, at, skip) ? 1 : kGeneralPixelWork;
 }
 
 }  // namespace jbig2
@@ -165,9 +247,7 @@ JBig2_DecodeStatus CJBig2_GenericRegionDecoder::ResumeDecode(IKV_Pause* pause) {
 
 JBig2_DecodeStatus CJBig2_GenericRegionDecoder::DecodeTemplateProgressive(IKV_Pause* pause) {
   const Template& shape = kTemplates[GBTEMPLATE];
-  const bool nominal =
-      !SKIP && std::equal(GBAT.begin(), GBAT.begin() + shape.at_count, shape.nominal_at.begin());
-  const auto decode_row = kRowDecoders[GBTEMPLATE][!nominal];
+  const auto decode_row = kRowDecoders[GBTEMPLATE][!jbig2::IsNominal(GBTEMPLATE, GBAT, SKIP)];
 
   const int32_t first_row = next_row_;
   status_ = JBig2_DecodeStatus::kFinished;

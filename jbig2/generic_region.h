@@ -27,6 +27,11 @@ size_t GenericContextCount(uint32_t template_number);
 size_t GenericAtPixelCount(uint32_t template_number);
 GenericAtPixels NominalAtPixels(uint32_t template_number);
 
+// Budget units a decoded pixel costs (see WorkBudget): the general routine, which serves moved AT
+// pixels and a SKIP bitmap, takes up to three times as long a pixel as the nominal one.
+inline constexpr int64_t kGeneralPixelWork = 3;
+int64_t PixelWork(uint32_t template_number, const GenericAtPixels& at, bool skip);
+
 }  // namespace jbig2
 
 class CJBig2_GenericRegionDecoder {

@@ -114,14 +114,13 @@ std::optional<CJBig2_Bitmap> RenderHalftone(const CJBig2_HalftoneRegionDecoder& 
   if (!values) return std::nullopt;
   const uint16_t* value = values->data();
   const int32_t HPW = p.HPATS[0].width(), HPH = p.HPATS[0].height();
-  jbig2::PaintBudget budget(p.HBW, p.HBH);
   const bool drawn = ForEachCell(p, [&](const GridCell& cell) {
     const size_t index = std::min<size_t>(*value++, p.HPATS.size() - 1);
     // A pattern wholly outside the region changes nothing.
     const int64_t visible = Overlap(cell.x, HPW, p.HBW) * Overlap(cell.y, HPH, p.HBH);
     if (visible == 0) return true;
     p.HPATS[index].Compose(*region, cell.x, cell.y, p.HCOMBOP);
-    return budget.Spend(visible) && p.budget->Draw(visible);
+    return p.budget->Spend(visible);
   });
   if (!drawn) return std::nullopt;
   return region;

@@ -8,7 +8,7 @@
 #include "jbig2/bitmap.h"
 #include "jbig2/dictionaries.h"
 #include "jbig2/mq_decoder.h"
-#include "jbig2/pixel_budget.h"
+#include "jbig2/work_budget.h"
 
 struct CJBig2_PatternDictionaryDecoder {
   std::optional<CJBig2_PatternDictionary> DecodeArith(CJBig2_MQDecoder& mq,
@@ -44,7 +44,7 @@ struct CJBig2_HalftoneRegionDecoder {
 
   CJBig2_Module* module;
   // Pays for the patterns drawn into the region. Never null.
-  jbig2::PixelBudget* budget = nullptr;
+  jbig2::WorkBudget* budget = nullptr;
   int32_t HBW = 0;
   int32_t HBH = 0;
   uint32_t HTEMPLATE = 0;

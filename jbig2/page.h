@@ -32,6 +32,11 @@ struct JBig2_RegionField {
 
 namespace jbig2 {
 
+// The area of the page that a page information segment whose data is `data` makes; 0 when the data
+// is too short or no page of that size can be made. A page of unknown height counts as its stripe
+// size.
+int64_t PageAreaOf(std::span<const uint8_t> data);
+
 class Page {
  public:
   explicit Page(CJBig2_Module* module) : module_(module) {}

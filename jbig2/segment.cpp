@@ -61,6 +61,16 @@ Result ReadHeaderFields(CJBig2_Module* module, ByteReader& in, CJBig2_SegmentRec
 
 }  // namespace
 
+std::optional<SegmentOutline> SkipSegmentHeader(ByteReader& in) {
+  uint32_t number = 0, count = 0, data_length = 0;
+  uint8_t flags = 0;
+  if (!in.ReadBE(number, flags) || ReadReferredCount(in, count) != Result::kOk) return std::nullopt;
+  const size_t width = number <= 256 ? 1 : number <= 65536 ? 2 : 4;
+  if (!in.Skip(count * width + (Bit(flags, 6) ? 4 : 1)) || !in.ReadBE(data_length))
+    return std::nullopt;
+  return SegmentOutline{static_cast<SegmentType>(Bits(flags, 0, 6)), data_length};
+}
+
 Result ReadSegmentHeader(CJBig2_Module* module, CJBig2_DataReader& reader,
                          CJBig2_SegmentRecord& segment) {
   segment.header_offset = reader.position();

@@ -85,6 +85,15 @@ namespace jbig2 {
 Result ReadSegmentHeader(CJBig2_Module* module, CJBig2_DataReader& reader,
                          CJBig2_SegmentRecord& segment);
 
+struct SegmentOutline {
+  SegmentType type;
+  uint32_t data_length;
+};
+
+// Moves past the header at the reader's position, reporting nothing. Nothing for a header that
+// cannot be read.
+std::optional<SegmentOutline> SkipSegmentHeader(ByteReader& in);
+
 // The segments of one stream in reading order. In a random-access file all are listed before the
 // first is decoded.
 struct SegmentList {

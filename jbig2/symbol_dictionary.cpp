@@ -216,7 +216,7 @@ class DictionaryBuilder {
     if constexpr (Source::kHuffman) {
       return widths_.Append(width);  // paid for with the collective bitmap
     } else {
-      if (!PayFor(width, height_)) return false;
+      if (!PayFor(width, height_, jbig2::PixelWork(p_.SDTEMPLATE, p_.SDAT, false))) return false;
       CJBig2_GenericRegionDecoder generic(p_.module);
       generic.GBW = width;
       generic.GBH = height_;
@@ -226,10 +226,8 @@ class DictionaryBuilder {
     }
   }
 
-  // A size that cannot be made fails on its own, with its message.
-  bool PayFor(int64_t width, int64_t height) const {
-    return !CJBig2_Bitmap::IsAllowedSize(width, height) ||
-           p_.budget->Spend(jbig2::BitmapCost(width, height));
+  bool PayFor(int64_t width, int64_t height, int64_t pixel_work = 1) const {
+    return p_.budget->PayForBitmap(width, height, pixel_work);
   }
 
   // 6.5.8.2.2.
@@ -274,8 +272,7 @@ class DictionaryBuilder {
       int64_t total_width = 0;
       for (const int32_t width : widths_) total_width += width;
       const auto pay = [&] {  // for the collective bitmap and the symbols cut from it
-        return !CJBig2_Bitmap::IsAllowedSize(total_width, height_) ||
-               p_.budget->Spend(2 * jbig2::BitmapCost(total_width, height_));
+        return p_.budget->PayForBitmap(total_width, height_, 2);
       };
       const auto collective = source_.ReadCollectiveBitmap(total_width, height_, pay);
       if (!collective) return false;

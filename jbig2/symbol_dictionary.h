@@ -9,8 +9,8 @@
 #include "jbig2/dictionaries.h"
 #include "jbig2/generic_region.h"
 #include "jbig2/huffman_table.h"
-#include "jbig2/pixel_budget.h"
 #include "jbig2/refinement_region.h"
+#include "jbig2/work_budget.h"
 
 namespace jbig2 {
 
@@ -31,7 +31,7 @@ struct CJBig2_SymbolDictionaryDecoder {
 
   CJBig2_Module* module;
   // Pays for the symbols, which are not drawn as they are decoded. Never null.
-  jbig2::PixelBudget* budget = nullptr;
+  jbig2::WorkBudget* budget = nullptr;
   bool SDREFAGG = false;
   std::span<const CJBig2_Bitmap* const> SDINSYMS = {};
   uint32_t SDNUMNEWSYMS = 0;

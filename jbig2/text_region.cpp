@@ -6,8 +6,8 @@ namespace {
 
 using jbig2::Corner;
 
-// A few bytes can ask for 2^32 instances, so each counts against the paint budget as a small glyph
-// at least, whatever it draws.
+// A few bytes can ask for 2^32 instances, so each is paid for as a small glyph at least, whatever
+// it draws: decoding an instance's values takes about as long as drawing that many pixels.
 constexpr int64_t kMinInstanceArea = 256;
 
 // Coordinates wrap at 32 bits.
@@ -18,7 +18,7 @@ class TextPainter {
  public:
   TextPainter(const CJBig2_TextRegionDecoder& parameters, jbig2::InstanceSource& source,
               CJBig2_Bitmap& region)
-      : p_(parameters), source_(source), region_(region), budget_(p_.SBW, p_.SBH) {}
+      : p_(parameters), source_(source), region_(region) {}
 
   bool PaintStrips() {
     const int64_t SBSTRIPS = 1 << p_.LOGSBSTRIPS;
@@ -93,10 +93,7 @@ class TextPainter {
                              source_.Name());
       return std::nullopt;
     }
-    // A size that cannot be made fails on its own, with its message.
-    const bool paid = !CJBig2_Bitmap::IsAllowedSize(width, height) ||
-                      p_.budget->Spend(jbig2::BitmapCost(width, height));
-    if (!Spend(width * height) || !paid) return std::nullopt;
+    if (!p_.budget->PayForBitmap(width, height)) return std::nullopt;
     return source_.Refine({.module = p_.module,
                            .GRW = static_cast<int32_t>(width),
                            .GRH = static_cast<int32_t>(height),
@@ -123,15 +120,11 @@ class TextPainter {
     return true;
   }
 
-  bool Spend(int64_t area) {
-    const int64_t cost = std::max(area, kMinInstanceArea);
-    return budget_.Spend(cost) && p_.budget->Draw(cost);
-  }
+  bool Spend(int64_t area) { return p_.budget->Spend(std::max(area, kMinInstanceArea)); }
 
   const CJBig2_TextRegionDecoder& p_;
   jbig2::InstanceSource& source_;
   CJBig2_Bitmap& region_;
-  jbig2::PaintBudget budget_;
   uint64_t instances_ = 0;
   int32_t strip_t_ = 0;
   int32_t current_s_ = 0;

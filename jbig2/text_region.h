@@ -7,7 +7,7 @@
 
 #include "jbig2/bitmap.h"
 #include "jbig2/instance_source.h"
-#include "jbig2/pixel_budget.h"
+#include "jbig2/work_budget.h"
 
 namespace jbig2 {
 
@@ -28,8 +28,8 @@ struct CJBig2_TextRegionDecoder {
   std::optional<CJBig2_Bitmap> Decode(jbig2::InstanceSource& source) const;
 
   CJBig2_Module* module;
-  // Pays for the refined instances, which are not drawn as they are decoded. Never null.
-  jbig2::PixelBudget* budget = nullptr;
+  // Pays for the instances and their refinements. Never null.
+  jbig2::WorkBudget* budget = nullptr;
   bool SBREFINE = false;
   int32_t SBW = 0;
   int32_t SBH = 0;

@@ -21,31 +21,17 @@ bool ReadRefinementAt(CJBig2_DataReader& reader, RefinementTemplate& shape) {
   return shape.number != 0 || ReadAtPixels(reader, shape.at);
 }
 
-bool Spend(const SegmentJob& job, int64_t pixels) {
-  job.budget.ServePage(job.page.Area());
-  return job.budget.Spend(pixels);
-}
-
-bool SpendOnPage(const SegmentJob& job, int64_t unseen, int64_t drawn) {
-  job.budget.ServePage(job.page.Area());
-  return job.budget.Spend(unseen) && job.budget.Draw(drawn);
-}
-
-std::optional<Result> SettleWithoutDecoding(const SegmentJob& job, const JBig2_RegionField& field) {
-  // A size that cannot be made fails on its own, with its message.
-  if (!CJBig2_Bitmap::IsAllowedSize(field.width, field.height)) return std::nullopt;
+std::optional<Result> SettleWithoutDecoding(const SegmentJob& job, const JBig2_RegionField& field,
+                                            int64_t pixel_work) {
   const int64_t area = int64_t{std::max(field.width, 0)} * std::max(field.height, 0);
-  const int64_t cost = BitmapCost(field.width, field.height);
-  if (job.segment.IsIntermediateRegion()) {
-    if (Spend(job, cost)) return std::nullopt;
-    return Result::kInvalid;
-  }
-  const Rect visible = job.page.VisiblePart(field);
   const uint64_t end = uint64_t{job.segment.data_offset} + job.segment.data_length;
-  if (visible.IsEmpty() && area > 0 && job.segment.data_length != kUnknownLength &&
-      end <= UINT32_MAX)
+  if (!job.segment.IsIntermediateRegion() &&
+      CJBig2_Bitmap::IsAllowedSize(field.width, field.height) &&
+      job.page.VisiblePart(field).IsEmpty() && area > 0 &&
+      job.segment.data_length != kUnknownLength && end <= UINT32_MAX) {
     return job.page.MakeRoom(field) ? Result::kOk : Result::kInvalid;
-  if (SpendOnPage(job, cost - visible.Area(), visible.Area())) return std::nullopt;
+  }
+  if (job.budget.PayForBitmap(field.width, field.height, pixel_work)) return std::nullopt;
   return Result::kInvalid;
 }
 
@@ -67,7 +53,8 @@ bool GatherSymbols(const SegmentJob& job, SymbolList& symbols) {
   for (const uint32_t number : job.segment.referred_to) {
     const auto* dictionary = job.segments.FindResult<CJBig2_SymbolDictionary>(number);
     if (!dictionary) continue;
-    if (!Spend(job, RecordCost<const CJBig2_Bitmap*>(dictionary->symbols.size()))) return false;
+    if (!job.budget.Spend(RecordCost<const CJBig2_Bitmap*>(dictionary->symbols.size())))
+      return false;
     for (const auto& symbol : dictionary->symbols) {
       if (!symbols.Append(symbol ? &*symbol : nullptr)) return false;
     }

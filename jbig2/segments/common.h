@@ -25,17 +25,13 @@ auto WithMQDecoder(CJBig2_DataReader& reader, Procedure procedure) {
   return result;
 }
 
-// Spends from the stream's budget, with the page as it stands.
-[[nodiscard]] bool Spend(const SegmentJob& job, int64_t pixels);
-// Spends `unseen` pixels as above, and draws `drawn` pixels of the page.
-[[nodiscard]] bool SpendOnPage(const SegmentJob& job, int64_t unseen, int64_t drawn);
-
 // Settles a region before it is decoded, when decoding it is of no use: an immediate region that
 // lies wholly off the page changes nothing, and is passed over when its data has a declared end
-// (so that the next segment is found where it was). Otherwise pays for the pixels of the region
-// that will not reach the page, all of them for an intermediate region, and refuses the region
-// when the budget is spent. A region of a size that no bitmap can have is left to fail.
-std::optional<Result> SettleWithoutDecoding(const SegmentJob& job, const JBig2_RegionField& field);
+// (so that the next segment is found where it was). Otherwise pays for the region's pixels, and
+// refuses the region when the budget is spent. A region of a size that no bitmap can have is left
+// to fail. A pixel costs `pixel_work` units to decode.
+std::optional<Result> SettleWithoutDecoding(const SegmentJob& job, const JBig2_RegionField& field,
+                                            int64_t pixel_work = 1);
 
 // Keeps an intermediate region for a later refinement, and draws an immediate one.
 Result DeliverRegion(const SegmentJob& job, const JBig2_RegionField& field,

@@ -49,14 +49,15 @@ Result GenericRegionSegment::ReadHeader(const SegmentJob& job) {
 // would have.
 std::optional<Result> GenericRegionSegment::SettleRows(const SegmentJob& job) {
   if (!CJBig2_Bitmap::IsAllowedSize(procedure_.GBW, procedure_.GBH)) return std::nullopt;
-  if (job.segment.IsIntermediateRegion()) return SettleWithoutDecoding(job, field_);
+  // MMR costs less a pixel than the arithmetic decoder, which gives the unit.
+  const int64_t work = MMR_ ? 1 : PixelWork(procedure_.GBTEMPLATE, procedure_.GBAT, false);
+  if (job.segment.IsIntermediateRegion()) return SettleWithoutDecoding(job, field_, work);
   // Drawing it would fail.
   if (!IsWithinOffsetLimit(field_.x, field_.y)) return Result::kInvalid;
   const Rect visible = job.page.VisiblePart(field_);
-  if (visible.IsEmpty()) return SettleWithoutDecoding(job, field_);
+  if (visible.IsEmpty()) return SettleWithoutDecoding(job, field_, work);
   procedure_.GBH = visible.bottom;
-  if (SpendOnPage(job, BitmapCost(procedure_.GBW, procedure_.GBH) - visible.Area(), visible.Area()))
-    return std::nullopt;
+  if (job.budget.PayForBitmap(procedure_.GBW, procedure_.GBH, work)) return std::nullopt;
   return Result::kInvalid;
 }
 

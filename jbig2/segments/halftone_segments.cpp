@@ -34,11 +34,11 @@ Result DecodePatternDictionarySegment(const SegmentJob& job) {
     return job.Fail(Result::kOverLimit, "pattern dictionary segment : too max gray max.");
   procedure.GRAYMAX = static_cast<uint16_t>(gray_max);
   procedure.HDTEMPLATE = TemplateOf(flags);
-  // The collective bitmap, and the patterns cut from it.
+  // The collective bitmap, whose first AT pixel is always moved, and the patterns cut from it.
   const int64_t count = int64_t{gray_max} + 1;
-  if (!Spend(job, BitmapCost(count * procedure.HDPW, procedure.HDPH) +
-                      count * BitmapCost(procedure.HDPW, procedure.HDPH) +
-                      RecordCost<CJBig2_Bitmap>(count))) {
+  if (!job.budget.Spend(kGeneralPixelWork * BitmapCost(count * procedure.HDPW, procedure.HDPH) +
+                        count * BitmapCost(procedure.HDPW, procedure.HDPH) +
+                        RecordCost<CJBig2_Bitmap>(count))) {
     return Result::kInvalid;
   }
   return KeepResult(job, RunProcedure(job, procedure, flags));
@@ -72,12 +72,15 @@ Result DecodeHalftoneRegionSegment(const SegmentJob& job) {
   }
   procedure.HPATS = dictionary->patterns;
   if (const auto settled = SettleWithoutDecoding(job, field)) return *settled;
-  // The bit planes of the gray-scale image and the skip bitmap, and its values.
-  const int64_t planes = std::max(CodeLength(procedure.HPATS.size()), 1u) + procedure.HENABLESKIP;
+  // The bit planes of the gray-scale image and the skip bitmap, and its values. Planes decoded
+  // with a skip bitmap take the general routine.
+  const int64_t planes =
+      (std::max(CodeLength(procedure.HPATS.size()), 1u) + procedure.HENABLESKIP) *
+      (procedure.HENABLESKIP ? kGeneralPixelWork : 1);
   const int64_t cells = int64_t{std::max(procedure.HGW, 0)} * std::max(procedure.HGH, 0);
-  if (!Spend(job,
-             SaturatingAdd(SaturatingMultiply(planes, BitmapCost(procedure.HGW, procedure.HGH)),
-                           RecordCost<uint16_t>(cells)))) {
+  if (!job.budget.Spend(
+          SaturatingAdd(SaturatingMultiply(planes, BitmapCost(procedure.HGW, procedure.HGH)),
+                        RecordCost<uint16_t>(cells)))) {
     return Result::kInvalid;
   }
   return DeliverRegion(job, field, RunProcedure(job, procedure, flags));

@@ -9,8 +9,8 @@
 #include "jbig2/generic_region.h"
 #include "jbig2/global_symbol_cache.h"
 #include "jbig2/page.h"
-#include "jbig2/pixel_budget.h"
 #include "jbig2/segment.h"
+#include "jbig2/work_budget.h"
 
 namespace jbig2 {
 
@@ -25,7 +25,7 @@ struct SegmentJob {
   CJBig2_SegmentRecord& segment;
   const SegmentList& segments;
   Page& page;
-  PixelBudget& budget;
+  WorkBudget& budget;
 };
 
 // `cache` is null unless the segment lies in global data.

@@ -121,15 +121,17 @@ TEST_F(Jbig2Coding, ExpandsTheRunsOfASymbolIdCode) {
 }
 
 TEST_F(Jbig2Coding, DecodesGenericRegionsOfEveryFormWholeAndPaused) {
-  const jbig2::GenericAtPixels moved = {{{-1, 0}, {127, -1}, {-200, 0}, {2, 1}}};
+  // Beside, behind and beyond the pixel, in rows above and below, near and far.
+  const jbig2::GenericAtPixels moved[] = {{{{-1, 0}, {127, -1}, {-200, 0}, {2, 1}}},
+                                          {{{-20, 0}, {-128, -3}, {5, -2}, {-9, -1}}}};
   for (const int width : {1, 8, 31, 32, 101}) {
     const Picture skip = Picture::Random(width, 14, 7);
-    for (uint32_t form = 0; form < 24; ++form) {
+    for (uint32_t form = 0; form < 32; ++form) {
       SCOPED_TRACE(testing::Message() << "width " << width << ", form " << form);
       ArithWriter::GenericOptions options{.number = form % 4,
                                           .typical_prediction = form / 4 % 2 == 1};
       Picture picture = Picture::Random(width, 14, form);
-      if (form / 8 == 1) options.at = moved;
+      if (form / 8 == 1 || form / 8 == 3) options.at = moved[form / 8 / 2];
       if (form / 8 == 2) {
         options.skip = &skip;
         picture.Draw(skip, 0, 0).Draw(skip, 0, 0, JBig2_ComposeOp::kXor);

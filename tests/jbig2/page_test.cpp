@@ -1,6 +1,7 @@
 // Generic, refinement and halftone regions on their way to the page.
 
 #include "tests/jbig2/decoding.h"
+#include "tests/support/jbig2/pbm.h"
 
 namespace jbig2_test {
 namespace {
@@ -9,6 +10,8 @@ constexpr uint32_t kUnknown = 0xFFFFFFFF;
 constexpr uint16_t kStripesOf8 = 0x8008;
 
 const Picture kScan = Picture::Random(75, 20, 1);
+using namespace std::string_literals;
+
 const Picture kPatch = Picture::Random(30, 9, 2);
 
 TEST(Jbig2Page, DrawsRegionsWithTheirOperatorsOverEitherDefaultPixel) {
@@ -191,7 +194,8 @@ TEST(Jbig2Page, DrawsHalftones) {
 }
 
 TEST(Jbig2Page, RefusesHalftonesThatDrawWithoutEndInAFewBytes) {
-  // Every cell of an n x n grid draws a pattern over the whole region.
+  // Every cell of an n x n grid draws a pattern over the whole region, 390 pixels, which the free
+  // part of the budget pays for about 10,000 times.
   const auto outcome = [](uint32_t n) {
     FieldWriter region = RegionField(130, 3);
     region.U8(3 << 1).U32(n).U32(n).U32(0).U32(0).U16(0).U16(0);
@@ -200,7 +204,7 @@ TEST(Jbig2Page, RefusesHalftonesThatDrawWithoutEndInAFewBytes) {
                                    {SegmentType::kImmediateHalftone, region, {1}}}));
   };
   EXPECT_EQ(outcome(50), "0");
-  EXPECT_EQ(outcome(60), "-3");
+  EXPECT_EQ(outcome(200), "-3");
 }
 
 TEST(Jbig2Page, DrawsThePartsOfRegionsThatReachThePage) {
@@ -249,7 +253,7 @@ TEST(Jbig2Page, SpendsOnRegionsWhatTheirDataAndPageJustify) {
 
 // Arithmetic data past its end decodes for nothing, so a few bytes of each region could draw the
 // page again and again. Every region here allocates as much, so the bytes requested count the
-// regions decoded: some pages' worth, and the data's share.
+// regions decoded: some pages' worth, and the data's share, fewer where a pixel costs more work.
 TEST(Jbig2Page, DrawsThePageOverOnlyAsOftenAsItsAreaAndDataJustify) {
   constexpr uint32_t kSide = 512;
   constexpr int64_t kArea = int64_t{kSide} * kSide;
@@ -259,12 +263,18 @@ TEST(Jbig2Page, DrawsThePageOverOnlyAsOftenAsItsAreaAndDataJustify) {
     const char* name;
     Segments before;
     Segment region;
+    int64_t pixel_work = 1;
   };
   const Case cases[] = {
       {"generic",
        {},
        {SegmentType::kImmediateGeneric,
         RegionField(kSide, kSide).U8(0).Append(Bytes(8)).Append(flush)}},
+      {"generic, AT pixels moved",
+       {},
+       {SegmentType::kImmediateGeneric,
+        RegionField(kSide, kSide).U8(0).Append(Bytes(8, 1)).Append(flush)},
+       jbig2::kGeneralPixelWork},
       {"refinement of the page",
        {},
        {SegmentType::kImmediateRefinement, RegionField(kSide, kSide).U8(1).Append(flush)}},
@@ -288,7 +298,10 @@ TEST(Jbig2Page, DrawsThePageOverOnlyAsOftenAsItsAreaAndDataJustify) {
     const uint64_t base = BytesRequested(file(1), kLimit);
     const uint64_t per_region = BytesRequested(file(2), kLimit) - base;
     const Bytes many = file(400);
-    const int64_t allowed = ((int64_t{4} << 20) + 16 * kArea + 32 * int64_t(many.size())) / kArea;
+    using jbig2::WorkBudget;
+    const int64_t allowed = (WorkBudget::kFreeUnits + WorkBudget::kPagesWorth * kArea +
+                             WorkBudget::kUnitsPerByte * int64_t(many.size())) /
+                            (c.pixel_work * kArea);
     EXPECT_LE(BytesRequested(many, kLimit), base + per_region * uint64_t(allowed + 1));
   }
 }
@@ -309,6 +322,34 @@ TEST(Jbig2Page, DecodesUnseenPixelsOnlyAsFastAsTheDataJustifies) {
     const uint64_t bound = ((uint64_t{4} << 20) + 32 * file.size()) / 8 + (1 << 18);
     EXPECT_LE(BytesRequested(file, uint64_t{1} << 32), bound);
   }
+}
+
+// A page 0 pixels wide may have as many rows as its height says, each of them empty.
+TEST(Jbig2Page, CostsNothingPerRowOfAPageWithoutPixels) {
+  constexpr int32_t kRows = 795000000;
+  Bytes file = SequentialFile({PageInformation(0, kRows), GenericRegion(kPatch)});
+  EXPECT_LE(BytesRequested(file, uint64_t{1} << 32), 1u << 20);
+  CCodec_Jbig2Module module;
+  const auto stream = KV_CreateMemoryStream(file.data(), file.size(), false);
+  JBig2_PageBuffer page;
+  ASSERT_TRUE(module.DecodeFile(stream.get(), page));
+  const HeapPtr<uint8_t> pixels(page.data);
+  EXPECT_EQ(page.width, 0);
+  EXPECT_EQ(page.height, kRows);
+
+  const auto pbm = [](const JBig2_PageBuffer& rows) {
+    std::pair<int, std::string> written;
+    WritePbm(rows, [&](std::span<const uint8_t> bytes) {
+      ++written.first;
+      written.second.append(bytes.begin(), bytes.end());
+    });
+    return written;
+  };
+  EXPECT_EQ(pbm(page), std::pair(1, "P4\n0 795000000\n"s));
+  // Rows apart are written one by one, rows back to back at once.
+  uint8_t rows[] = {1, 2, 0, 0, 3, 4, 0, 0};
+  EXPECT_EQ(pbm({12, 2, 4, rows}), std::pair(3, "P4\n12 2\n\1\2\3\4"s));
+  EXPECT_EQ(pbm({16, 2, 2, rows}), std::pair(2, "P4\n16 2\n\1\2\0\0"s));
 }
 
 TEST(Jbig2Page, NamesWhatIsWrongWithDamagedData) {

@@ -197,8 +197,9 @@ TEST(Jbig2Text, RefusesInstancesWithoutEndInAFewBytes) {
     return Outcome(
         SequentialFile({kPage, SymbolDictionary(dot), TextRegion(2, 2, dot, instances, {1})}));
   };
+  // Each is paid for as 256 pixels, of which the free part of the budget holds 16,384.
   EXPECT_EQ(outcome(4000), "0");
-  EXPECT_EQ(outcome(5000), "-3");
+  EXPECT_EQ(outcome(20000), "-3");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "codec/jbig2/jbig2_module.h"
 #include "codec/module_manager.h"
-#include "core/numeric.h"
 #include "core/streams/file_stream.h"
+#include "tests/support/jbig2/pbm.h"
 #include "tools/kvprobe/command.h"
 
 namespace kvprobe {
@@ -11,12 +11,7 @@ namespace {
 
 void WritePbm(const std::string& path, const JBig2_PageBuffer& page) {
   OutputFile out(path);
-  out.Write("P4\n" + std::to_string(page.width) + ' ' + std::to_string(page.height) + '\n');
-  const size_t row_size = CeilDiv(page.width, 8);
-  for (size_t y = 0; std::cmp_less(y, page.height); ++y) {
-    const uint8_t* row = page.data + y * page.pitch;
-    out.Write({row, row_size});
-  }
+  jbig2_test::WritePbm(page, [&](std::span<const uint8_t> bytes) { out.Write(bytes); });
   out.Close();
 }
 

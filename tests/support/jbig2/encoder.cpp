@@ -1,5 +1,7 @@
 #include "tests/support/jbig2/encoder.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <span>
 #include <stdexcept>
 #include <utility>
@@ -51,7 +53,12 @@ uint32_t Gather(uint32_t context, const Picture& picture, int x, int y, const Of
 }  // namespace
 
 void ArithWriter::Bit(const std::string& family, uint32_t context, int bit) {
-  Context& cx = contexts_[family][context];
+  Bit(FamilyOf(family), context, bit);
+}
+
+void ArithWriter::Bit(Family& family, uint32_t context, int bit) {
+  if (context >= family.size()) family.resize(context + 1);
+  Context& cx = family[context];
   const KV_MqState& state = kMqStates[cx.index];
   a_ -= state.qe;
   const bool is_mps = bit == cx.mps;
@@ -99,7 +106,8 @@ Bytes ArithWriter::Flush() {
   return data;
 }
 
-void ArithWriter::Integer(const std::string& family, Number number) {
+void ArithWriter::Integer(const std::string& name, Number number) {
+  Family& family = FamilyOf(name);
   uint32_t previous = 1;
   const auto put = [&](int bit) {
     Bit(family, previous, bit);
@@ -119,25 +127,41 @@ void ArithWriter::Integer(const std::string& family, Number number) {
 }
 
 void ArithWriter::SymbolId(uint32_t id, int length) {
+  Family& family = FamilyOf("IAID");
   const uint32_t marked = 1u << length | id;
-  for (int i = length; i-- > 0;) Bit("IAID", marked >> (i + 1), marked >> i & 1);
+  for (int i = length; i-- > 0;) Bit(family, marked >> (i + 1), marked >> i & 1);
 }
 
 void ArithWriter::Generic(const Picture& picture, const GenericOptions& options) {
   constexpr uint32_t kSltpContexts[] = {0x9B25, 0x0795, 0x00E5, 0x0195};
   const Offsets offsets = GenericOffsets(options.number, options.at);
+  Family& family = FamilyOf("GB");
   const int width = picture.width();
-  Picture coded(width, picture.height());
+  // The pixels coded so far, with a white margin that every pixel of a context falls in, so that a
+  // context is gathered from fixed steps through memory.
+  int margin = 0;
+  for (const auto& offset : offsets)
+    margin = std::max({margin, std::abs(offset.x), std::abs(offset.y)});
+  const int64_t pitch = width + 2 * margin;
+  std::vector<uint8_t> coded(pitch * (picture.height() + 2 * margin));
+  std::vector<int64_t> steps;
+  for (const auto& offset : offsets) steps.push_back(offset.y * pitch + offset.x);
   bool typical = false;
   for (int y = 0; y < picture.height(); ++y) {
     if (options.typical_prediction) {
       const bool repeats = picture.Crop(0, y, width, 1) == picture.Crop(0, y - 1, width, 1);
-      Bit("GB", kSltpContexts[options.number], std::exchange(typical, repeats) != repeats);
+      Bit(family, kSltpContexts[options.number], std::exchange(typical, repeats) != repeats);
     }
+    uint8_t* const row = coded.data() + (y + margin) * pitch + margin;
     for (int x = 0; x < width; ++x) {
       if (options.skip && options.skip->At(x, y)) continue;
-      if (!typical) Bit("GB", Gather(0, coded, x, y, offsets), picture.At(x, y));
-      coded.Set(x, y, picture.At(x, y));
+      const int pixel = picture.At(x, y);
+      if (!typical) {
+        uint32_t context = 0;
+        for (const int64_t step : steps) context = context << 1 | row[x + step];
+        Bit(family, context, pixel);
+      }
+      row[x] = static_cast<uint8_t>(pixel);
     }
   }
 }
@@ -148,6 +172,7 @@ void ArithWriter::Refinement(const Picture& picture, const Picture& reference,
   const auto surrounded_by = [&](int x, int y, int colour) {
     return reference.Crop(x - options.dx - 1, y - options.dy - 1, 3, 3) == Picture(3, 3, colour);
   };
+  Family& family = FamilyOf("GR");
   Picture coded(picture.width(), picture.height());
   bool typical = false;
   for (int y = 0; y < picture.height(); ++y) {
@@ -155,13 +180,14 @@ void ArithWriter::Refinement(const Picture& picture, const Picture& reference,
       bool predictable = true;
       for (int x = 0; x < picture.width(); ++x)
         predictable &= !surrounded_by(x, y, !picture.At(x, y));
-      Bit("GR", options.shape.number == 0 ? 0x10 : 0x08,
+      Bit(family, options.shape.number == 0 ? 0x10 : 0x08,
           std::exchange(typical, predictable) != predictable);
     }
     for (int x = 0; x < picture.width(); ++x) {
       const uint32_t context =
           Gather(Gather(0, coded, x, y, own), reference, x - options.dx, y - options.dy, other);
-      if (!typical || !surrounded_by(x, y, picture.At(x, y))) Bit("GR", context, picture.At(x, y));
+      if (!typical || !surrounded_by(x, y, picture.At(x, y)))
+        Bit(family, context, picture.At(x, y));
       coded.Set(x, y, picture.At(x, y));
     }
   }

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "jbig2/refinement_region.h"
 #include "jbig2/standard_tables.h"
@@ -48,9 +49,13 @@ class ArithWriter {
     int mps = 0;
   };
 
+  using Family = std::vector<Context>;  // by context number
+
+  Family& FamilyOf(const std::string& name) { return contexts_[name]; }
+  void Bit(Family& family, uint32_t context, int bit);
   void ByteOut();
 
-  std::map<std::string, std::map<uint32_t, Context>> contexts_;
+  std::map<std::string, Family> contexts_;
   Bytes bytes_ = {0};  // begins with the byte before the data
   uint32_t a_ = 0x8000;
   uint32_t c_ = 0;

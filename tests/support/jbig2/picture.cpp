@@ -1,5 +1,6 @@
 #include "tests/support/jbig2/picture.h"
 
+#include <algorithm>
 #include <random>
 
 namespace jbig2_test {
@@ -17,6 +18,35 @@ Picture Picture::Random(int width, int height, uint32_t seed) {
   for (int y = 3; y < height; y += 4)
     picture.Draw(picture.Crop(0, y - 1, width, 1), 0, y, JBig2_ComposeOp::kReplace);
   return picture;
+}
+
+Picture Picture::Glyph(int width, int height, uint32_t seed) {
+  std::mt19937 random(seed);
+  const auto below = [&](int limit) { return static_cast<int>(random() % std::max(limit, 1)); };
+  const int thick = std::max(height / 6, 1);
+  Picture glyph(width, height);
+  const int strokes = 2 + below(3);
+  for (int i = 0; i < strokes; ++i) {
+    switch (below(3)) {
+      case 0:
+        glyph.Draw(Picture(thick, height - below(height / 3), true), below(width - thick), 0);
+        break;
+      case 1:
+        glyph.Draw(Picture(width - below(width / 3), thick, true), 0, below(height - thick));
+        break;
+      default: {
+        const int rx = width / 2, ry = height / 3, cx = rx, cy = height - ry - 1;
+        for (int y = 0; y < height; ++y) {
+          for (int x = 0; x < width; ++x) {
+            const double dx = double(x - cx) / rx, dy = double(y - cy) / ry;
+            const double r = dx * dx + dy * dy, inner = 1.0 - 2.0 * thick / std::max(rx, ry);
+            if (r <= 1.0 && r >= inner * inner) glyph.Set(x, y, 1);
+          }
+        }
+      }
+    }
+  }
+  return glyph;
 }
 
 Picture Picture::FromRows(const JBig2_PageBuffer& rows, bool one_is_black) {
@@ -41,7 +71,11 @@ void Picture::Set(int x, int y, int black) {
 }
 
 Picture Picture::Crop(int x, int y, int width, int height) const {
-  return Picture(width, height).Draw(*this, -x, -y);
+  Picture part(width, height);
+  for (int j = 0; j < height; ++j) {
+    for (int i = 0; i < width; ++i) part.Set(i, j, At(x + i, y + j));
+  }
+  return part;
 }
 
 Picture& Picture::Draw(const Picture& source, int x, int y, JBig2_ComposeOp op) {

@@ -19,6 +19,8 @@ class Picture {
 
   // Black blots and specks on white, with some rows repeated.
   static Picture Random(int width, int height, uint32_t seed);
+  // Strokes as of a letter: stems, bars and a bowl, a sixth of the height thick.
+  static Picture Glyph(int width, int height, uint32_t seed);
   static Picture FromRows(const JBig2_PageBuffer& rows, bool one_is_black = true);
   static Picture FromBitmap(const CJBig2_Bitmap& bitmap);
 

@@ -1,0 +1,120 @@
+// Valid pages far denser than real ones, which every budget must let through, wherever T.88 lets
+// their dictionaries lie.
+
+#include <algorithm>
+#include <random>
+
+#include "tests/jbig2/decoding.h"
+
+namespace jbig2_test {
+namespace {
+
+// Distinct glyphs, sorted by height as a dictionary holds them.
+std::vector<Picture> Glyphs(size_t count, int min_width, int max_width, int min_height,
+                            int max_height, uint32_t seed) {
+  std::mt19937 random(seed);
+  const auto between = [&](int low, int high) {
+    return low + static_cast<int>(random() % (high - low + 1));
+  };
+  std::vector<Picture> glyphs;
+  while (glyphs.size() < count) {
+    const int width = between(min_width, max_width), height = between(min_height, max_height);
+    Picture glyph = Picture::Glyph(width, height, random());
+    glyph.Set(static_cast<int>(glyphs.size() % width), 0, 1);  // no two alike
+    glyphs.push_back(std::move(glyph));
+  }
+  std::ranges::stable_sort(glyphs, {}, &Picture::height);
+  return glyphs;
+}
+
+// The symbols `first` to `first + count`, left to right and top to bottom in cells of `cell`,
+// overlapping where they are larger.
+std::vector<Instance> Grid(uint32_t first, uint32_t count, int page_width, int cell_width,
+                           int cell_height) {
+  std::vector<Instance> instances;
+  const int columns = page_width / cell_width;
+  for (uint32_t i = 0; i < count; ++i) {
+    instances.push_back({first + i, static_cast<int>(i % columns) * cell_width,
+                         static_cast<int>(i / columns) * cell_height});
+  }
+  return instances;
+}
+
+struct Dense {
+  const char* name;
+  int width, height;
+  std::vector<Segment> dictionaries = {};  // each refers to none
+  std::vector<Picture> symbols = {};       // of all of them, in order
+  std::vector<Instance> instances = {};
+};
+
+// The page drawn by one text region that refers to every dictionary, with the dictionaries before
+// the page information, after it, and as global data.
+void ExpectEveryOrder(const Dense& dense) {
+  SCOPED_TRACE(dense.name);
+  const Picture expected = Render(dense.width, dense.height, dense.symbols, dense.instances);
+  const auto count = static_cast<uint32_t>(dense.dictionaries.size());
+  std::vector<uint32_t> referred(count);
+  for (uint32_t i = 0; i < count; ++i) referred[i] = i;
+  const Segment page = PageInformation(dense.width, dense.height);
+
+  Segments before = dense.dictionaries;
+  before.push_back(page);
+  before.push_back(TextRegion(dense.width, dense.height, dense.symbols, dense.instances, referred));
+  for (Segment& segment : before)
+    segment.page = segment.type == SegmentType::kSymbolDictionary ? 0 : 1;
+  Segments after = {page};
+  after.insert(after.end(), dense.dictionaries.begin(), dense.dictionaries.end());
+  std::vector<uint32_t> referred_after(count);
+  for (uint32_t i = 0; i < count; ++i) referred_after[i] = i + 1;
+  after.push_back(
+      TextRegion(dense.width, dense.height, dense.symbols, dense.instances, referred_after));
+
+  EXPECT_EQ(DecodeFile(SequentialFile(before)), expected) << "before, sequential";
+  EXPECT_EQ(DecodeFile(RandomAccessFile(before)), expected) << "before, random access";
+  EXPECT_EQ(DecodeFile(SequentialFile(after)), expected) << "after";
+  EXPECT_EQ(Document().Decode({Embedded(after)}, dense.width, dense.height), expected)
+      << "after, embedded";
+  const Bytes globals = Embedded(Segments(before.begin(), before.begin() + count));
+  EXPECT_EQ(Document().Decode({Embedded(before, count), globals, 1}, dense.width, dense.height),
+            expected)
+      << "globals";
+}
+
+TEST(Jbig2Dense, DecodesPagesFarDenserThanRealOnesWhereverTheirDictionariesLie) {
+  {
+    // 600 dpi, 20,000 distinct symbols of a page's glyph sizes, each drawn once.
+    Dense page{"600 dpi, 20,000 symbols", 5100, 6600};
+    page.symbols = Glyphs(20000, 20, 40, 26, 50, 1);
+    page.dictionaries = {SymbolDictionary(page.symbols)};
+    page.instances = Grid(0, 20000, page.width, 36, 46);
+    ExpectEveryOrder(page);
+  }
+  {
+    // A shared dictionary of 200,000 symbols in four segments, of which a page at 300 dpi draws
+    // some of each.
+    Dense page{"a shared dictionary of 200,000 symbols", 2550, 3300};
+    for (uint32_t part = 0; part < 4; ++part) {
+      const auto glyphs = Glyphs(50000, 5, 12, 7, 14, 10 + part);
+      page.dictionaries.push_back(SymbolDictionary(glyphs));
+      page.symbols.insert(page.symbols.end(), glyphs.begin(), glyphs.end());
+      const auto drawn = Grid(part * 50000, 4000, page.width, 14, 16);
+      for (Instance instance : drawn) {
+        instance.y += static_cast<int>(part) * 800;
+        page.instances.push_back(instance);
+      }
+    }
+    ExpectEveryOrder(page);
+  }
+  {
+    // 500 figures of 400 x 200, a few of them drawn on a page at 300 dpi.
+    Dense page{"500 figures", 2550, 3300};
+    for (uint32_t i = 0; i < 500; ++i) page.symbols.push_back(Picture::Random(400, 200, i));
+    page.dictionaries = {SymbolDictionary(page.symbols)};
+    page.instances = Grid(0, 60, page.width, 420, 220);
+    ExpectEveryOrder(page);
+  }
+}
+
+}  // namespace
+}  // namespace jbig2_test
