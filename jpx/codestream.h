@@ -69,6 +69,8 @@ struct JpxLib_Codestream {
   // the samples of the tiles walked, from which their budget comes.
   uint64_t empty_changes = 0;
   uint64_t samples_walked = 0;
+  // The coding passes run over code-blocks, which data that ends early should not keep going.
+  uint64_t coding_passes = 0;
 
   jpx::Area TileArea(int index) const {
     const jpx::Area cell = {first_tile.x.Move(index % tiles_across * first_tile.x.size()),

@@ -71,6 +71,8 @@ class SegmentBytes {
 
   // Whether any of the endless 1-bits has left a reserve of that size.
   bool RanOut(int reserve) const { return filler_bits_ > reserve; }
+  // How many of them have.
+  int FillerBitsTaken(int reserve) const { return std::max(0, filler_bits_ - reserve); }
 
   // Adds bytes while they fit into a reserve of `capacity` bits. With `carries`, the stuffed bit
   // of a byte is added to the byte before it, as the MQ encoder meant it.
@@ -101,6 +103,15 @@ struct JpxLib_RawDecoder {
   jpx::SegmentBytes::Register c;
   jpx::SegmentBytes* bytes = nullptr;
 };
+
+// Whether the code register stands at the top of the interval, or above it, with nothing but
+// 1-bits behind it: every decision then takes the upper part of the interval, which keeps it there.
+// Data that ends in a run of more probable symbols leaves the decoder so, and so does a segment
+// without bytes. Meaningful once the decoder has taken some of the 1-bits behind its data.
+inline bool JpxLib_MqAtTop(const JpxLib_MqDecoder& mq) {
+  const uint64_t lowest_bit = uint64_t{1} << (JpxLib_MqDecoder::kReserveCapacity - mq.c.reserve);
+  return mq.c.value >= mq.a - lowest_bit;
+}
 
 void JpxLib_MqResetContexts(jpx::MqContexts& contexts);
 JpxLib_MqDecoder JpxLib_MqInitDec(jpx::SegmentBytes& bytes);

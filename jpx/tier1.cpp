@@ -54,13 +54,35 @@ void RunPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder, PassKind ki
   JpxLib_NextBitPlane(context);
 }
 
+// Past the end of its data a segment reads on as 1-bits. Where the data ended in a run of more
+// probable symbols, the 1-bits go on decoding them for as long as the passes last
+// (JpxLib_MqAtTop), and an encoder that cuts a code-block short may rely on that. Elsewhere they
+// soon stop meaning anything that an encoder wrote: by the end of a pass, the segments of the
+// corpus had taken at most 50 of them, and those of 800 codestreams of a common encoder (every
+// code-block style, rates from lossless down to layers cut inside a pass) at most 938. Noise in
+// place of data takes thousands in each pass; past the bound its code-block keeps the values
+// decoded so far.
+constexpr int kMostFillerBitsOffTop = 8192;
+
+bool HasMeaning(const JpxLib_RawDecoder&) { return true; }
+
+bool HasMeaning(const JpxLib_MqDecoder& decoder) {
+  return decoder.bytes->FillerBitsTaken(decoder.c.reserve) <= kMostFillerBitsOffTop ||
+         JpxLib_MqAtTop(decoder);
+}
+
+// Answers whether what follows in the code-block may still have meaning.
 template <typename Decoder>
-void RunSegment(JpxLib_PassContext& context, Decoder decoder, int first_pass, int passes,
+bool RunSegment(jpx::Tier1& tier1, Decoder decoder, int first_pass, int passes,
                 uint8_t block_style) {
+  JpxLib_PassContext& context = tier1.passes;
   for (int pass = first_pass; pass < first_pass + passes; ++pass) {
     RunPass(context, decoder, jpx::KindOfPass(pass), block_style);
+    ++tier1.passes_run;
     if (block_style & jpx::kResetContexts) JpxLib_MqResetContexts(context.contexts);
+    if (!HasMeaning(decoder)) return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -92,11 +114,11 @@ int32_t JpxLib_Tier1DecodeCodeBlock(jpx::Tier1& tier1, const jpx::CodeBlock& blo
     const int passes = JpxLib_SegmentPasses(pass, end - pass, block_style);
     jpx::SegmentBytes bytes =
         JpxLib_MqStartSegment(context, rest, lengths[JpxLib_SegmentIndex(pass, block_style)]);
-    if (jpx::IsRawPass(pass, block_style)) {
-      RunSegment(context, JpxLib_RawInitDec(bytes), pass, passes, block_style);
-    } else {
-      RunSegment(context, JpxLib_MqInitDec(bytes), pass, passes, block_style);
-    }
+    const bool goes_on =
+        jpx::IsRawPass(pass, block_style)
+            ? RunSegment(tier1, JpxLib_RawInitDec(bytes), pass, passes, block_style)
+            : RunSegment(tier1, JpxLib_MqInitDec(bytes), pass, passes, block_style);
+    if (!goes_on) break;
     pass += passes;
   }
   return kJpxOk;

@@ -138,5 +138,7 @@ int32_t JpxLib_DecodeTile(JpxLib_Handle& handle, const jpx::Options& options,
             decode.zeros.Allocate(*handle.allocator, jpx::SampleFormat::kInt32, width, 1))
       return error;
   }
-  return DecodeRows(decode);
+  const int32_t result = DecodeRows(decode);
+  handle.codestream.coding_passes += decode.tier1.passes_run;
+  return result;
 }

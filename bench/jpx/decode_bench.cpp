@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "tests/support/jpx/costly_codestreams.h"
 #include "tests/support/jpx/encoder.h"
 #include "tests/support/jpx/jpx_file.h"
 
@@ -24,6 +25,21 @@ void DecodePicture(benchmark::State& state) {
 BENCHMARK(DecodePicture)
     ->ArgNames({"reversible", "wide"})
     ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// Codestreams of less than 1 MB whose decoding should each cost less than three yardsticks: 65,535
+// tiles of one sample of many components, and code-blocks of 88 coding passes in a few bytes each.
+void DecodeCostly(benchmark::State& state, const Bytes& data) {
+  const JpxFile file(data);
+  file.Set(JpxLib_PropertyId::kWideSamples, 1);
+  for (auto _ : state) {
+    if (file.Decode({}, [](auto...) { return 0; }) != kJpxOk) state.SkipWithError("not decoded");
+  }
+  state.SetBytesProcessed(state.iterations() * std::ssize(data));
+}
+BENCHMARK_CAPTURE(DecodeCostly, TinyTiles, TinyTiles(255, 257, 16, 0, 0))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeCostly, ShortCodeBlocks, ShortCodeBlocks(1984, 88, 16))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
