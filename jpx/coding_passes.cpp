@@ -350,14 +350,18 @@ int32_t Clear(Array<T>& array, JpxLib_Allocator& allocator, int count) {
 using jpx::RunPassOfBuild;
 
 jpx::PassBuild JpxLib_FastestPassBuild() {
-  // CPUID leaf 7 lists BMI1 in bit 3 and BMI2 in bit 8 of EBX; leaf 0x80000001 lists LZCNT in bit
-  // 5 of ECX.
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  const bool bit_manipulation =
-      __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx >> 3 & 1) && (ebx >> 8 & 1);
-  const bool leading_zeros = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx >> 5 & 1);
-  return bit_manipulation && leading_zeros ? jpx::PassBuild::kBitManipulation
-                                           : jpx::PassBuild::kPlain;
+  // Asked once: every tile asks, and a virtual machine may trap the instruction.
+  static const jpx::PassBuild build = [] {
+    // CPUID leaf 7 lists BMI1 in bit 3 and BMI2 in bit 8 of EBX; leaf 0x80000001 lists LZCNT in
+    // bit 5 of ECX.
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    const bool bit_manipulation =
+        __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx >> 3 & 1) && (ebx >> 8 & 1);
+    const bool leading_zeros = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx >> 5 & 1);
+    return bit_manipulation && leading_zeros ? jpx::PassBuild::kBitManipulation
+                                             : jpx::PassBuild::kPlain;
+  }();
+  return build;
 }
 
 int32_t JpxLib_Tier1ClearFlags(JpxLib_PassContext& context, JpxLib_Allocator& allocator, int width,

@@ -37,7 +37,7 @@ void DecodeCostly(benchmark::State& state, const Bytes& data) {
   }
   state.SetBytesProcessed(state.iterations() * std::ssize(data));
 }
-BENCHMARK_CAPTURE(DecodeCostly, TinyTiles, TinyTiles(255, 257, 16, 0, 0))
+BENCHMARK_CAPTURE(DecodeCostly, TinyTiles, TinyTiles(255, 257, 40, 0, 0))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DecodeCostly, ShortCodeBlocks, ShortCodeBlocks(1984, 88, 16))
     ->Unit(benchmark::kMillisecond);

@@ -60,6 +60,20 @@ TEST(JpxCost, TilesWithoutPacketsCostWhatTheirSamplesDo) {
   }
 }
 
+TEST(JpxCost, TilesWithoutPacketsAllocateNothingForEachComponent) {
+  // Tiles of one sample: what a tile allocates to deliver its samples must not grow with its
+  // components, of which there may be thousands in each of thousands of tiles.
+  const auto requests = [](int components) {
+    const Bytes data = TinyTiles(8, 8, components, 0, 0);
+    Heap heap;
+    const JpxFile file(data, &heap);
+    const size_t opened = heap.requests;
+    EXPECT_EQ(Decode(file).result, kJpxOk);
+    return heap.requests - opened;
+  };
+  EXPECT_EQ(requests(40), requests(2));
+}
+
 TEST(JpxCost, TilesWithoutPacketsDecodeAsTilesWithEmptyPackets) {
   for (const int levels : {0, 1, 5, 32}) {
     const Decoded without = Decode(TinyTiles(5, 3, 4, levels, 0));
