@@ -54,4 +54,33 @@ TEST(JpxMqDecoder, SkippingZerosAtOnceEqualsDecidingThemOneByOne) {
   EXPECT_GT(none, 10000);
 }
 
+// Behind its data a decoder reads 1-bits. At the top of its interval they keep it there whatever
+// it decides, and a segment without bytes starts there; behind noise it mostly stands below.
+TEST(JpxMqDecoder, OnlyOneBitsBehindTheDataKeepADecoderAtTheTop) {
+  std::mt19937_64 random(3);
+  const auto decide = [&](JpxLib_MqDecoder& decoder, jpx::MqContexts& contexts, int count) {
+    for (int i = 0; i < count; ++i) JpxLib_MqDecode(decoder, contexts[random() % contexts.size()]);
+  };
+  jpx::MqContexts contexts;
+  JpxLib_MqResetContexts(contexts);
+  jpx::SegmentBytes nothing;
+  JpxLib_MqDecoder empty = JpxLib_MqInitDec(nothing);
+  for (int round = 0; round < 100; ++round) {
+    ASSERT_TRUE(JpxLib_MqAtTop(empty)) << round;
+    decide(empty, contexts, 1000);
+  }
+  int at_top = 0;
+  for (int segment = 0; segment < 1000; ++segment) {
+    std::vector<uint8_t> data(8);
+    for (uint8_t& byte : data) byte = static_cast<uint8_t>(random() % 0xFF);
+    jpx::SegmentBytes bytes(data);
+    JpxLib_MqDecoder decoder = JpxLib_MqInitDec(bytes);
+    JpxLib_MqResetContexts(contexts);
+    decide(decoder, contexts, 4000);
+    ASSERT_GT(bytes.FillerBitsTaken(decoder.c.reserve), 0) << segment;
+    at_top += JpxLib_MqAtTop(decoder);
+  }
+  EXPECT_LT(at_top, 100);
+}
+
 }  // namespace
