@@ -149,21 +149,26 @@ inline JpxLib_RawDecoder JpxLib_RawInitDec(jpx::SegmentBytes& bytes) { return {{
   return (state.word ^ lps) & 1;
 }
 
-// Takes up to `count` decisions in one context at once, as many as give 0 without a
-// renormalisation, which leaves the context as it is. Answers how many it took.
-inline unsigned JpxLib_MqSkipZeros(JpxLib_MqDecoder& mq, const JpxLib_MqState& context,
-                                   unsigned count) {
+// Takes up to `count` decisions in one context at once, as many as give its more probable symbol
+// without a renormalisation, which leaves the context as it is. Answers how many it took.
+inline unsigned JpxLib_MqSkipMoreProbable(JpxLib_MqDecoder& mq, const JpxLib_MqState& context,
+                                          unsigned count) {
   constexpr int kShift = JpxLib_MqState::kQeShift;
   // A holds no bits below Qe, and C's bits there cannot change a comparison with a multiple of Qe.
   const auto qe = static_cast<uint32_t>(context.word >> kShift);
   const auto code = static_cast<uint32_t>(mq.c.value >> kShift);
   const auto above_half = static_cast<uint32_t>(mq.a >> kShift) - 0x8000;
-  if (context.mps() != 0) return 0;
   if (qe * count > std::min(code, above_half)) count = std::min(code, above_half) / qe;
   const uint64_t spent = uint64_t{qe * count} << kShift;
   mq.a -= spent;
   mq.c.value -= spent;
   return count;
+}
+
+// The same for a context whose more probable symbol is 0.
+inline unsigned JpxLib_MqSkipZeros(JpxLib_MqDecoder& mq, const JpxLib_MqState& context,
+                                   unsigned count) {
+  return context.mps() == 0 ? JpxLib_MqSkipMoreProbable(mq, context, count) : 0;
 }
 
 [[gnu::always_inline]] inline uint32_t JpxLib_RawBit(JpxLib_RawDecoder& raw) {

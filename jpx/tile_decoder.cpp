@@ -150,5 +150,6 @@ int32_t JpxLib_DecodeTile(JpxLib_Handle& handle, const jpx::Options& options,
   }
   const int32_t result = DecodeRows(decode);
   handle.codestream.coding_passes += decode.tier1.passes_run;
+  handle.codestream.groups_refined_at_once += decode.tier1.passes.groups_refined_at_once;
   return result;
 }

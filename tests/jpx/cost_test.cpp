@@ -272,5 +272,21 @@ TEST(JpxCost, CodeBlocksOfEveryBitPlaneRoundTrip) {
   }
 }
 
+TEST(JpxCost, RefinementsThatTheirContextIsSureOfAreTakenInBulk) {
+  // Every sample at the largest magnitude of 25 bit planes: a few bytes a code-block hold all 73
+  // passes, and the refinement decisions soon cost next to nothing.
+  const Spec spec = {.image = {{0, 128}, {0, 128}},
+                     .components = {{.depth = 26}},
+                     .coding = {.levels = 0, .block_size = {6, 6}}};
+  const Planes full = {Plane(spec.image, (int64_t{1} << 26) - 1)};
+  const Bytes data = Encode(spec, full);
+  const JpxFile file(data);
+  EXPECT_TRUE(Matches(Decode(file), full));
+  // Four code-blocks of 64 groups, and 24 refinement passes.
+  constexpr uint64_t kGroupPasses = 4 * 64 * 24;
+  EXPECT_GT(file.handle()->codestream.groups_refined_at_once, kGroupPasses * 3 / 4);
+  EXPECT_LT(data.size(), 4 * 64u) << "the passes should fit in a few bytes a code-block";
+}
+
 }  // namespace
 }  // namespace jpx_test
