@@ -29,8 +29,8 @@ BENCHMARK(DecodePicture)
 
 // Codestreams of less than 1 MB whose decoding should each cost less than three yardsticks: 65,535
 // tiles of one sample of 40 components, code-blocks of 88 coding passes in a few bytes of noise
-// each, and the same number of passes that an encoder fits in a few bytes a code-block, over
-// samples that all have the largest magnitude.
+// each, in one codeword segment or in one a pass, and the same number of passes that an encoder
+// fits in a few bytes a code-block, over samples that all have the largest magnitude.
 template <typename Make>
 void DecodeCostly(benchmark::State& state, Make make) {
   const Bytes data = make();
@@ -46,6 +46,9 @@ BENCHMARK_CAPTURE(DecodeCostly, TinyTiles, [] {
 })->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DecodeCostly, ShortCodeBlocks, [] {
   return ShortCodeBlocks(1984, 88, 16);
+})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeCostly, ShortCodeBlocksOfTerminatedPasses, [] {
+  return ShortCodeBlocks(1984, 88, 16, jpx::kTerminateEachPass);
 })->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DecodeCostly, LargestMagnitudes, [] {
   const Spec spec = {.image = {{0, 1984}, {0, 1984}},

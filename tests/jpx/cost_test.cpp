@@ -240,16 +240,18 @@ TEST(JpxCost, WalkIndexVisitsExactlyTheResolutionsWithLayersLeft) {
 }
 
 TEST(JpxCost, CodeBlocksWhoseDataEndsEarlyStopSoonAfter) {
-  // 88 coding passes in 1 to 16 bytes of noise a code-block: past the data the passes would decode
-  // nothing that an encoder wrote.
+  // 88 coding passes in 1 to 16 bytes of noise a codeword segment: past the data the passes would
+  // decode nothing that an encoder wrote, however many segments the code-block style makes.
   constexpr int kSize = 512, kPasses = 88;
-  const Bytes data = ShortCodeBlocks(kSize, kPasses, 16);
-  const JpxFile file(data);
-  EXPECT_EQ(Decode(file).result, kJpxOk);
-  const uint64_t blocks = (kSize / 64) * (kSize / 64);
-  const uint64_t passes = file.handle()->codestream.coding_passes;
-  EXPECT_GT(passes, blocks);
-  EXPECT_LT(passes, blocks * kPasses / 4);
+  for (const int style : {0, int{jpx::kBypass}, int{jpx::kTerminateEachPass}}) {
+    const Bytes data = ShortCodeBlocks(kSize, kPasses, 16, style);
+    const JpxFile file(data);
+    EXPECT_EQ(Decode(file).result, kJpxOk) << style;
+    const uint64_t blocks = (kSize / 64) * (kSize / 64);
+    const uint64_t passes = file.handle()->codestream.coding_passes;
+    EXPECT_GT(passes, blocks) << style;
+    EXPECT_LT(passes, blocks * kPasses / 4) << style;
+  }
 }
 
 TEST(JpxCost, CodeBlocksOfEveryBitPlaneRoundTrip) {
