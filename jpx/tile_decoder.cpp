@@ -68,7 +68,6 @@ int32_t CreateWavelet(TileDecode& decode, Channel& channel) {
   const JpxLib_TileComponent& samples = decode.tile.components[channel.component];
   if (channel.output.source.empty() || !samples.has_data) return kJpxOk;
   const JpxLib_Handle& handle = decode.handle;
-  channel.wavelet = {};
   return JpxLib_IdwtCreate(channel.wavelet, *handle.allocator, samples,
                            handle.codestream.StylesOf(decode.tile)[channel.component],
                            channel.output.source);
@@ -149,6 +148,8 @@ int32_t JpxLib_DecodeTile(JpxLib_Handle& handle, const jpx::Options& options,
     if (const int32_t error = PrepareComponentTransform(decode)) return error;
   }
   const int32_t result = DecodeRows(decode);
+  // A tile's wavelets hold rows of its own width; the next tile makes its own.
+  for (Channel& channel : decode.channels) channel.wavelet = {};
   handle.codestream.coding_passes += decode.tier1.passes_run;
   handle.codestream.groups_refined_at_once += decode.tier1.passes.groups_refined_at_once;
   return result;
