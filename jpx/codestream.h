@@ -69,6 +69,10 @@ struct JpxLib_Codestream {
   // the samples of the tiles walked, from which their budget comes.
   uint64_t empty_changes = 0;
   uint64_t samples_walked = 0;
+  // The coding passes run over code-blocks, which data that ends early should not keep going, and
+  // the groups of samples that a refinement pass gave one decision for all.
+  uint64_t coding_passes = 0;
+  uint64_t groups_refined_at_once = 0;
 
   jpx::Area TileArea(int index) const {
     const jpx::Area cell = {first_tile.x.Move(index % tiles_across * first_tile.x.size()),

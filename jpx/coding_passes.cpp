@@ -11,6 +11,11 @@
 namespace jpx {
 namespace {
 
+// Refinement takes its decisions in bulk where the context of samples refined before gives at most
+// this Qe, so that several fit in the interval.
+constexpr uint64_t kMostSkippedQe = uint64_t{0x1000} << JpxLib_MqState::kQeShift;
+constexpr size_t kLastRefinementContext = kFirstRefinementContext + 2;
+
 // Sets of samples in a group.
 constexpr uint64_t kTopRow = 0x1111111111111111;
 constexpr uint64_t kBottomRow = kTopRow << 3;
@@ -143,8 +148,44 @@ class Pass {
     const uint64_t refined = group_->refined;
     const uint64_t near = pending == refined ? refined : NearSignificant() | refined;
     group_->refined = pending;
+    if constexpr (!kRaw) {
+      if (contexts_[kLastRefinementContext].qe() <= kMostSkippedQe)
+        return Refine<true>(pending, near, refined);
+    }
+    Refine<false>(pending, near, refined);
+  }
+
+  // With `kSkips`, the samples refined before, which share a context, take as many of its more
+  // probable symbols as come without a renormalisation at once: where that context has grown sure
+  // of its symbol, a pass over them costs little more than its stores.
+  template <bool kSkips>
+  void Refine(uint64_t pending, uint64_t near, uint64_t refined) {
     const uint32_t plane_bit = plane_bit_;
     while (pending != 0) {
+      if constexpr (kSkips && !kRaw) {
+        if (!RanOut()) {
+          const uint64_t others = pending & ~refined;
+          const uint64_t run = others == 0 ? pending : pending & ((others & -others) - 1);
+          JpxLib_MqState& context = contexts_[kLastRefinementContext];
+          unsigned taken = JpxLib_MqSkipMoreProbable(decoder_, context,
+                                                     static_cast<unsigned>(std::popcount(run)));
+          const uint32_t update = (plane_bit & (context.mps() - 1)) | plane_bit >> 1;
+          if (taken == kGroupBits) {
+            // A whole group: its rows are runs of values.
+            for (int row = 0; row < kStripeHeight; ++row) {
+              uint32_t* values = values_ + row * value_stride_;
+              for (int x = 0; x < kGroupWidth; ++x) values[x] ^= update;
+            }
+            ++context_.groups_refined_at_once;
+            break;
+          }
+          for (; taken > 0; --taken) {
+            Value(std::countr_zero(pending)) ^= update;
+            pending &= pending - 1;
+          }
+          if (pending == 0) break;
+        }
+      }
       const unsigned bit = std::countr_zero(pending);
       const uint32_t decision =
           Decide(kFirstRefinementContext + (near >> bit & 1) + (refined >> bit & 1));
@@ -350,14 +391,18 @@ int32_t Clear(Array<T>& array, JpxLib_Allocator& allocator, int count) {
 using jpx::RunPassOfBuild;
 
 jpx::PassBuild JpxLib_FastestPassBuild() {
-  // CPUID leaf 7 lists BMI1 in bit 3 and BMI2 in bit 8 of EBX; leaf 0x80000001 lists LZCNT in bit
-  // 5 of ECX.
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  const bool bit_manipulation =
-      __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx >> 3 & 1) && (ebx >> 8 & 1);
-  const bool leading_zeros = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx >> 5 & 1);
-  return bit_manipulation && leading_zeros ? jpx::PassBuild::kBitManipulation
-                                           : jpx::PassBuild::kPlain;
+  // Asked once: every tile asks, and a virtual machine may trap the instruction.
+  static const jpx::PassBuild build = [] {
+    // CPUID leaf 7 lists BMI1 in bit 3 and BMI2 in bit 8 of EBX; leaf 0x80000001 lists LZCNT in
+    // bit 5 of ECX.
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    const bool bit_manipulation =
+        __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx >> 3 & 1) && (ebx >> 8 & 1);
+    const bool leading_zeros = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx >> 5 & 1);
+    return bit_manipulation && leading_zeros ? jpx::PassBuild::kBitManipulation
+                                             : jpx::PassBuild::kPlain;
+  }();
+  return build;
 }
 
 int32_t JpxLib_Tier1ClearFlags(JpxLib_PassContext& context, JpxLib_Allocator& allocator, int width,

@@ -50,6 +50,8 @@ struct JpxLib_PassContext {
   bool truncated = false;
   jpx::PassBuild build = JpxLib_FastestPassBuild();
   jpx::MqContexts contexts;
+  // Groups whose refinement took one context's more probable symbol for all their samples at once.
+  uint64_t groups_refined_at_once = 0;
 
   // These two have a border all round, so that a sample reaches its neighbours without tests.
   jpx::Array<jpx::SampleGroup> groups;

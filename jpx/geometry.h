@@ -33,6 +33,8 @@ struct Range {
 
   // The samples that remain when only every `factor`-th is kept.
   constexpr Range Subsample(int64_t factor) const {
+    // Most factors are 1, and a division costs as much as the rest of a tile's plan.
+    if (factor == 1) return *this;
     return {CeilDiv(begin, factor), CeilDiv(end, factor)};
   }
   // The largest k for which Subsample(2^k) keeps a sample (63 for any k), or -1 when empty. Of

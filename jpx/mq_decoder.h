@@ -71,6 +71,8 @@ class SegmentBytes {
 
   // Whether any of the endless 1-bits has left a reserve of that size.
   bool RanOut(int reserve) const { return filler_bits_ > reserve; }
+  // How many of them have.
+  int FillerBitsTaken(int reserve) const { return std::max(0, filler_bits_ - reserve); }
 
   // Adds bytes while they fit into a reserve of `capacity` bits. With `carries`, the stuffed bit
   // of a byte is added to the byte before it, as the MQ encoder meant it.
@@ -101,6 +103,15 @@ struct JpxLib_RawDecoder {
   jpx::SegmentBytes::Register c;
   jpx::SegmentBytes* bytes = nullptr;
 };
+
+// Whether the code register stands at the top of the interval, or above it, with nothing but
+// 1-bits behind it: every decision then takes the upper part of the interval, which keeps it there.
+// Data that ends in a run of more probable symbols leaves the decoder so, and so does a segment
+// without bytes. Meaningful once the decoder has taken some of the 1-bits behind its data.
+inline bool JpxLib_MqAtTop(const JpxLib_MqDecoder& mq) {
+  const uint64_t lowest_bit = uint64_t{1} << (JpxLib_MqDecoder::kReserveCapacity - mq.c.reserve);
+  return mq.c.value >= mq.a - lowest_bit;
+}
 
 void JpxLib_MqResetContexts(jpx::MqContexts& contexts);
 JpxLib_MqDecoder JpxLib_MqInitDec(jpx::SegmentBytes& bytes);
@@ -138,21 +149,26 @@ inline JpxLib_RawDecoder JpxLib_RawInitDec(jpx::SegmentBytes& bytes) { return {{
   return (state.word ^ lps) & 1;
 }
 
-// Takes up to `count` decisions in one context at once, as many as give 0 without a
-// renormalisation, which leaves the context as it is. Answers how many it took.
-inline unsigned JpxLib_MqSkipZeros(JpxLib_MqDecoder& mq, const JpxLib_MqState& context,
-                                   unsigned count) {
+// Takes up to `count` decisions in one context at once, as many as give its more probable symbol
+// without a renormalisation, which leaves the context as it is. Answers how many it took.
+inline unsigned JpxLib_MqSkipMoreProbable(JpxLib_MqDecoder& mq, const JpxLib_MqState& context,
+                                          unsigned count) {
   constexpr int kShift = JpxLib_MqState::kQeShift;
   // A holds no bits below Qe, and C's bits there cannot change a comparison with a multiple of Qe.
   const auto qe = static_cast<uint32_t>(context.word >> kShift);
   const auto code = static_cast<uint32_t>(mq.c.value >> kShift);
   const auto above_half = static_cast<uint32_t>(mq.a >> kShift) - 0x8000;
-  if (context.mps() != 0) return 0;
   if (qe * count > std::min(code, above_half)) count = std::min(code, above_half) / qe;
   const uint64_t spent = uint64_t{qe * count} << kShift;
   mq.a -= spent;
   mq.c.value -= spent;
   return count;
+}
+
+// The same for a context whose more probable symbol is 0.
+inline unsigned JpxLib_MqSkipZeros(JpxLib_MqDecoder& mq, const JpxLib_MqState& context,
+                                   unsigned count) {
+  return context.mps() == 0 ? JpxLib_MqSkipMoreProbable(mq, context, count) : 0;
 }
 
 [[gnu::always_inline]] inline uint32_t JpxLib_RawBit(JpxLib_RawDecoder& raw) {

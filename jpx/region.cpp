@@ -88,11 +88,12 @@ int32_t DecodeRegion(JpxLib_Handle& handle, const JpxLib_Rect& rect) {
   int32_t result = JpxLib_FindTileParts(handle, places);
   const std::span<const jpx::TilePartPlace> all(places.data(), places.size());
   size_t next = 0;
+  jpx::TileMemory memory;
   for (int index = 0; std::cmp_less(index, codestream.tiles.size()); ++index) {
     const size_t first = next;
     while (next < all.size() && all[next].tile == index) ++next;
     if (result == kJpxOk) result = JpxLib_ReadTileParts(handle, all.subspan(first, next - first));
-    if (result == kJpxOk) result = JpxLib_DecodeTile(handle, options, regions, index);
+    if (result == kJpxOk) result = JpxLib_DecodeTile(handle, options, regions, index, memory);
     JpxLib_TileRelease(codestream.tiles[index]);
   }
   return result;

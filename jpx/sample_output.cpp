@@ -1,6 +1,7 @@
 #include "jpx/sample_output.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "jpx/sample_conversion.h"
@@ -139,12 +140,26 @@ int32_t JpxLib_OutputRowUpscaled(ChannelOutput& output, int64_t y) {
   return kJpxOk;
 }
 
+// The widths of the source row, the kept row, the scaled row and the packed row, in int32 units.
+std::array<uint64_t, 4> RowWidths(const ChannelOutput& output) {
+  if (output.source.empty()) return {};
+  const int64_t source_width = output.source.x.size();
+  const int64_t target_width = output.target.x.size();
+  const bool up = output.options->scale.up > 1;
+  const int64_t kept_width = up                                        ? source_width
+                             : output.samples->remaining_reduction > 1 ? target_width
+                                                                       : 0;
+  const uint64_t packed_bytes = static_cast<uint64_t>(target_width) * PackedSize(output.component);
+  return {static_cast<uint64_t>(source_width), static_cast<uint64_t>(kept_width),
+          static_cast<uint64_t>(up ? target_width : 0),
+          (packed_bytes + sizeof(int32_t) - 1) / sizeof(int32_t)};
+}
+
 }  // namespace
 
-int32_t JpxLib_AllocRegionBuffers(ChannelOutput& output, JpxLib_Allocator& allocator,
-                                  const jpx::Options& options, uint16_t channel,
-                                  const jpx::Component& component,
-                                  const JpxLib_TileComponent& samples, const Area& region) {
+void JpxLib_PlanOutput(ChannelOutput& output, const jpx::Options& options, uint16_t channel,
+                       const jpx::Component& component, const JpxLib_TileComponent& samples,
+                       const Area& region) {
   output.options = &options;
   output.channel = channel;
   output.component = component;
@@ -153,26 +168,19 @@ int32_t JpxLib_AllocRegionBuffers(ChannelOutput& output, JpxLib_Allocator& alloc
   output.scaled = options.scale.Apply(samples.area);
   output.target = region.Clip(output.scaled);
   output.source = JpxLib_OutputSpan(output);
-  if (output.source.empty()) return kJpxOk;
+  const std::array<uint64_t, 4>& widths = output.row_widths = RowWidths(output);
+  output.row_units = widths[0] + widths[1] + widths[2] + widths[3];
+}
 
-  const int64_t source_width = output.source.x.size();
-  const int64_t target_width = output.target.x.size();
-  const bool up = options.scale.up > 1;
-  const int64_t kept_width = up ? source_width : samples.remaining_reduction > 1 ? target_width : 0;
-  const auto scaled_width = static_cast<uint64_t>(up ? target_width : 0);
-  const uint64_t packed_bytes = static_cast<uint64_t>(target_width) * PackedSize(component);
-  const uint64_t packed_units = (packed_bytes + sizeof(int32_t) - 1) / sizeof(int32_t);
-  const uint64_t widths[] = {static_cast<uint64_t>(source_width), static_cast<uint64_t>(kept_width),
-                             scaled_width};
-  if (const int32_t error =
-          output.buffer.Resize(allocator, widths[0] + widths[1] + widths[2] + packed_units))
-    return error;
-  const std::span<int32_t> block(output.buffer.data(), output.buffer.size());
+void JpxLib_PlaceOutputRows(ChannelOutput& output, std::span<int32_t> block) {
+  const std::array<uint64_t, 4>& widths = output.row_widths;
   output.row = block.first(widths[0]);
   output.kept_row = block.subspan(widths[0], widths[1]);
   output.scaled_row = block.subspan(widths[0] + widths[1], widths[2]);
-  output.packed = {reinterpret_cast<uint8_t*>(block.last(packed_units).data()), packed_bytes};
-  return kJpxOk;
+  const uint64_t packed_bytes = output.target.x.size() * PackedSize(output.component);
+  output.packed = {
+      reinterpret_cast<uint8_t*>(block.subspan(widths[0] + widths[1] + widths[2]).data()),
+      packed_bytes};
 }
 
 int32_t JpxLib_OutputRow(ChannelOutput& output, const void* row, int64_t y) {

@@ -1,6 +1,7 @@
 // The last stage of a channel: its rows are scaled, cut to the region, packed and delivered.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -24,9 +25,10 @@ struct ChannelOutput {
   // The samples of the decoded resolution that go into the target.
   Area source;
 
-  // The rows below and the packed row share one block: a tile of a few samples then costs one
-  // allocation a channel.
-  Array<int32_t> buffer;
+  // The rows below and the packed row lie in a block that the caller gives, of `row_units`:
+  // the widths of the first three and the units of the last.
+  std::array<uint64_t, 4> row_widths = {};
+  uint64_t row_units = 0;
   std::span<int32_t> row;         // one of the source
   std::span<int32_t> kept_row;    // scaling down, the running means; scaling up, the previous row
   std::span<int32_t> scaled_row;  // scaling up, one of the target
@@ -35,11 +37,14 @@ struct ChannelOutput {
 
 }  // namespace jpx
 
-// Sets `output` up. Its source is empty when the tile has nothing in the region.
-int32_t JpxLib_AllocRegionBuffers(jpx::ChannelOutput& output, JpxLib_Allocator& allocator,
-                                  const jpx::Options& options, uint16_t channel,
-                                  const jpx::Component& component,
-                                  const JpxLib_TileComponent& samples, const jpx::Area& region);
+// Sets `output` up but for the memory of its rows. Its source is empty when the tile has nothing
+// in the region.
+void JpxLib_PlanOutput(jpx::ChannelOutput& output, const jpx::Options& options, uint16_t channel,
+                       const jpx::Component& component, const JpxLib_TileComponent& samples,
+                       const jpx::Area& region);
+
+// Lays the rows out in `block`, of the output's row units.
+void JpxLib_PlaceOutputRows(jpx::ChannelOutput& output, std::span<int32_t> block);
 
 // Takes the rows of the source in order, in the tile-component's sample format.
 int32_t JpxLib_OutputRow(jpx::ChannelOutput& output, const void* row, int64_t y);

@@ -54,13 +54,39 @@ void RunPass(JpxLib_PassContext& context, JpxLib_MqDecoder& decoder, PassKind ki
   JpxLib_NextBitPlane(context);
 }
 
+// Past the end of its data a segment reads on as 1-bits. Where the data ended in a run of more
+// probable symbols, the 1-bits go on decoding them for as long as the passes last
+// (JpxLib_MqAtTop), and an encoder that cuts a code-block short may rely on that. Elsewhere they
+// soon stop meaning anything that an encoder wrote: by the end of a pass, the code-blocks of the
+// corpus had taken at most 111 of them over all their segments, and those of 800 codestreams of a
+// common encoder (every code-block style, rates from lossless down to layers cut inside a pass) at
+// most 957. Noise in place of data takes thousands in each pass; past the bound its code-block
+// keeps the values decoded so far.
+constexpr int kMostFillerBitsOffTop = 8192;
+
+// What the 1-bits behind the data of a segment may still mean.
+int FillerBitsWithoutMeaning(const JpxLib_RawDecoder& decoder) {
+  return decoder.bytes->FillerBitsTaken(decoder.c.reserve);
+}
+
+int FillerBitsWithoutMeaning(const JpxLib_MqDecoder& decoder) {
+  return JpxLib_MqAtTop(decoder) ? 0 : decoder.bytes->FillerBitsTaken(decoder.c.reserve);
+}
+
+// Runs the passes of one segment, and answers whether what follows in the code-block may still
+// have meaning. `filler_bits` counts those that the code-block's earlier segments took.
 template <typename Decoder>
-void RunSegment(JpxLib_PassContext& context, Decoder decoder, int first_pass, int passes,
-                uint8_t block_style) {
+bool RunSegment(jpx::Tier1& tier1, Decoder decoder, int first_pass, int passes, uint8_t block_style,
+                int& filler_bits) {
+  JpxLib_PassContext& context = tier1.passes;
   for (int pass = first_pass; pass < first_pass + passes; ++pass) {
     RunPass(context, decoder, jpx::KindOfPass(pass), block_style);
+    ++tier1.passes_run;
     if (block_style & jpx::kResetContexts) JpxLib_MqResetContexts(context.contexts);
+    if (filler_bits + FillerBitsWithoutMeaning(decoder) > kMostFillerBitsOffTop) return false;
   }
+  filler_bits += FillerBitsWithoutMeaning(decoder);
+  return true;
 }
 
 }  // namespace
@@ -87,16 +113,17 @@ int32_t JpxLib_Tier1DecodeCodeBlock(jpx::Tier1& tier1, const jpx::CodeBlock& blo
   JpxLib_MqResetContexts(context.contexts);
 
   std::span<const uint8_t> rest = tier1.bytes;
+  int filler_bits = 0;
   const int end = std::min<int>(block.passes, 3 * planes - 2);
   for (int pass = 0; pass < end && !context.truncated;) {
     const int passes = JpxLib_SegmentPasses(pass, end - pass, block_style);
     jpx::SegmentBytes bytes =
         JpxLib_MqStartSegment(context, rest, lengths[JpxLib_SegmentIndex(pass, block_style)]);
-    if (jpx::IsRawPass(pass, block_style)) {
-      RunSegment(context, JpxLib_RawInitDec(bytes), pass, passes, block_style);
-    } else {
-      RunSegment(context, JpxLib_MqInitDec(bytes), pass, passes, block_style);
-    }
+    const bool goes_on =
+        jpx::IsRawPass(pass, block_style)
+            ? RunSegment(tier1, JpxLib_RawInitDec(bytes), pass, passes, block_style, filler_bits)
+            : RunSegment(tier1, JpxLib_MqInitDec(bytes), pass, passes, block_style, filler_bits);
+    if (!goes_on) break;
     pass += passes;
   }
   return kJpxOk;

@@ -15,6 +15,7 @@ struct Tier1 {
   const Array<Contribution>& contributions;
   Array<uint8_t> bytes = {};
   JpxLib_PassContext passes = {};
+  uint64_t passes_run = 0;
 };
 
 }  // namespace jpx

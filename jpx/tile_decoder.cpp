@@ -11,53 +11,66 @@ namespace {
 
 using jpx::kTransformedComponents;
 
-constexpr int64_t kNoMoreRows = INT64_MAX;
-
-// The pipeline of one output channel.
-struct Channel {
-  int component = 0;
-  int64_t grid_step = 1;  // reference grid rows per decoded row
-  jpx::Range rows_left;
-  JpxLib_IdwtContext wavelet;
-  jpx::ChannelOutput output;
-
-  int64_t NextGridRow() const {
-    return rows_left.empty() ? kNoMoreRows : rows_left.begin * grid_step;
-  }
-};
+using Channel = jpx::TileChannel;
 
 struct TileDecode {
   JpxLib_Handle& handle;
   const jpx::Options& options;
   int index;
   const JpxLib_Tile& tile;
+  jpx::TileMemory& memory;
   jpx::Tier1 tier1;
-  jpx::Array<Channel> channels = {};
+  jpx::Array<Channel>& channels = memory.channels;
   // The rows that wait for the component transform, and its results, by component.
   std::array<const void*, kTransformedComponents> gathered = {};
   jpx::RowBuffer transformed = {};
-  // What every row of a tile-component without coded data holds: zero is all zero bits in every
-  // format.
-  jpx::RowBuffer zeros = {};
 };
 
-int32_t CreateChannel(TileDecode& decode, std::span<const jpx::Area> regions, uint16_t position) {
-  JpxLib_Handle& handle = decode.handle;
+void PlanChannel(TileDecode& decode, std::span<const jpx::Area> regions, uint16_t position) {
+  const JpxLib_Handle& handle = decode.handle;
   Channel& channel = decode.channels[position];
   const int c = channel.component = handle.channels.order[position];
   const JpxLib_TileComponent& samples = decode.tile.components[c];
   const jpx::Component& component = handle.codestream.components[c];
-  if (const int32_t error =
-          JpxLib_AllocRegionBuffers(channel.output, *handle.allocator, decode.options, position,
-                                    component, samples, regions[c])) {
-    return error;
-  }
-  if (channel.output.source.empty()) return kJpxOk;
+  JpxLib_PlanOutput(channel.output, decode.options, position, component, samples, regions[c]);
   channel.grid_step = component.step_y * samples.reduction;
-  channel.rows_left = channel.output.source.y;
-  if (!samples.has_data) return kJpxOk;
+  channel.rows_left = channel.output.source.empty() ? jpx::Range{} : channel.output.source.y;
+}
+
+// The output rows of all channels, and the row of zeros for those without coded data, in the
+// memory that the tiles share.
+int32_t JpxLib_AllocRegionBuffers(TileDecode& decode) {
+  uint64_t units = 0;
+  int64_t zeros_width = 0;
+  for (const Channel& channel : decode.channels) {
+    units += channel.output.row_units;
+    if (!decode.tile.components[channel.component].has_data)
+      zeros_width = std::max(zeros_width, channel.output.source.x.size());
+  }
+  JpxLib_Allocator& allocator = *decode.handle.allocator;
+  jpx::TileMemory& memory = decode.memory;
+  if (const int32_t error = memory.output_rows.GrowTo(allocator, units)) return error;
+  if (zeros_width > memory.zeros_width) {
+    if (const int32_t error =
+            memory.zeros.Allocate(allocator, jpx::SampleFormat::kInt32, zeros_width, 1))
+      return error;
+    memory.zeros_width = zeros_width;
+  }
+  std::span<int32_t> rest(memory.output_rows.data(), units);
+  for (Channel& channel : decode.channels) {
+    JpxLib_PlaceOutputRows(channel.output, rest.first(channel.output.row_units));
+    rest = rest.subspan(channel.output.row_units);
+  }
+  return kJpxOk;
+}
+
+int32_t CreateWavelet(TileDecode& decode, Channel& channel) {
+  const JpxLib_TileComponent& samples = decode.tile.components[channel.component];
+  if (channel.output.source.empty() || !samples.has_data) return kJpxOk;
+  const JpxLib_Handle& handle = decode.handle;
   return JpxLib_IdwtCreate(channel.wavelet, *handle.allocator, samples,
-                           handle.codestream.StylesOf(decode.tile)[c], channel.output.source);
+                           handle.codestream.StylesOf(decode.tile)[channel.component],
+                           channel.output.source);
 }
 
 // The first three channels must be the three transformed components, in any order.
@@ -90,7 +103,7 @@ int32_t JpxLib_DecodeComponentRow(TileDecode& decode, size_t position) {
   if (options.pause &&
       options.pause(options.pause_user, &decode.handle, decode.index, channel.component))
     return kJpxPaused;
-  const void* row = decode.zeros.Row(0);
+  const void* row = decode.memory.zeros.Row(0);
   if (decode.tile.components[channel.component].has_data) {
     if (const int32_t error = JpxLib_IdwtNextRow(channel.wavelet, decode.tier1, row)) return error;
   }
@@ -103,10 +116,10 @@ int32_t JpxLib_DecodeComponentRow(TileDecode& decode, size_t position) {
 
 int32_t DecodeRows(TileDecode& decode) {
   while (true) {
-    int64_t grid_row = kNoMoreRows;
+    int64_t grid_row = Channel::kNoMoreRows;
     for (const Channel& channel : decode.channels)
       grid_row = std::min(grid_row, channel.NextGridRow());
-    if (grid_row == kNoMoreRows) return kJpxOk;
+    if (grid_row == Channel::kNoMoreRows) return kJpxOk;
     for (size_t position = 0; position < decode.channels.size(); ++position) {
       if (decode.channels[position].NextGridRow() != grid_row) continue;
       if (const int32_t error = JpxLib_DecodeComponentRow(decode, position)) return error;
@@ -117,26 +130,27 @@ int32_t DecodeRows(TileDecode& decode) {
 }  // namespace
 
 int32_t JpxLib_DecodeTile(JpxLib_Handle& handle, const jpx::Options& options,
-                          std::span<const jpx::Area> regions, int tile_index) {
+                          std::span<const jpx::Area> regions, int tile_index,
+                          jpx::TileMemory& memory) {
   const JpxLib_Tile& tile = handle.codestream.tiles[tile_index];
   if (!tile.built()) return kJpxOk;
-  TileDecode decode = {handle, options, tile_index, tile, {handle.stream, tile.contributions}};
+  TileDecode decode = {handle, options, tile_index,
+                       tile,   memory,  {handle.stream, tile.contributions}};
+  // The channels of the last tile are planned anew, field by field.
   if (const int32_t error = decode.channels.Resize(*handle.allocator, regions.size())) return error;
-  for (uint16_t position = 0; position < regions.size(); ++position) {
-    if (const int32_t error = CreateChannel(decode, regions, position)) return error;
+  for (uint16_t position = 0; position < regions.size(); ++position)
+    PlanChannel(decode, regions, position);
+  if (const int32_t error = JpxLib_AllocRegionBuffers(decode)) return error;
+  for (Channel& channel : decode.channels) {
+    if (const int32_t error = CreateWavelet(decode, channel)) return error;
   }
   if (tile.style.component_transform) {
     if (const int32_t error = PrepareComponentTransform(decode)) return error;
   }
-  int64_t width = 0;
-  for (const Channel& channel : decode.channels) {
-    if (!tile.components[channel.component].has_data)
-      width = std::max(width, channel.output.source.x.size());
-  }
-  if (width > 0) {
-    if (const int32_t error =
-            decode.zeros.Allocate(*handle.allocator, jpx::SampleFormat::kInt32, width, 1))
-      return error;
-  }
-  return DecodeRows(decode);
+  const int32_t result = DecodeRows(decode);
+  // A tile's wavelets hold rows of its own width; the next tile makes its own.
+  for (Channel& channel : decode.channels) channel.wavelet = {};
+  handle.codestream.coding_passes += decode.tier1.passes_run;
+  handle.codestream.groups_refined_at_once += decode.tier1.passes.groups_refined_at_once;
+  return result;
 }

@@ -15,9 +15,9 @@ constexpr int kMaxNarrowIrreversibleBits = 16;
 constexpr int kMaxNarrowIrreversibleLevels = 7;
 
 int LevelsToDrop(const JpxLib_Handle& handle, int levels) {
-  // Palette indices cannot be filtered.
-  if (handle.info.palette.present()) return 0;
   const int halvings = std::countr_zero(static_cast<uint64_t>(handle.options.scale.down));
+  // Palette indices cannot be filtered.
+  if (halvings == 0 || handle.info.palette.present()) return 0;
   const auto& components = handle.codestream.components;
   const bool bilevel =
       components.size() == 1 && components[0].depth == 1 && !components[0].is_signed;

@@ -34,6 +34,17 @@ void Stretch(benchmark::State& state, BitmapKind kind, int percent, int flags) {
   });
 }
 
+// A long row stretched into a column of one pixel a row: what an output row costs beyond its
+// pixels, which should be alike in every mode.
+void RowToColumn(benchmark::State& state, BitmapKind kind, int flags) {
+  constexpr int kLength = 1 << 20;
+  const auto source = NoiseBitmap(kLength, 1, kind);
+  for (auto _ : state) {
+    if (!source->StretchTo(1, kLength, flags)) state.SkipWithError("no bitmap was made");
+  }
+  state.SetItemsProcessed(state.iterations() * kLength);
+}
+
 void Sides(benchmark::internal::Benchmark* benchmark) {
   benchmark->RangeMultiplier(2)->Range(512, 2048)->Unit(benchmark::kMillisecond);
 }
@@ -52,5 +63,13 @@ BENCHMARK_CAPTURE(Stretch, ReduceArgb, {kArgb}, 30, 0)->Apply(Sides);
 BENCHMARK_CAPTURE(Stretch, BilinearRgb, {kRgb}, 150, kStretchBilinear)->Apply(Sides);
 BENCHMARK_CAPTURE(Stretch, BicubicRgb, {kRgb}, 150, kStretchBicubic)->Apply(Sides);
 BENCHMARK_CAPTURE(Stretch, QuickRgb, {kRgb}, 150, kStretchQuick)->Apply(Sides);
+
+BENCHMARK_CAPTURE(RowToColumn, QuickPalette, {k8bppRgb, true}, kStretchQuick)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RowToColumn, QuickBits, {k1bppRgb, true}, kStretchQuick)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RowToColumn, NearestPalette, {k8bppRgb, true}, kStretchNoSmoothing)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RowToColumn, AveragedPalette, {k8bppRgb, true}, 0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,13 +33,53 @@ uint32_t FillWord(const CKV_DIBitmap& bitmap, uint32_t color) {
 }
 
 // What a 1-bit or 8-bit pixel becomes in a downsampled row. Only colour rows use the palette.
-graphics::ColorTable DownsampleTable(const CKV_DIBitmap& bitmap, int dest_bpp) {
-  const bool has_colors = bitmap.palette() && !bitmap.IsMask() && dest_bpp > 8;
-  if (has_colors || (bitmap.IsCmyk() && dest_bpp == 32)) return graphics::PaletteWords(bitmap);
-  graphics::ColorTable table{};
-  const uint32_t step = bitmap.bpp() == 1 ? 0xFFFFFFFF : 0x010101;
-  for (int i = 0; i < bitmap.palette_size(); ++i) table[i] = i * step;
-  return table;
+class DownsampleColors {
+ public:
+  DownsampleColors(const CKV_DIBitmap& bitmap, int dest_bpp)
+      : bitmap_(bitmap),
+        from_palette_((bitmap.palette() && !bitmap.IsMask() && dest_bpp > 8) ||
+                      (bitmap.IsCmyk() && dest_bpp == 32)),
+        step_(bitmap.bpp() == 1 ? 0xFFFFFFFF : 0x010101) {}
+
+  uint32_t operator()(int index) const {
+    if (!from_palette_) return index * step_;
+    const uint32_t color = bitmap_.GetPaletteArgb(index);
+    return bitmap_.IsCmyk() ? ByteSwap(color) : color;
+  }
+
+  graphics::ColorTable Table() const {
+    graphics::ColorTable table{};
+    for (int i = 0; i < bitmap_.palette_size(); ++i) table[i] = (*this)(i);
+    return table;
+  }
+
+ private:
+  const CKV_DIBitmap& bitmap_;
+  const bool from_palette_;
+  const uint32_t step_;
+};
+
+template <int kBits>
+struct ColorReader {
+  uint32_t operator()(const uint8_t* row, int x) const {
+    return colors(kBits == 1 ? KV_GetBit(row, x) : row[x]);
+  }
+
+  const DownsampleColors& colors;
+};
+
+// Calls `use` with the reader of the bitmap's pixels. A table of the whole palette pays only for a
+// row of at least as many pixels; a narrower one looks its colours up one by one, so that a row of
+// one pixel costs one lookup.
+template <typename Use>
+void WithDownsampleReader(const CKV_DIBitmap& bitmap, int dest_bpp, int count, Use use) {
+  if (bitmap.bpp() == 24) return use(graphics::DirectReader<3>{});
+  if (bitmap.bpp() == 32) return use(graphics::DirectReader<4>{});
+  const DownsampleColors colors(bitmap, dest_bpp);
+  if (count >= bitmap.palette_size())
+    return graphics::WithReader(bitmap.bpp(), colors.Table(), use);
+  if (bitmap.bpp() == 1) return use(ColorReader<1>{colors});
+  use(ColorReader<8>{colors});
 }
 
 }  // namespace
@@ -130,7 +170,7 @@ void CKV_DIBitmap::DownsampleScanline(int row, uint8_t* dest, int dest_bpp, int 
   if (!source || dest_width <= 0 || dest_bpp < 8) return;
   const bool has_fourth_byte = bpp() == 1 || bpp() == 32 || IsCmyk();
   const graphics::PixelLayout layout = graphics::LayoutFor(dest_bpp, has_fourth_byte ? 4 : 3);
-  graphics::WithReader(bpp(), DownsampleTable(*this, dest_bpp), [&](auto read) {
+  WithDownsampleReader(*this, dest_bpp, clip_width, [&](auto read) {
     const auto read_nearest = [=, width = width_](const uint8_t* pixels, int i) {
       const int64_t scaled = (int64_t{clip_left} + i) * width / dest_width;
       const int x = static_cast<int>(std::clamp<int64_t>(scaled, 0, width - 1));

@@ -6,32 +6,12 @@
 #include "jpx/handle.h"
 #include "jpx/walk_index.h"
 #include "tests/jpx/decoding.h"
+#include "tests/support/jpx/costly_codestreams.h"
 
 namespace jpx_test {
 namespace {
 
 using enum jpx::Marker;
-
-// A reversible codestream of 8-bit components in tiles of one sample. Each tile-part holds
-// `packet_bytes` bytes of zero: empty packets as far as they go.
-Bytes TinyTiles(int width, int height, int components, int levels, int packet_bytes,
-                const Bytes& main_segments = {}) {
-  Bytes siz = U16(0);
-  Append(siz, U32(width, height, 0, 0, 1, 1, 0, 0));
-  Append(siz, U16(components));
-  for (int c = 0; c < components; ++c) Append(siz, U8(7, 1, 1));
-  Bytes qcd = U8(2 << 5);  // no quantisation, two guard bits
-  for (int band = 0; band < 3 * levels + 1; ++band) Append(qcd, U8(8 << 3));
-  Bytes data = Join({U16(kSOC), Segment(kSIZ, siz),
-                     Segment(kCOD, Join({U8(0, 0), U16(1), U8(0, levels, 2, 2, 0, 1)})),
-                     Segment(kQCD, qcd), main_segments});
-  for (int tile = 0; tile < width * height; ++tile) {
-    Append(data, Segment(kSOT, Join({U16(tile), U32(14 + packet_bytes), U8(0, 1)})));
-    Append(data, Join({U16(kSOD), Bytes(packet_bytes)}));
-  }
-  Append(data, U16(kEOC));
-  return data;
-}
 
 size_t PeakBytes(const Spec& spec) {
   const Bytes data = Encode(spec);
@@ -78,6 +58,20 @@ TEST(JpxCost, TilesWithoutPacketsCostWhatTheirSamplesDo) {
     EXPECT_EQ(many.requests, few.requests) << width << " x " << height;
     EXPECT_LT(many.peak, few.peak + 4096) << width << " x " << height;
   }
+}
+
+TEST(JpxCost, TilesWithoutPacketsAllocateNothingForEachComponent) {
+  // Tiles of one sample: what a tile allocates to deliver its samples must not grow with its
+  // components, of which there may be thousands in each of thousands of tiles.
+  const auto requests = [](int components) {
+    const Bytes data = TinyTiles(8, 8, components, 0, 0);
+    Heap heap;
+    const JpxFile file(data, &heap);
+    const size_t opened = heap.requests;
+    EXPECT_EQ(Decode(file).result, kJpxOk);
+    return heap.requests - opened;
+  };
+  EXPECT_EQ(requests(40), requests(2));
 }
 
 TEST(JpxCost, TilesWithoutPacketsDecodeAsTilesWithEmptyPackets) {
@@ -243,6 +237,57 @@ TEST(JpxCost, WalkIndexVisitsExactlyTheResolutionsWithLayersLeft) {
     });
     ASSERT_EQ(visited, expected) << round;
   }
+}
+
+TEST(JpxCost, CodeBlocksWhoseDataEndsEarlyStopSoonAfter) {
+  // 88 coding passes in 1 to 16 bytes of noise a codeword segment: past the data the passes would
+  // decode nothing that an encoder wrote, however many segments the code-block style makes.
+  constexpr int kSize = 512, kPasses = 88;
+  for (const int style : {0, int{jpx::kBypass}, int{jpx::kTerminateEachPass}}) {
+    const Bytes data = ShortCodeBlocks(kSize, kPasses, 16, style);
+    const JpxFile file(data);
+    EXPECT_EQ(Decode(file).result, kJpxOk) << style;
+    const uint64_t blocks = (kSize / 64) * (kSize / 64);
+    const uint64_t passes = file.handle()->codestream.coding_passes;
+    EXPECT_GT(passes, blocks) << style;
+    EXPECT_LT(passes, blocks * kPasses / 4) << style;
+  }
+}
+
+TEST(JpxCost, CodeBlocksOfEveryBitPlaneRoundTrip) {
+  // As many bit planes as a code-block can have, with the samples of MakePicture and with every
+  // sample at the largest magnitude: every pass of every code-block holds data to the end.
+  for (const int style : std::initializer_list<int>{0, jpx::kBypass, jpx::kTerminateEachPass,
+                                                    jpx::kBypass | jpx::kResetContexts}) {
+    const Spec spec = {.image = {{0, 70}, {0, 66}},
+                       .components = {{.depth = 26}},
+                       .coding = {.levels = 0, .block_size = {6, 6}, .block_style = style}};
+    const Planes planes = MakePicture(spec);
+    const Decoded decoded = Decode(Encode(spec, planes));
+    EXPECT_TRUE(Matches(decoded, planes)) << style;
+    // Below the level shift, 25 bit planes in each of the four code-blocks.
+    const Planes full = {Plane(planes[0].area, (int64_t{1} << 26) - 1)};
+    const Bytes data = Encode(spec, full);
+    const JpxFile file(data);
+    EXPECT_TRUE(Matches(Decode(file), full)) << style;
+    EXPECT_EQ(file.handle()->codestream.coding_passes, 4 * (3 * 25 - 2)) << style;
+  }
+}
+
+TEST(JpxCost, RefinementsThatTheirContextIsSureOfAreTakenInBulk) {
+  // Every sample at the largest magnitude of 25 bit planes: a few bytes a code-block hold all 73
+  // passes, and the refinement decisions soon cost next to nothing.
+  const Spec spec = {.image = {{0, 128}, {0, 128}},
+                     .components = {{.depth = 26}},
+                     .coding = {.levels = 0, .block_size = {6, 6}}};
+  const Planes full = {Plane(spec.image, (int64_t{1} << 26) - 1)};
+  const Bytes data = Encode(spec, full);
+  const JpxFile file(data);
+  EXPECT_TRUE(Matches(Decode(file), full));
+  // Four code-blocks of 64 groups, and 24 refinement passes.
+  constexpr uint64_t kGroupPasses = 4 * 64 * 24;
+  EXPECT_GT(file.handle()->codestream.groups_refined_at_once, kGroupPasses * 3 / 4);
+  EXPECT_LT(data.size(), 4 * 64u) << "the passes should fit in a few bytes a code-block";
 }
 
 }  // namespace

@@ -201,6 +201,34 @@ TEST(Stretch, FlipsAndClipsPickTheSamePixelsInEveryNearestMode) {
   }
 }
 
+TEST(Stretch, QuickRowsOfOnePixelLookUpOneColourEach) {
+  // A row stretched into a column of one pixel a row, and into one as wide as the palette, whose
+  // first column must be the same.
+  constexpr int kLength = 4096;
+  for (const BitmapKind& kind : {BitmapKind{k8bppRgb, true},
+                                 {k8bppCmyk, true},
+                                 {k8bppRgba, true},
+                                 {k1bppRgb, true},
+                                 {k1bppCmyk, true},
+                                 {k8bppRgb},
+                                 {kRgb}}) {
+    for (const int flags : {kStretchQuick, kStretchQuick | kStretchExpandCmyk}) {
+      const auto source = NoiseBitmap(kLength, 1, kind);
+      const uint64_t before = source->palette_lookups();
+      const CKV_Rect column{0, 0, 1, kLength};
+      const auto narrow =
+          source->StretchTo(CKV_DIBSource::kMaxPaletteSize, kLength, flags, &column);
+      ASSERT_TRUE(narrow) << kind;
+      EXPECT_LE(source->palette_lookups() - before, uint64_t{kLength})
+          << kind << ", flags " << flags;
+      const auto wide = source->StretchTo(CKV_DIBSource::kMaxPaletteSize, kLength, flags);
+      ASSERT_TRUE(wide) << kind;
+      EXPECT_EQ(BitmapSnapshot(*narrow), BitmapSnapshot(*wide->Clone(&column)))
+          << kind << ", flags " << flags;
+    }
+  }
+}
+
 // Has each row ready only when asked for it a second time.
 class SlowSource : public CKV_DIBitmap {
  public:
