@@ -141,6 +141,36 @@ class BlockReader {
   HeapArray<uint8_t> block_;
 };
 
+// libtiff's RGBA reader takes the first uncompressed tile of an unmapped file only when its raw
+// buffer holds exactly one tile, and it rounds the buffers it makes itself up to 1,024 bytes. So
+// such a frame lends it one of ours, while the reader runs.
+class RawTileBuffer {
+ public:
+  explicit RawTileBuffer(TIFF* file) : file_(file) {
+    if (!TIFFIsTiled(file) || TagOrDefault<uint16_t>(file, TIFFTAG_COMPRESSION) != COMPRESSION_NONE)
+      return;
+    // The tile must lie in the file, so that its size follows the input.
+    const uint64_t size = TIFFTileSize64(file),
+                   file_size = TIFFGetSizeProc(file)(TIFFClientdata(file));
+    if (size == 0 || TIFFGetStrileByteCount(file, 0) != size ||
+        TIFFGetStrileOffset(file, 0) > file_size ||
+        size > file_size - TIFFGetStrileOffset(file, 0) || !buffer_.AllocateUninitialized(size))
+      return;
+    lent_ = TIFFReadBufferSetup(file, buffer_.data(), static_cast<tmsize_t>(size));
+  }
+  RawTileBuffer(const RawTileBuffer&) = delete;
+  RawTileBuffer& operator=(const RawTileBuffer&) = delete;
+  // libtiff gets a buffer of its own again before ours goes.
+  ~RawTileBuffer() {
+    if (lent_) TIFFReadBufferSetup(file_, nullptr, 1);
+  }
+
+ private:
+  TIFF* const file_;
+  HeapArray<uint8_t> buffer_;
+  bool lent_ = false;
+};
+
 bool ReadWithLibrary(TIFF* file, CKV_DIBitmap& bitmap) {
   // The library wants aligned pixels, with no gaps between the rows.
   const size_t width = bitmap.width();
@@ -151,6 +181,7 @@ bool ReadWithLibrary(TIFF* file, CKV_DIBitmap& bitmap) {
   uint32_t* raster = in_place ? reinterpret_cast<uint32_t*>(bitmap.GetBuffer()) : scratch.data();
 
   // Asking for the frame's own orientation gives the rows as stored.
+  const RawTileBuffer raw_tile(file);
   if (!TIFFReadRGBAImageOriented(file, bitmap.width(), bitmap.height(), raster,
                                  TagOrDefault<uint16_t>(file, TIFFTAG_ORIENTATION),
                                  /*stop_on_error=*/1))

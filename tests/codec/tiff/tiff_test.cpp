@@ -505,6 +505,23 @@ TEST_F(Tiff, Reads16BitGrayAsLibtiffDecodesItsBlocks) {
   }
 }
 
+// A frame costs what it holds, whichever it is and however many frames the file has.
+TEST_F(Tiff, MemoryForAFrameFollowsTheFrame) {
+  const auto picture = NoiseBitmap(64, 64, {kRgb});
+  const auto peak_bytes = [&](int frames, uint16_t frame) {
+    const std::vector<const CKV_DIBSource*> bitmaps(frames, picture.get());
+    const auto stream = KV_CreateMemoryStream(true);
+    EXPECT_TRUE(module.EncodeFrames(stream.get(), bitmaps.data(), frames, nullptr));
+    const Bytes bytes = Contents(*stream);
+    const AllocationScope scope;
+    EXPECT_TRUE(TiffFile(module, bytes).Decode(kArgb, frame));
+    return scope.peak_bytes();
+  };
+  const size_t alone = peak_bytes(1, 0);
+  EXPECT_LT(peak_bytes(32, 0), alone * 5 / 4);
+  EXPECT_LT(peak_bytes(32, 31), alone * 5 / 4);
+}
+
 // A byte count that passes the end of the file asks for no block of its size.
 TEST_F(Tiff, RawDataThatPassesTheEndOfTheFileIsNotAllocated) {
   Bytes bytes = Frame{
