@@ -16,11 +16,6 @@ png_voidp Allocate(png_structp, png_alloc_size_t size) { return Codec_AllocBytes
 void Free(png_structp, png_voidp block) { Codec_FreeBlock(block); }
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-// Either may be longer than the other.
-bool KeyMatches(std::string_view key, std::string_view name) {
-  return key.starts_with(name) || name.starts_with(key);
-}
-
 bool ReadTimeChunk(const Library& library, CCodec_ImageAttributes& attributes) {
   png_timep time = nullptr;
   if (!png_get_tIME(library.png(), library.info(), &time)) return false;
@@ -42,7 +37,14 @@ bool Library::Open() {
     info_ = png_create_info_struct(png_);
     // Some encoders declare a smaller window than they use.
     png_set_option(png_, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
+    if (direction_ == Direction::kRead) {
+      // Text chunks come to us as stored, so that only what the attributes take is inflated.
+      static constexpr png_byte kTextChunks[] = "tEXt\0zTXt\0iTXt";
+      png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, kTextChunks, 3);
+      png_set_read_user_chunk_fn(png_, this, Codec_PngReadChunk);
+    }
   });
+  texts_.Clear();
   if (!opened || !info_) Close();
   return png_ != nullptr;
 }
@@ -59,6 +61,15 @@ void Library::Codec_PngErrorHandler(png_structp png, png_const_charp message) {
   auto& self = *static_cast<Library*>(png_get_error_ptr(png));
   self.error_.Set(message);
   self.recovery_.Abandon();
+}
+
+int Library::Codec_PngReadChunk(png_structp png, png_unknown_chunkp chunk) {
+  auto& self = *static_cast<Library*>(png_get_user_chunk_ptr(png));
+  if (self.texts_.Take(*chunk)) return 1;
+  // A chunk that libpng does not know is skipped as it would be without us, unless it is critical.
+  constexpr png_byte kAncillaryBit = 0x20;
+  if (!(chunk->name[0] & kAncillaryBit)) png_chunk_error(png, "unhandled critical chunk");
+  return 1;
 }
 
 void SetGamma(const Library& library, double screen_gamma) {
@@ -79,14 +90,16 @@ void Codec_PngReadAttributes(const Library& library, CCodec_ImageAttributes& att
   attributes.x_resolution = SaturatingCast<int32_t>(png_get_x_pixels_per_meter(png, info));
   attributes.y_resolution = SaturatingCast<int32_t>(png_get_y_pixels_per_meter(png, info));
 
-  const bool has_time = ReadTimeChunk(library, attributes);
-  png_textp texts = nullptr;
-  const int count = png_get_text(png, info, &texts, nullptr);
-  for (const png_text& chunk : std::span(texts, count)) {
-    const CKV_ByteStringView text(chunk.text);
-    if (KeyMatches(chunk.key, "Time") && !has_time) attributes.SetTime(text.span());
-    if (KeyMatches(chunk.key, "Author")) attributes.author = text;
+  const TextChunks& texts = library.texts();
+  if (!ReadTimeChunk(library, attributes)) {
+    const std::optional<CKV_ByteString> time =
+        texts.Text(TextChunks::Key::kTime, CCodec_ImageAttributes::kTimeLength, /*whole=*/false);
+    if (time) attributes.SetTime(time->span());
   }
+  // libpng held no text longer than its largest block.
+  const std::optional<CKV_ByteString> author =
+      texts.Text(TextChunks::Key::kAuthor, png_get_chunk_malloc_max(png), /*whole=*/true);
+  if (author) attributes.author = *author;
 }
 
 }  // namespace png
