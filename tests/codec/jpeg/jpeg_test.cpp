@@ -10,6 +10,7 @@
 #include "core/streams/memory_stream.h"
 #include "tests/support/codec/image_decoding.h"
 #include "tests/support/codec/image_files.h"
+#include "tests/support/codec/jpeg_encoder.h"
 #include "tests/support/codec/jpeg_provider.h"
 #include "tests/support/core/allocation.h"
 #include "tests/support/core/string_printers.h"
@@ -347,38 +348,6 @@ TEST_F(Jpeg, AComponentInMoreScansThanAProgressionHoldsIsRefused) {
   EXPECT_EQ(Open(more, 64, 64)->ReadScanline(0), nullptr);
 }
 
-// libjpeg's own encoding of `pixels` (gray, or R, G, B) with a scan script; none gives baseline.
-Bytes LibraryFile(const Bytes& pixels, int width, int height, int components,
-                  const std::vector<jpeg_scan_info>& scans, int quality = 75) {
-  jpeg_error_mgr errors;
-  jpeg_compress_struct out;
-  out.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&out);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&out, &buffer, &size);
-  out.image_width = width;
-  out.image_height = height;
-  out.input_components = components;
-  out.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&out);
-  jpeg_set_quality(&out, quality, TRUE);
-  if (!scans.empty()) {
-    out.scan_info = scans.data();
-    out.num_scans = static_cast<int>(scans.size());
-  }
-  jpeg_start_compress(&out, TRUE);
-  for (int y = 0; y < height; ++y) {
-    JSAMPROW row = const_cast<JSAMPROW>(&pixels[size_t{1} * y * width * components]);
-    jpeg_write_scanlines(&out, &row, 1);
-  }
-  jpeg_finish_compress(&out);
-  jpeg_destroy_compress(&out);
-  Bytes file(buffer, buffer + size);
-  free(buffer);
-  return file;
-}
-
 jpeg_scan_info Scan(std::vector<int> components, int ss, int se, int ah, int al) {
   jpeg_scan_info scan = {static_cast<int>(components.size()), {}, ss, se, ah, al};
   std::ranges::copy(components, scan.component_index);
@@ -437,8 +406,11 @@ TEST_F(Jpeg, ProgressionsOfManyScansDecodeAsTheLibraryDecodesThem) {
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.scans.size());
     constexpr int kWidth = 256, kHeight = 192;
-    const Bytes file = LibraryFile(PhotographSamples(kWidth, kHeight, test.components), kWidth,
-                                   kHeight, test.components, test.scans, test.quality);
+    const Bytes file = EncodeJpeg(PhotographSamples(kWidth, kHeight, test.components), kWidth,
+                                  {.space = test.components == 1 ? JCS_GRAYSCALE : JCS_RGB,
+                                   .components = test.components,
+                                   .scans = test.scans,
+                                   .quality = test.quality});
     const Reference reference(file);
     ASSERT_EQ(reference.scans, static_cast<int>(test.scans.size()));
     EXPECT_EQ(Rows(*Open(file, kWidth, kHeight)), reference.pixels);
@@ -454,7 +426,8 @@ TEST_F(Jpeg, RepeatedScansCostNoMoreThanTheSamplesAndTheDataAllow) {
   for (int y = 0; y < kSide; ++y) {
     for (int x = 0; x < kSide; ++x) samples[y * kSide + x] = static_cast<uint8_t>((x + y) / 4);
   }
-  const Bytes file = LibraryFile(samples, kSide, kSide, 1, Script(1, 1, {{1, 63}}), 30);
+  const std::vector<jpeg_scan_info> script = Script(1, 1, {{1, 63}});
+  const Bytes file = EncodeJpeg(samples, kSide, {.scans = script, .quality = 30});
   const auto last_scan =
       std::find_end(file.begin(), file.end(), std::begin(kStartOfScan), std::end(kStartOfScan));
   const Bytes scan(last_scan, file.end() - 2);
