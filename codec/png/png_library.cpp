@@ -6,6 +6,7 @@
 
 #include "codec/allocation_hooks.h"
 #include "codec/image_attributes.h"
+#include "codec/png/png_text.h"
 #include "core/numeric.h"
 #include "core/strings/format.h"
 
@@ -37,14 +38,11 @@ bool Library::Open() {
     info_ = png_create_info_struct(png_);
     // Some encoders declare a smaller window than they use.
     png_set_option(png_, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
-    if (direction_ == Direction::kRead) {
-      // Text chunks come to us as stored, so that only what the attributes take is inflated.
-      static constexpr png_byte kTextChunks[] = "tEXt\0zTXt\0iTXt";
-      png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, kTextChunks, 3);
-      png_set_read_user_chunk_fn(png_, this, Codec_PngReadChunk);
-    }
+    // Text chunks are kept as stored, so that only what the attributes take is inflated.
+    static constexpr png_byte kTextChunks[] = "tEXt\0zTXt\0iTXt";
+    if (direction_ == Direction::kRead)
+      png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_ALWAYS, kTextChunks, 3);
   });
-  texts_.Clear();
   if (!opened || !info_) Close();
   return png_ != nullptr;
 }
@@ -61,15 +59,6 @@ void Library::Codec_PngErrorHandler(png_structp png, png_const_charp message) {
   auto& self = *static_cast<Library*>(png_get_error_ptr(png));
   self.error_.Set(message);
   self.recovery_.Abandon();
-}
-
-int Library::Codec_PngReadChunk(png_structp png, png_unknown_chunkp chunk) {
-  auto& self = *static_cast<Library*>(png_get_user_chunk_ptr(png));
-  if (self.texts_.Take(*chunk)) return 1;
-  // A chunk that libpng does not know is skipped as it would be without us, unless it is critical.
-  constexpr png_byte kAncillaryBit = 0x20;
-  if (!(chunk->name[0] & kAncillaryBit)) png_chunk_error(png, "unhandled critical chunk");
-  return 1;
 }
 
 void SetGamma(const Library& library, double screen_gamma) {
@@ -90,7 +79,10 @@ void Codec_PngReadAttributes(const Library& library, CCodec_ImageAttributes& att
   attributes.x_resolution = SaturatingCast<int32_t>(png_get_x_pixels_per_meter(png, info));
   attributes.y_resolution = SaturatingCast<int32_t>(png_get_y_pixels_per_meter(png, info));
 
-  const TextChunks& texts = library.texts();
+  TextChunks texts;
+  png_unknown_chunkp chunks = nullptr;
+  const int count = png_get_unknown_chunks(png, info, &chunks);
+  for (const png_unknown_chunk& chunk : std::span(chunks, count)) texts.Take(chunk);
   if (!ReadTimeChunk(library, attributes)) {
     const std::optional<CKV_ByteString> time =
         texts.Text(TextChunks::Key::kTime, CCodec_ImageAttributes::kTimeLength, /*whole=*/false);

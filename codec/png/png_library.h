@@ -5,7 +5,6 @@
 #include <png.h>
 
 #include "codec/error_text.h"
-#include "codec/png/png_text.h"
 #include "codec/recovery_point.h"
 
 struct CCodec_ImageAttributes;
@@ -36,19 +35,15 @@ class Library {
 
   png_structp png() const { return png_; }
   png_infop info() const { return info_; }
-  // Of the chunks read since the last opening.
-  const TextChunks& texts() const { return texts_; }
 
  private:
   [[noreturn]] static void Codec_PngErrorHandler(png_structp png, png_const_charp message);
-  static int Codec_PngReadChunk(png_structp png, png_unknown_chunkp chunk);
 
   const Direction direction_;
   codec::ErrorText& error_;
   codec::RecoveryPoint recovery_;
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
-  TextChunks texts_;
 };
 
 // A file that does not tell its gamma is taken to be sRGB.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "codec/flate/zlib_stream.h"
+#include "core/memory/heap_array.h"
 #include "core/numeric.h"
 
 namespace png {
@@ -85,7 +86,7 @@ std::optional<CKV_ByteString> InflateText(std::span<const uint8_t> data, size_t 
 
 }  // namespace
 
-bool TextChunks::Take(const png_unknown_chunk& chunk) {
+void TextChunks::Take(const png_unknown_chunk& chunk) {
   const std::span<const uint8_t> data(chunk.data, chunk.data ? chunk.size : 0);
   const auto [key, rest] = SplitAtNul(data);
   std::span<const uint8_t> text = rest;
@@ -93,46 +94,40 @@ bool TextChunks::Take(const png_unknown_chunk& chunk) {
   if (IsNamed(chunk, "tEXt")) {
     // libpng takes any key here.
   } else if (IsNamed(chunk, "zTXt")) {
-    if (key.empty() || key.size() > kMaxKeyLength || rest.size() < 2 || rest[0] != kDeflate)
-      return true;
+    if (key.empty() || key.size() > kMaxKeyLength || rest.size() < 2 || rest[0] != kDeflate) return;
     text = rest.subspan(1);
     compressed = true;
   } else if (IsNamed(chunk, "iTXt")) {
     // Flag, method, language, NUL, translated key, NUL.
-    if (key.empty() || key.size() > kMaxKeyLength || rest.size() < 4) return true;
+    if (key.empty() || key.size() > kMaxKeyLength || rest.size() < 4) return;
     compressed = rest[0] != 0;
-    if ((compressed && (rest[0] != 1 || rest[1] != kDeflate))) return true;
+    if ((compressed && (rest[0] != 1 || rest[1] != kDeflate))) return;
     const auto [language, after_language] = SplitAtNul(rest.subspan(2));
-    if (language.size() == rest.size() - 2) return true;
+    if (language.size() == rest.size() - 2) return;
     const auto [translated, after_translated] = SplitAtNul(after_language);
     if (translated.size() == after_language.size() || (compressed && after_translated.empty()))
-      return true;
+      return;
     text = after_translated;
   } else {
-    return false;
+    return;
   }
   const std::string_view name(reinterpret_cast<const char*>(key.data()), key.size());
   if (KeyMatches(name, "Time")) Keep(Key::kTime, text, compressed);
   if (KeyMatches(name, "Author")) Keep(Key::kAuthor, text, compressed);
-  return true;
 }
 
 void TextChunks::Keep(Key key, std::span<const uint8_t> bytes, bool compressed) {
   Stored& stored = key == Key::kTime ? time_ : author_;
-  stored = Stored();
-  // Text that is stored plainly is wanted only up to its NUL.
-  if (!compressed) bytes = SplitAtNul(bytes).first;
-  if (!bytes.empty() && !stored.bytes.AllocateUninitialized(bytes.size(), KV_MemFlagNonLeaving))
-    return;
-  std::ranges::copy(bytes, stored.bytes.data());
   stored.present = true;
   stored.compressed = compressed;
+  // Text that is stored plainly is wanted only up to its NUL.
+  stored.bytes = compressed ? bytes : SplitAtNul(bytes).first;
 }
 
 std::optional<CKV_ByteString> TextChunks::Text(Key key, size_t limit, bool whole) const {
   const Stored& stored = key == Key::kTime ? time_ : author_;
   if (!stored.present) return std::nullopt;
-  const std::span<const uint8_t> bytes(stored.bytes.data(), stored.bytes.size());
+  const std::span<const uint8_t> bytes = stored.bytes;
   if (stored.compressed) return InflateText(bytes, limit, whole);
   if (bytes.size() > limit && whole) return std::nullopt;
   return ByteStringOf(bytes.first(std::min(bytes.size(), limit)));

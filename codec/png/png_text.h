@@ -1,6 +1,6 @@
 // The text chunks (tEXt, zTXt, iTXt) that the attributes read. libpng would inflate every one of
-// them whole; here each is only kept as stored, the last of each key that matters, and inflated
-// when the attributes ask, as far as they go.
+// them whole; here it only keeps them as stored, and the last of each key that matters is
+// inflated when the attributes ask, as far as they go.
 
 #pragma once
 
@@ -10,7 +10,6 @@
 #include <optional>
 #include <span>
 
-#include "core/memory/heap_array.h"
 #include "core/strings/byte_string.h"
 
 namespace png {
@@ -19,10 +18,9 @@ class TextChunks {
  public:
   enum class Key { kTime, kAuthor };
 
-  void Clear() { *this = TextChunks(); }
-
-  // False for a chunk that is not text. A text chunk that libpng would refuse is dropped.
-  bool Take(const png_unknown_chunk& chunk);
+  // In the order of the file; borrows the chunk's data. Other chunks, and text chunks that libpng
+  // would refuse, are passed over.
+  void Take(const png_unknown_chunk& chunk);
 
   // The text of the last chunk with the key, up to its first NUL and at most `limit` bytes. None
   // without such a chunk, when its data does not inflate that far, or when its text is longer
@@ -33,7 +31,7 @@ class TextChunks {
   struct Stored {
     bool present = false;
     bool compressed = false;
-    HeapArray<uint8_t> bytes;
+    std::span<const uint8_t> bytes;
   };
 
   void Keep(Key key, std::span<const uint8_t> bytes, bool compressed);
