@@ -1,7 +1,9 @@
 #include "codec/jpeg/jpeg_library.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace jpeg {
 namespace {
@@ -25,15 +27,39 @@ ErrorManager::ErrorManager() : jpeg_error_mgr() {
 
 ScanBudget::ScanBudget() : jpeg_progress_mgr() { progress_monitor = CountScan; }
 
+uint64_t ScanBudget::StepsOfScan(const jpeg_decompress_struct& in) {
+  const bool refines_ac = in.Ah != 0 && in.Ss != 0 && in.Se >= in.Ss;
+  const uint64_t steps = kStepsPerBlock + (refines_ac ? in.Se - in.Ss + 1 : 0);
+  uint64_t blocks = 0;
+  for (int i = 0; i < in.comps_in_scan; ++i)
+    blocks +=
+        uint64_t{in.cur_comp_info[i]->width_in_blocks} * in.cur_comp_info[i]->height_in_blocks;
+  return blocks * steps;
+}
+
+// The library calls it before each row of blocks that it takes in, and before each row it puts
+// out.
 void ScanBudget::CountScan(j_common_ptr record) {
   auto* in = reinterpret_cast<j_decompress_ptr>(record);
   auto& self = *static_cast<ScanBudget*>(in->progress);
-  if (in->input_scan_number == self.counted_scan_) return;
-  self.counted_scan_ = in->input_scan_number;
-  for (int i = 0; i < in->comps_in_scan; ++i) {
-    if (++self.scans_[in->cur_comp_info[i]->component_index] > kMaxScansPerComponent)
-      Raise(in, JERR_BAD_PROGRESSION);
+  if (in->input_scan_number != self.counted_scan_) {
+    self.counted_scan_ = in->input_scan_number;
+    for (int i = 0; i < in->comps_in_scan; ++i) {
+      if (++self.scans_[in->cur_comp_info[i]->component_index] > kMaxScansPerComponent)
+        Raise(in, JERR_BAD_PROGRESSION);
+    }
+    self.steps_before_scan_ += std::exchange(self.steps_of_scan_, StepsOfScan(*in));
   }
+  // A scan is charged row by row, as its data comes.
+  const uint64_t rows = std::max<JDIMENSION>(in->total_iMCU_rows, 1);
+  const uint64_t done = std::min<uint64_t>(in->input_iMCU_row, rows);
+  const uint64_t steps = self.steps_before_scan_ + self.steps_of_scan_ * done / rows;
+  uint64_t blocks = 0;
+  for (int i = 0; i < in->num_components; ++i)
+    blocks += uint64_t{in->comp_info[i].width_in_blocks} * in->comp_info[i].height_in_blocks;
+  const auto& source = *static_cast<const CountedSource*>(in->src);
+  if (steps > kFreeStepsPerBlock * blocks + kStepsPerByte * source.BytesTaken())
+    Raise(in, JERR_BAD_PROGRESSION);
 }
 
 // An error leaves the library's state half changed, so none of it is used again. A call made out of
@@ -46,7 +72,7 @@ bool Decompressor::Run(Call call) {
   return false;
 }
 
-bool Decompressor::Open(jpeg_source_mgr* source) {
+bool Decompressor::Open(CountedSource* source) {
   jpeg_destroy_decompress(this);
   usable_ = true;
   return Run([&] {

@@ -10,6 +10,7 @@
 // clang-format on
 
 #include <array>
+#include <cstdint>
 
 #include "codec/recovery_point.h"
 
@@ -28,9 +29,29 @@ template <typename Record>
   static_cast<ErrorManager*>(record->err)->recovery.Abandon();
 }
 
-// Refuses a file once a component appears in more scans than a sound progression can hold. Each
-// scan decodes every block of its components, so the bound keeps the work a multiple of the
-// samples.
+// A source of compressed data that knows how much of it the library has taken.
+class CountedSource : public jpeg_source_mgr {
+ public:
+  CountedSource() : jpeg_source_mgr() {}
+
+  uint64_t BytesTaken() const { return buffer_start_ + (buffer_size_ - bytes_in_buffer); }
+
+ protected:
+  // Hands the library `size` bytes at `data`, which lie `start` bytes into the input.
+  void SetBuffer(const uint8_t* data, size_t size, uint64_t start) {
+    next_input_byte = data;
+    bytes_in_buffer = buffer_size_ = size;
+    buffer_start_ = start;
+  }
+
+ private:
+  uint64_t buffer_start_ = 0;
+  size_t buffer_size_ = 0;
+};
+
+// Refuses a file whose scans would cost more than its samples and its data can account for.
+// libjpeg visits every block of a scan's components, whatever the scan holds, and in a refinement
+// of AC coefficients every coefficient of the band; so a short scan repeated can cost without end.
 class ScanBudget : public jpeg_progress_mgr {
  public:
   ScanBudget();
@@ -39,11 +60,28 @@ class ScanBudget : public jpeg_progress_mgr {
   // bit, down from a point transform of at most 13. Any later scan of the same bits adds nothing.
   static constexpr int kMaxScansPerComponent = DCTSIZE2 * (1 + 13);
 
+  // The work of a scan, in steps of about seven instructions of the library: a visit of a block
+  // costs as much as 16 coefficients of a refinement.
+  static constexpr uint64_t kStepsPerBlock = 16;
+  // What any file costs free, for each block of the image. A script that cjpeg or jpegtran take
+  // has at most 100 scans, and refines each coefficient at most 10 times (point transforms of at
+  // most 10): 100 x 16 + 63 x 10 = 2,230 steps a block at worst.
+  static constexpr uint64_t kFreeStepsPerBlock = 2560;
+  // What each byte of compressed data pays for beyond that: a refinement of all 63 AC
+  // coefficients of 13 blocks, or a visit of 64 blocks, for 8 bits. A scan that carries data
+  // holds far more; one that repeats what came before, next to nothing.
+  static constexpr uint64_t kStepsPerByte = 1024;
+
+  // Of a scan whose header the library has read.
+  static uint64_t StepsOfScan(const jpeg_decompress_struct& in);
+
  private:
   static void CountScan(j_common_ptr record);
 
   int counted_scan_ = 0;
   std::array<int, MAX_COMPONENTS> scans_ = {};
+  uint64_t steps_before_scan_ = 0;  // of the scans before the current one
+  uint64_t steps_of_scan_ = 0;
 };
 
 class Decompressor : public jpeg_decompress_struct {
@@ -54,7 +92,7 @@ class Decompressor : public jpeg_decompress_struct {
   ~Decompressor() { jpeg_destroy_decompress(this); }
 
   // Starts afresh, whatever went before.
-  bool Open(jpeg_source_mgr* source);
+  bool Open(CountedSource* source);
   bool SaveMarkers(int marker);
 
   enum class Header { kRead, kSuspended, kFailed };

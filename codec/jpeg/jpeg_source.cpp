@@ -20,8 +20,7 @@ void DoNothing(j_decompress_ptr) {}
 
 }  // namespace
 
-BufferSource::BufferSource(std::span<const uint8_t> data)
-    : jpeg_source_mgr(), data_(FromStartOfImage(data)) {
+BufferSource::BufferSource(std::span<const uint8_t> data) : data_(FromStartOfImage(data)) {
   init_source = term_source = DoNothing;
   fill_input_buffer = FillInput;
   skip_input_data = Codec_JpegSkipInputStrict;
@@ -39,17 +38,17 @@ void BufferSource::ReplaceHeight(size_t offset, uint16_t height) {
 }
 
 void BufferSource::Seek(size_t position) {
-  next_input_byte = data_.data() + position;
+  const uint8_t* start = data_.data() + position;
   piece_end_ = data_.size();
   for (const Patch* patch : {&end_marker_, &height_}) {
     if (position < patch->offset) {
       piece_end_ = std::min(piece_end_, patch->offset);
     } else if (position < patch->offset + kPatchSize) {
-      next_input_byte = &patch->bytes[position - patch->offset];
+      start = &patch->bytes[position - patch->offset];
       piece_end_ = patch->offset + kPatchSize;
     }
   }
-  bytes_in_buffer = piece_end_ - position;
+  SetBuffer(start, piece_end_ - position, position);
 }
 
 boolean BufferSource::FillInput(j_decompress_ptr record) {
@@ -66,16 +65,16 @@ void BufferSource::Codec_JpegSkipInputStrict(j_decompress_ptr record, long count
   self.Seek(target);
 }
 
-PushSource::PushSource() : jpeg_source_mgr() {
+PushSource::PushSource() {
   init_source = term_source = DoNothing;
   fill_input_buffer = [](j_decompress_ptr) -> boolean { return FALSE; };
   skip_input_data = Codec_JpegSkipInputDeferred;
   resync_to_restart = jpeg_resync_to_restart;
 }
 
+// The caller passes the bytes that the library left first, so the new ones start where it stopped.
 void PushSource::Input(std::span<const uint8_t> data) {
-  next_input_byte = data.data();
-  bytes_in_buffer = data.size();
+  SetBuffer(data.data(), data.size(), BytesTaken());
   SkipPending();
 }
 

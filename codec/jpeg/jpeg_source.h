@@ -13,13 +13,13 @@ namespace jpeg {
 
 // A whole file, from its first start-of-image marker on. Repairs are laid over the data, which
 // belongs to the caller, by handing it to the library in pieces.
-class BufferSource : public jpeg_source_mgr {
+class BufferSource : public CountedSource {
  public:
   explicit BufferSource(std::span<const uint8_t> data);
 
   // Without the repairs.
   std::span<const uint8_t> data() const { return data_; }
-  size_t position() const { return piece_end_ - bytes_in_buffer; }
+  size_t position() const { return static_cast<size_t>(BytesTaken()); }
   void Rewind() { Seek(0); }
 
   // Makes the last two bytes, which must exist, an end-of-image marker.
@@ -47,7 +47,7 @@ class BufferSource : public jpeg_source_mgr {
 };
 
 // Whatever piece the caller gave last; the library suspends at its end.
-class PushSource : public jpeg_source_mgr {
+class PushSource : public CountedSource {
  public:
   PushSource();
 

@@ -6,6 +6,7 @@
 
 #include "codec/allocation_hooks.h"
 #include "codec/image_attributes.h"
+#include "codec/png/png_text.h"
 #include "core/numeric.h"
 #include "core/strings/format.h"
 
@@ -15,11 +16,6 @@ namespace {
 png_voidp Allocate(png_structp, png_alloc_size_t size) { return Codec_AllocBytes(size); }
 void Free(png_structp, png_voidp block) { Codec_FreeBlock(block); }
 void IgnoreWarning(png_structp, png_const_charp) {}
-
-// Either may be longer than the other.
-bool KeyMatches(std::string_view key, std::string_view name) {
-  return key.starts_with(name) || name.starts_with(key);
-}
 
 bool ReadTimeChunk(const Library& library, CCodec_ImageAttributes& attributes) {
   png_timep time = nullptr;
@@ -42,6 +38,10 @@ bool Library::Open() {
     info_ = png_create_info_struct(png_);
     // Some encoders declare a smaller window than they use.
     png_set_option(png_, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
+    // Text chunks are kept as stored, so that only what the attributes take is inflated.
+    static constexpr png_byte kTextChunks[] = "tEXt\0zTXt\0iTXt";
+    if (direction_ == Direction::kRead)
+      png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_ALWAYS, kTextChunks, 3);
   });
   if (!opened || !info_) Close();
   return png_ != nullptr;
@@ -79,14 +79,19 @@ void Codec_PngReadAttributes(const Library& library, CCodec_ImageAttributes& att
   attributes.x_resolution = SaturatingCast<int32_t>(png_get_x_pixels_per_meter(png, info));
   attributes.y_resolution = SaturatingCast<int32_t>(png_get_y_pixels_per_meter(png, info));
 
-  const bool has_time = ReadTimeChunk(library, attributes);
-  png_textp texts = nullptr;
-  const int count = png_get_text(png, info, &texts, nullptr);
-  for (const png_text& chunk : std::span(texts, count)) {
-    const CKV_ByteStringView text(chunk.text);
-    if (KeyMatches(chunk.key, "Time") && !has_time) attributes.SetTime(text.span());
-    if (KeyMatches(chunk.key, "Author")) attributes.author = text;
+  TextChunks texts;
+  png_unknown_chunkp chunks = nullptr;
+  const int count = png_get_unknown_chunks(png, info, &chunks);
+  for (const png_unknown_chunk& chunk : std::span(chunks, count)) texts.Take(chunk);
+  if (!ReadTimeChunk(library, attributes)) {
+    const std::optional<CKV_ByteString> time =
+        texts.Text(TextChunks::Key::kTime, CCodec_ImageAttributes::kTimeLength, /*whole=*/false);
+    if (time) attributes.SetTime(time->span());
   }
+  // libpng held no text longer than its largest block.
+  const std::optional<CKV_ByteString> author =
+      texts.Text(TextChunks::Key::kAuthor, png_get_chunk_malloc_max(png), /*whole=*/true);
+  if (author) attributes.author = *author;
 }
 
 }  // namespace png

@@ -1,5 +1,7 @@
-// libtiff's RGBA reader serves most frames. But it premultiplies unassociated alpha and has only a
-// crude formula for inks, so those frames are put together here from their strips or tiles.
+// libtiff's RGBA reader serves most frames. But it premultiplies unassociated alpha, has only a
+// crude formula for inks, and in a tile that the frame's right edge cuts it steps from one row of
+// 16-bit gray to the next by too few bytes; so those frames are put together here from their
+// strips or tiles.
 
 #include <algorithm>
 #include <array>
@@ -14,10 +16,14 @@ namespace tiff_io {
 namespace {
 
 constexpr size_t kPixelSize = 4;
+constexpr size_t kAlphaByte = 3;
+// In place of a sample: the byte is 0xFF.
+constexpr uint16_t kOpaque = 0xFFFF;
 
 // Which sample goes into each byte of a pixel.
 struct SampleMap {
   bool inks = false;
+  uint8_t inversion = 0;  // taken into the colour bytes by exclusive or
   std::array<uint16_t, kPixelSize> samples = {};
 };
 
@@ -34,10 +40,17 @@ std::optional<SampleMap> FindSampleMap(TIFF* file) {
     return SampleMap{.inks = true, .samples = {0, 1, 2, 3}};
 
   const std::span<const uint16_t> extras = ExtraSamples(file);
-  if (extras.empty() || extras[0] != EXTRASAMPLE_UNASSALPHA) return std::nullopt;
-  if (photometric == PHOTOMETRIC_RGB && samples >= 4) return SampleMap{.samples = {2, 1, 0, 3}};
-  if (photometric == PHOTOMETRIC_MINISBLACK && samples >= 2)
+  const bool unassociated_alpha = !extras.empty() && extras[0] == EXTRASAMPLE_UNASSALPHA;
+  if (unassociated_alpha && photometric == PHOTOMETRIC_RGB && samples >= 4)
+    return SampleMap{.samples = {2, 1, 0, 3}};
+  if (unassociated_alpha && photometric == PHOTOMETRIC_MINISBLACK && samples >= 2)
     return SampleMap{.samples = {0, 0, 0, 1}};
+  // As libtiff's reader has it: the high byte of the first sample, and no alpha.
+  if (bits == 16 &&
+      (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE))
+    return SampleMap{
+        .inversion = photometric == PHOTOMETRIC_MINISWHITE ? uint8_t{0xFF} : uint8_t{0},
+        .samples = {0, 0, 0, kOpaque}};
   return std::nullopt;
 }
 
@@ -71,9 +84,16 @@ class BlockReader {
   }
 
   bool ReadBlock(uint32_t left, uint32_t top) {
+    std::optional<uint16_t> loaded;
     for (size_t byte = 0; byte < kPixelSize; ++byte) {
       const uint16_t sample = map_.samples[byte];
-      if ((planar_ || byte == 0) && !Load(left, top, planar_ ? sample : 0)) return false;
+      if (sample == kOpaque) {
+        CopySample(left, top, std::nullopt, byte);
+        continue;
+      }
+      const uint16_t plane = planar_ ? sample : 0;
+      if (loaded != plane && !Load(left, top, plane)) return false;
+      loaded = plane;
       // Samples arrive in the machine's byte order, so the high byte is the last.
       CopySample(left, top, (planar_ ? 0 : sample * sample_size_) + sample_size_ - 1, byte);
     }
@@ -89,13 +109,19 @@ class BlockReader {
            0;
   }
 
-  void CopySample(uint32_t left, uint32_t top, size_t offset, size_t byte) {
+  // Without an offset, the byte is filled.
+  void CopySample(uint32_t left, uint32_t top, std::optional<size_t> offset, size_t byte) {
     const size_t columns = std::min(block_width_, width_ - left), step = step_;
     const uint32_t rows = std::min(block_height_, height_ - top);
+    const uint8_t inversion = byte == kAlphaByte ? 0 : map_.inversion;
     for (uint32_t y = 0; y < rows; ++y) {
-      const uint8_t* in = &block_[step * block_width_ * y + offset];
       uint8_t* out = bitmap_.GetWritableScanline(static_cast<int>(top + y)) + kPixelSize * left;
-      for (size_t x = 0; x < columns; ++x) out[kPixelSize * x + byte] = in[step * x];
+      if (!offset) {
+        for (size_t x = 0; x < columns; ++x) out[kPixelSize * x + byte] = 0xFF;
+        continue;
+      }
+      const uint8_t* in = &block_[step * block_width_ * y + *offset];
+      for (size_t x = 0; x < columns; ++x) out[kPixelSize * x + byte] = in[step * x] ^ inversion;
     }
   }
 
@@ -115,6 +141,36 @@ class BlockReader {
   HeapArray<uint8_t> block_;
 };
 
+// libtiff's RGBA reader takes the first uncompressed tile of an unmapped file only when its raw
+// buffer holds exactly one tile, and it rounds the buffers it makes itself up to 1,024 bytes. So
+// such a frame lends it one of ours, while the reader runs.
+class RawTileBuffer {
+ public:
+  explicit RawTileBuffer(TIFF* file) : file_(file) {
+    if (!TIFFIsTiled(file) || TagOrDefault<uint16_t>(file, TIFFTAG_COMPRESSION) != COMPRESSION_NONE)
+      return;
+    // The tile must lie in the file, so that its size follows the input.
+    const uint64_t size = TIFFTileSize64(file),
+                   file_size = TIFFGetSizeProc(file)(TIFFClientdata(file));
+    if (size == 0 || TIFFGetStrileByteCount(file, 0) != size ||
+        TIFFGetStrileOffset(file, 0) > file_size ||
+        size > file_size - TIFFGetStrileOffset(file, 0) || !buffer_.AllocateUninitialized(size))
+      return;
+    lent_ = TIFFReadBufferSetup(file, buffer_.data(), static_cast<tmsize_t>(size));
+  }
+  RawTileBuffer(const RawTileBuffer&) = delete;
+  RawTileBuffer& operator=(const RawTileBuffer&) = delete;
+  // libtiff gets a buffer of its own again before ours goes.
+  ~RawTileBuffer() {
+    if (lent_) TIFFReadBufferSetup(file_, nullptr, 1);
+  }
+
+ private:
+  TIFF* const file_;
+  HeapArray<uint8_t> buffer_;
+  bool lent_ = false;
+};
+
 bool ReadWithLibrary(TIFF* file, CKV_DIBitmap& bitmap) {
   // The library wants aligned pixels, with no gaps between the rows.
   const size_t width = bitmap.width();
@@ -125,6 +181,7 @@ bool ReadWithLibrary(TIFF* file, CKV_DIBitmap& bitmap) {
   uint32_t* raster = in_place ? reinterpret_cast<uint32_t*>(bitmap.GetBuffer()) : scratch.data();
 
   // Asking for the frame's own orientation gives the rows as stored.
+  const RawTileBuffer raw_tile(file);
   if (!TIFFReadRGBAImageOriented(file, bitmap.width(), bitmap.height(), raster,
                                  TagOrDefault<uint16_t>(file, TIFFTAG_ORIENTATION),
                                  /*stop_on_error=*/1))

@@ -114,21 +114,7 @@ toff_t CCodec_TiffContext::Size(thandle_t handle) {
   return SaturatingCast<toff_t>(ContextOf(handle).input_.GetSize());
 }
 
-// libtiff refuses uncompressed tiles smaller than its raw buffer (1,024 bytes at least) unless
-// the file is mapped.
-// A reader is mapped as a copy; a writer is not, as its file keeps changing.
-int CCodec_TiffContext::Map(thandle_t handle, void** base, toff_t* size) {
-  CCodec_TiffContext& self = ContextOf(handle);
-  const int64_t length = self.input_.GetSize();
-  if (self.output_ || length <= 0 ||
-      !self.mapped_.AllocateUninitialized(length, KV_MemFlagNonLeaving) ||
-      !self.input_.ReadBlock(self.mapped_.data(), 0, length)) {
-    self.mapped_ = {};
-    return 0;
-  }
-  *base = self.mapped_.data();
-  *size = static_cast<toff_t>(length);
-  return 1;
-}
+// Never mapped: a map would have to hold the whole file, where a frame needs only its own blocks.
+int CCodec_TiffContext::Map(thandle_t, void**, toff_t*) { return 0; }
 
-void CCodec_TiffContext::Unmap(thandle_t handle, void*, toff_t) { ContextOf(handle).mapped_ = {}; }
+void CCodec_TiffContext::Unmap(thandle_t, void*, toff_t) {}

@@ -9,7 +9,6 @@
 #include <optional>
 #include <span>
 
-#include "core/memory/heap_array.h"
 #include "core/memory/memory.h"
 #include "core/streams/stream.h"
 
@@ -84,6 +83,5 @@ class CCodec_TiffContext : public CKV_Object {
   IKV_FileRead& input_;
   IKV_FileWrite* const output_;
   int64_t position_ = 0;
-  HeapArray<uint8_t> mapped_;  // a copy of the whole input, for libtiff's readers of raw data
   TIFF* file_ = nullptr;
 };

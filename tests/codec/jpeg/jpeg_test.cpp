@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <ranges>
 
 #include "codec/jpeg/jpeg_library.h"
@@ -9,6 +10,7 @@
 #include "core/streams/memory_stream.h"
 #include "tests/support/codec/image_decoding.h"
 #include "tests/support/codec/image_files.h"
+#include "tests/support/codec/jpeg_encoder.h"
 #include "tests/support/codec/jpeg_provider.h"
 #include "tests/support/core/allocation.h"
 #include "tests/support/core/string_printers.h"
@@ -28,6 +30,7 @@ struct Reference {
     jpeg_error_mgr errors;
     jpeg_decompress_struct in;
     in.err = jpeg_std_error(&errors);
+    errors.emit_message = [](j_common_ptr, int) {};
     jpeg_create_decompress(&in);
     jpeg_mem_src(&in, file.data(), file.size());
     for (int n = 1; n <= 3; ++n) jpeg_save_markers(&in, JPEG_APP0 + n, 0xFFFF);
@@ -302,6 +305,8 @@ TEST_F(Jpeg, DamageEndsInAResult) {
   module.Finish(context);
 }
 
+constexpr uint8_t kStartOfScan[] = {0xFF, 0xDA};
+
 // A progressive gray file of 64 x 64 zero samples whose DC scan comes `scans` times, each repeat
 // without data, so that it costs a pass over every block.
 Bytes RepeatedDcScans(int scans) {
@@ -341,6 +346,108 @@ TEST_F(Jpeg, AComponentInMoreScansThanAProgressionHoldsIsRefused) {
   const Bytes more = RepeatedDcScans(kMost + 1);
   EXPECT_NE(PushJpeg(module, more).result, PushResult::kDone);
   EXPECT_EQ(Open(more, 64, 64)->ReadScanline(0), nullptr);
+}
+
+jpeg_scan_info Scan(std::vector<int> components, int ss, int se, int ah, int al) {
+  jpeg_scan_info scan = {static_cast<int>(components.size()), {}, ss, se, ah, al};
+  std::ranges::copy(components, scan.component_index);
+  return scan;
+}
+
+// Each band of `bands` first with point transform `shift`, then refined bit by bit, for each
+// component; the DC of all components likewise.
+std::vector<jpeg_scan_info> Script(int components, int shift,
+                                   const std::vector<std::pair<int, int>>& bands) {
+  std::vector<int> all(components);
+  std::iota(all.begin(), all.end(), 0);
+  std::vector<jpeg_scan_info> scans = {Scan(all, 0, 0, 0, shift)};
+  for (int c = 0; c < components; ++c) {
+    for (const auto& [ss, se] : bands) scans.push_back(Scan({c}, ss, se, 0, shift));
+  }
+  for (int bit = shift; bit > 0; --bit) {
+    scans.push_back(Scan(all, 0, 0, bit, bit - 1));
+    for (int c = 0; c < components; ++c) {
+      for (const auto& [ss, se] : bands) scans.push_back(Scan({c}, ss, se, bit, bit - 1));
+    }
+  }
+  return scans;
+}
+
+Bytes PhotographSamples(int width, int height, int components) {
+  const auto bitmap = Photograph(width, height, components == 1 ? k8bppGray : kRgb);
+  Bytes samples = PixelsOf(*bitmap);
+  for (size_t i = 0; components == 3 && i < samples.size(); i += 3)
+    std::swap(samples[i], samples[i + 2]);
+  return samples;
+}
+
+// The heaviest scripts that cjpeg and jpegtran take (100 scans, point transforms of 10), and
+// valid files of hundreds of scans that carry data, decode as libjpeg decodes them.
+TEST_F(Jpeg, ProgressionsOfManyScansDecodeAsTheLibraryDecodesThem) {
+  // 8 bands of 8 coefficients or 7, each in 11 scans, with the DC: 99 scans of one component.
+  std::vector<std::pair<int, int>> narrow;
+  for (int ss = 1; ss < 64; ss += 8) narrow.emplace_back(ss, std::min(ss + 7, 63));
+  // One band of all 63 in each of three components, first at a shift of 10 and then refined 10
+  // times: 44 scans.
+  const std::vector<jpeg_scan_info> wide = Script(3, 10, {{1, 63}});
+  std::vector<std::pair<int, int>> each;
+  for (int k = 1; k < 64; ++k) each.emplace_back(k, k);
+  const struct {
+    int components;
+    std::vector<jpeg_scan_info> scans;
+    int quality;
+  } kCases[] = {
+      {1, Script(1, 10, narrow), 75},
+      {3, wide, 75},
+      {1, Script(1, 10, {{1, 63}}), 20},
+      {3, Script(3, 2, each), 90},  // 576 scans, each coefficient in its own three
+  };
+  ASSERT_EQ(kCases[0].scans.size(), 99u);
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.scans.size());
+    constexpr int kWidth = 256, kHeight = 192;
+    const Bytes file = EncodeJpeg(PhotographSamples(kWidth, kHeight, test.components), kWidth,
+                                  {.space = test.components == 1 ? JCS_GRAYSCALE : JCS_RGB,
+                                   .components = test.components,
+                                   .scans = test.scans,
+                                   .quality = test.quality});
+    const Reference reference(file);
+    ASSERT_EQ(reference.scans, static_cast<int>(test.scans.size()));
+    EXPECT_EQ(Rows(*Open(file, kWidth, kHeight)), reference.pixels);
+    EXPECT_EQ(PushJpeg(module, file, {4096}).pixels, reference.pixels);
+  }
+}
+
+// A smooth picture whose last scan, a refinement of every AC coefficient, holds a few bytes: its
+// repeats add work over every block and bring no data to account for it.
+TEST_F(Jpeg, RepeatedScansCostNoMoreThanTheSamplesAndTheDataAllow) {
+  constexpr int kSide = 512;
+  Bytes samples(kSide * kSide);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) samples[y * kSide + x] = static_cast<uint8_t>((x + y) / 4);
+  }
+  const std::vector<jpeg_scan_info> script = Script(1, 1, {{1, 63}});
+  const Bytes file = EncodeJpeg(samples, kSide, {.scans = script, .quality = 30});
+  const auto last_scan =
+      std::find_end(file.begin(), file.end(), std::begin(kStartOfScan), std::end(kStartOfScan));
+  const Bytes scan(last_scan, file.end() - 2);
+  ASSERT_LT(scan.size(), 32u);
+  const auto repeated = [&](int repeats) {
+    Bytes more(file.begin(), file.end() - 2);
+    for (int i = 0; i < repeats; ++i) more.insert(more.end(), scan.begin(), scan.end());
+    return Join({more, {0xFF, 0xD9}});
+  };
+
+  // Within what the samples pay for: as the library decodes it.
+  const Bytes few = repeated(16);
+  EXPECT_EQ(Rows(*Open(few, kSide, kSide)), Reference(few).pixels);
+  EXPECT_EQ(PushJpeg(module, few).result, PushResult::kDone);
+
+  // The library would take each of these; each costs a pass over 63 coefficients of every block.
+  const Bytes many = repeated(400);
+  EXPECT_EQ(Reference(many).scans, 404);
+  EXPECT_EQ(Open(many, kSide, kSide)->ReadScanline(0), nullptr);
+  EXPECT_NE(PushJpeg(module, many).result, PushResult::kDone);
 }
 
 TEST_F(Jpeg, StreamsGetTheSameBytesAndFailuresLeakNothing) {

@@ -381,6 +381,128 @@ TEST_F(Png, AttributesSurviveAndAProfileServesOneEncoding) {
   }
 }
 
+Bytes Deflated(std::string_view text) {
+  uLongf size = compressBound(static_cast<uLong>(text.size()));
+  Bytes out(size);
+  compress(out.data(), &size, reinterpret_cast<const Bytef*>(text.data()),
+           static_cast<uLong>(text.size()));
+  out.resize(size);
+  return out;
+}
+
+Bytes TextChunk(std::string_view type, std::string_view key, std::string_view text,
+                bool compressed = true) {
+  Bytes data = Join({ToBytes(key), {0}});
+  if (type == "tEXt") return Chunk(type, Join({data, ToBytes(text)}));
+  if (type == "zTXt") return Chunk(type, Join({data, {0}, Deflated(text)}));
+  return Chunk(type, Join({data,
+                           {compressed, 0},
+                           ToBytes("en"),
+                           {0},
+                           ToBytes("Autor"),
+                           {0},
+                           compressed ? Deflated(text) : ToBytes(text)}));
+}
+
+// `chunks` right after IHDR.
+Bytes WithChunks(const Bytes& file, const std::vector<Bytes>& chunks) {
+  Bytes out(file.begin(), file.begin() + 33);
+  for (const Bytes& chunk : chunks) out.insert(out.end(), chunk.begin(), chunk.end());
+  out.insert(out.end(), file.begin() + 33, file.end());
+  return out;
+}
+
+// What the attributes take from libpng's own reading of the text: the last text of each key.
+std::pair<std::string, std::string> LibpngTimeAndAuthor(const Bytes& file) {
+  std::pair<std::string, std::string> found;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr,
+                                           [](png_structp, png_const_charp) {});
+  png_infop info = png_create_info_struct(png);
+  struct Source {
+    const Bytes& file;
+    size_t at = 0;
+  } source = {file};
+  png_set_read_fn(png, &source, [](png_structp p, png_bytep data, size_t size) {
+    auto& from = *static_cast<Source*>(png_get_io_ptr(p));
+    std::copy_n(&from.file[from.at], size, data);
+    from.at += size;
+  });
+  png_read_info(png, info);
+  png_textp texts = nullptr;
+  const int count = png_get_text(png, info, &texts, nullptr);
+  const auto matches = [](std::string_view key, std::string_view name) {
+    return key.starts_with(name) || name.starts_with(key);
+  };
+  for (int i = 0; i < count; ++i) {
+    if (matches(texts[i].key, "Time")) found.first = std::string(texts[i].text).substr(0, 20);
+    if (matches(texts[i].key, "Author")) found.second = texts[i].text;
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return found;
+}
+
+// Each kind of text chunk, and text that libpng refuses, against libpng's own reading.
+TEST_F(Png, TextChunksGiveTheAttributesThatLibpngReads) {
+  const Bytes plain = *Encode(*NoiseBitmap(3, 3, {kRgb}));
+  const std::string long_text(100000, 'x');
+  const std::vector<Bytes> cases[] = {
+      {TextChunk("tEXt", "Author", "Ada"), TextChunk("zTXt", "Author", "Grace")},
+      {TextChunk("zTXt", "Author", "Grace"), TextChunk("tEXt", "Author", "Ada")},
+      {TextChunk("iTXt", "Author", "Hedy"), TextChunk("iTXt", "Time", "2025:01:02 03:04:05 UTC")},
+      {TextChunk("iTXt", "Auth", "Joan", false), TextChunk("zTXt", "Tim", "1999:12:31 23:59:59")},
+      {TextChunk("zTXt", "Author", std::string("Ada\0Lovelace", 12)),
+       TextChunk("tEXt", "Time", std::string("09:41\0later", 11))},
+      {TextChunk("zTXt", "Author", long_text), TextChunk("zTXt", "Comment", long_text)},
+      {TextChunk("zTXt", "Author" + std::string(74, 'x'), "too long a key"),
+       TextChunk("tEXt", "Author", "kept")},
+  };
+  for (const std::vector<Bytes>& chunks : cases) {
+    const Bytes file = WithChunks(plain, chunks);
+    const auto [time, author] = LibpngTimeAndAuthor(file);
+    CCodec_ImageAttributes pulled, pushed;
+    ASSERT_TRUE(Open(file, &pulled)) << error();
+    PushPng(module, file, 0, {.attributes = &pushed, .max_pixels = 0});
+    for (const CCodec_ImageAttributes* read : {&pulled, &pushed}) {
+      EXPECT_EQ(read->author, CKV_ByteStringView(author.c_str()));
+      EXPECT_EQ(std::string(read->TimeText().data()), time);
+    }
+  }
+}
+
+// Only the last text of each key that the attributes take is inflated, and a time only as far as
+// its 20 bytes.
+TEST_F(Png, TextIsInflatedOnlyAsFarAsTheAttributesGo) {
+  const std::string mebibyte(1 << 20, 'a');
+  std::vector<Bytes> chunks;
+  for (int i = 0; i < 8; ++i)
+    chunks.push_back(TextChunk(i % 2 ? "zTXt" : "iTXt", "Comment", mebibyte));
+  for (int i = 0; i < 3; ++i) chunks.push_back(TextChunk("zTXt", "Author", mebibyte));
+  chunks.push_back(TextChunk("zTXt", "Time", "2025:01:02 03:04:05" + mebibyte));
+  chunks.push_back(TextChunk("tEXt", "Author", "Ada"));
+  const Bytes file = WithChunks(*Encode(*NoiseBitmap(3, 3, {kRgb})), chunks);
+  ASSERT_LT(file.size(), 64u << 10);
+
+  CCodec_ImageAttributes pulled, pushed;
+  size_t pulled_peak = 0, pushed_peak = 0;
+  {
+    const AllocationScope scope;
+    ASSERT_TRUE(Open(file, &pulled)) << error();
+    pulled_peak = scope.peak_bytes();
+  }
+  {
+    const AllocationScope scope;
+    PushPng(module, file, 0, {.attributes = &pushed, .max_pixels = 0});
+    pushed_peak = scope.peak_bytes();
+  }
+  for (const CCodec_ImageAttributes* read : {&pulled, &pushed}) {
+    EXPECT_EQ(read->author, "Ada");
+    EXPECT_EQ(std::string(read->TimeText().data()), "2025:01:02 03:04:05a");
+  }
+  // Less than one of the texts would take.
+  EXPECT_LT(pulled_peak, mebibyte.size() / 4);
+  EXPECT_LT(pushed_peak, mebibyte.size() / 4);
+}
+
 TEST_F(Png, GoesThroughFilesAndStreams) {
   const TempFolder folder;
   const auto path = folder.path() / "picture.png";

@@ -427,6 +427,101 @@ TEST_F(Tiff, ReadsSmallUncompressedTiles) {
   }
 }
 
+// 16-bit gray in every compression that takes it, in strips and in tiles that the frame's edges
+// cut, against libtiff's own decode of each strip or tile: the high byte, inverted for MinIsWhite.
+TEST_F(Tiff, Reads16BitGrayAsLibtiffDecodesItsBlocks) {
+  constexpr uint32_t kWidth = 67, kHeight = 45;
+  std::vector<uint16_t> image(kWidth * kHeight);
+  const Bytes grain = Noise(image.size());
+  for (uint32_t i = 0; i < image.size(); ++i)
+    image[i] = static_cast<uint16_t>(i % kWidth * 900 + i / kWidth * 300 + grain[i]);
+  const struct {
+    uint32_t width, height;  // of a tile; 0 for strips of `height` rows
+  } kBlocks[] = {{16, 16}, {32, 16}, {64, 64}, {0, 7}};
+
+  for (const uint16_t photometric : {PHOTOMETRIC_MINISBLACK, PHOTOMETRIC_MINISWHITE}) {
+    for (const uint16_t compression :
+         {COMPRESSION_NONE, COMPRESSION_PACKBITS, COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE}) {
+      for (const auto& block : kBlocks) {
+        SCOPED_TRACE(testing::Message() << photometric << " " << compression << " " << block.width
+                                        << " x " << block.height);
+        const auto stream = KV_CreateMemoryStream(true);
+        {
+          const auto writer = CCodec_TiffContext::Open(*stream, stream.get());
+          TIFF* file = writer->file();
+          TIFFSetField(file, TIFFTAG_IMAGEWIDTH, kWidth);
+          TIFFSetField(file, TIFFTAG_IMAGELENGTH, kHeight);
+          TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, 16);
+          TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, 1);
+          TIFFSetField(file, TIFFTAG_PHOTOMETRIC, photometric);
+          TIFFSetField(file, TIFFTAG_COMPRESSION, compression);
+          const uint32_t width = block.width ? block.width : kWidth;
+          if (block.width) {
+            TIFFSetField(file, TIFFTAG_TILEWIDTH, block.width);
+            TIFFSetField(file, TIFFTAG_TILELENGTH, block.height);
+          } else {
+            TIFFSetField(file, TIFFTAG_ROWSPERSTRIP, block.height);
+          }
+          for (uint32_t top = 0, i = 0; top < kHeight; top += block.height) {
+            for (uint32_t left = 0; left < kWidth; left += width, ++i) {
+              std::vector<uint16_t> samples(width * block.height);
+              for (uint32_t y = 0; y < block.height && top + y < kHeight; ++y) {
+                for (uint32_t x = 0; x < width && left + x < kWidth; ++x)
+                  samples[y * width + x] = image[(top + y) * kWidth + left + x];
+              }
+              const tmsize_t size = static_cast<tmsize_t>(2 * samples.size());
+              ASSERT_EQ(block.width ? TIFFWriteEncodedTile(file, i, samples.data(), size)
+                                    : TIFFWriteEncodedStrip(file, i, samples.data(), size),
+                        size);
+            }
+          }
+        }
+        const Bytes bytes = Contents(*stream);
+        const auto bitmap = Decode(bytes, kArgb);
+        ASSERT_TRUE(bitmap);
+
+        const TiffFile reference(module, bytes);
+        TIFF* file = reference.context()->file();
+        const uint32_t width = block.width ? block.width : kWidth;
+        std::vector<uint16_t> samples(width * block.height);
+        const auto size = static_cast<tmsize_t>(2 * samples.size());
+        for (uint32_t top = 0, i = 0; top < kHeight; top += block.height) {
+          for (uint32_t left = 0; left < kWidth; left += width, ++i) {
+            ASSERT_GT(block.width ? TIFFReadEncodedTile(file, i, samples.data(), size)
+                                  : TIFFReadEncodedStrip(file, i, samples.data(), size),
+                      0);
+            for (uint32_t y = 0; y < block.height && top + y < kHeight; ++y) {
+              for (uint32_t x = 0; x < width && left + x < kWidth; ++x) {
+                auto gray = static_cast<uint8_t>(samples[y * width + x] >> 8);
+                if (photometric == PHOTOMETRIC_MINISWHITE) gray = 0xFF - gray;
+                ASSERT_EQ(PixelAt(*bitmap, left + x, top + y), Bytes({gray, gray, gray, 0xFF}))
+                    << "at " << left + x << ", " << top + y;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// A frame costs what it holds, whichever it is and however many frames the file has.
+TEST_F(Tiff, MemoryForAFrameFollowsTheFrame) {
+  const auto picture = NoiseBitmap(64, 64, {kRgb});
+  const auto peak_bytes = [&](int frames, uint16_t frame) {
+    const std::vector<const CKV_DIBSource*> bitmaps(frames, picture.get());
+    const auto stream = KV_CreateMemoryStream(true);
+    EXPECT_TRUE(module.EncodeFrames(stream.get(), bitmaps.data(), frames, nullptr));
+    const Bytes bytes = Contents(*stream);
+    const AllocationScope scope;
+    EXPECT_TRUE(TiffFile(module, bytes).Decode(kArgb, frame));
+    return scope.peak_bytes();
+  };
+  const size_t alone = peak_bytes(1, 0);
+  EXPECT_LT(peak_bytes(32, 0), alone * 5 / 4);
+  EXPECT_LT(peak_bytes(32, 31), alone * 5 / 4);
+}
+
 // A byte count that passes the end of the file asks for no block of its size.
 TEST_F(Tiff, RawDataThatPassesTheEndOfTheFileIsNotAllocated) {
   Bytes bytes = Frame{
