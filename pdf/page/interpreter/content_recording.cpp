@@ -7,19 +7,22 @@
 namespace pdf {
 namespace {
 
-// About what an object takes from the heap: a block for each object and for each text.
+// About what an object takes from the heap, blocks and their headers: a record for each object,
+// a hash table for a dictionary, a block for each text, and room to grow.
 size_t EstimateBytes(const CPDF_Object& object) {
-  constexpr size_t kPerObject = 64;
+  constexpr size_t kPerObject = 64, kPerDictionary = 512, kPerEntry = 96, kPerText = 32;
   size_t bytes = kPerObject;
   if (const auto* array = PDF_Cast<CPDF_Array>(&object)) {
+    bytes += 2 * sizeof(void*) * array->size();
     for (size_t i = 0; i < array->size(); ++i) bytes += EstimateBytes(*array->GetAt(i));
   } else if (const auto* dictionary = PDF_Cast<CPDF_Dictionary>(&object)) {
+    bytes += kPerDictionary;
     for (const auto& [key, value] : *dictionary)
-      bytes += kPerObject + static_cast<size_t>(key.GetLength()) + EstimateBytes(*value);
+      bytes += kPerEntry + static_cast<size_t>(key.GetLength()) + EstimateBytes(*value);
   } else if (const auto* stream = PDF_Cast<CPDF_Stream>(&object)) {
     bytes += stream->memory().size() + (stream->GetDict() ? EstimateBytes(*stream->GetDict()) : 0);
   } else if (object.type() == PDF_ObjectType::kString || object.type() == PDF_ObjectType::kName) {
-    bytes += static_cast<size_t>(object.GetStringView().GetLength());
+    bytes += kPerText + static_cast<size_t>(object.GetStringView().GetLength());
   }
   return bytes;
 }
@@ -47,9 +50,11 @@ size_t ContentRecording::KeepObject(PDF_Owned<> object) {
   return objects_.size() - 1;
 }
 
+// The arrays may have twice the room they use.
 size_t ContentRecording::held_bytes() const {
-  return operations_.size() * sizeof(Operation) + operands_.size() * sizeof(SavedOperand) +
-         names_.size() + objects_.size() * sizeof(PDF_Owned<>) + object_bytes_;
+  return 2 * (operations_.size() * sizeof(Operation) + operands_.size() * sizeof(SavedOperand) +
+              names_.size() + objects_.size() * sizeof(PDF_Owned<>)) +
+         object_bytes_;
 }
 
 }  // namespace pdf

@@ -57,7 +57,7 @@ class ContentRecording : public CKV_Object {
   }
   const CPDF_Object* object(size_t index) const { return objects_[index].get(); }
 
-  // What the recording holds, less what the allocator adds to each block.
+  // About what the recording holds.
   size_t held_bytes() const;
 
   // An inline image whose colour space is a named resource ends where those resources say, so a
