@@ -326,6 +326,22 @@ TEST_F(FormCost, AFormIsReadAndHeldOnceAPage) {
   }
 }
 
+// Operands that take many times the bytes they are written in fill only the room that the page's
+// bytes give the recordings. Past it, the form is read again each time, and what it makes pays for
+// that.
+TEST_F(FormCost, RecordingsHoldWhatThePageBytesAllow) {
+  for (const size_t count : {2000, 20000}) {
+    const std::string marks = Repeat("/T <</A 1>> BDC EMC\n", count);
+    PDF_FormRecursionSet page;
+    const auto content = ParsePage(Repeat("/X Do\n", 10), Form(marks + "0 0 1 1 re f"), page);
+    EXPECT_EQ(CountPoints(*content), 10u * 5);
+    EXPECT_EQ(Describe(*content).size(), 10 * (1 + count + 1));
+    EXPECT_LE(page.readings().recorded_bytes(),
+              PDF_PageReadings::kFreeRecordedBytes +
+                  PDF_PageReadings::kRecordedBytesPerByte * page.readings().bytes_read());
+  }
+}
+
 // Drawing a form that makes nothing twice as often costs little more: replays share an allowance
 // that follows the bytes the page has read, here in one form and in forms within forms.
 TEST_F(FormCost, FormsThatMakeNothingAreReplayedWithinTheAllowance) {
