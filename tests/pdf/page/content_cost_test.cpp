@@ -361,6 +361,29 @@ TEST_F(FormCost, FormsThatMakeNothingAreReplayedWithinTheAllowance) {
   }
 }
 
+size_t CountForms(const CPDF_FormContent& content) {
+  size_t count = 0;
+  for (const auto& object : content.objects()) {
+    if (const auto* form = PDF_PageObjectAs<CPDF_FormObject>(*object))
+      count += 1 + CountForms(*form->content);
+  }
+  return count;
+}
+
+// Forms that each draw the next one twice run only so many forms that draw forms, counted over
+// the whole page and not afresh at each outermost form.
+TEST_F(FormCost, FormsThatDrawFormsAreBoundedOverThePage) {
+  const CPDF_Stream* form = Form("0 0 m 1 1 l S");
+  for (int level = 0; level < 20; ++level) form = Form("/X Do /X Do", Name("X", form));
+  const auto forms = [&](size_t draws) {
+    PDF_FormRecursionSet page;
+    return CountForms(*ParsePage(Repeat("/X Do\n", draws), form, page));
+  };
+  const size_t once = forms(1), thrice = forms(3);
+  EXPECT_GT(once, PDF_FormRecursionSet::kMaxBranchings);
+  EXPECT_LT(thrice, once + 3);
+}
+
 // Forms whose objects are far denser in state than real ones keep every object however often
 // they are drawn: each object pays for the operators that prepare it.
 TEST_F(FormCost, FormsThatMakeObjectsKeepThemAllWhateverTheirDraws) {
