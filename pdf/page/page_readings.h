@@ -4,7 +4,8 @@
 //
 // A form's content is inflated and read once a page. A form drawn again replays its operators, and
 // what a replay makes pays for it; the operators that make nothing share an allowance that follows
-// the bytes the page has read. A page whose forms all make objects never runs out.
+// the bytes the page has read. A page whose forms make objects, each with up to some twenty
+// operators of state, never runs out, however often they are drawn.
 #pragma once
 
 #include <cstddef>
