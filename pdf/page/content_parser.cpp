@@ -46,38 +46,72 @@ void CPDF_ContentParser::Start(CPDF_FormContent& holder, const CPDF_ParseState* 
   holder_ = &holder;
   glyph_ = glyph;
   status_ = PDF_ParseStatus::kParsing;
-  reader_ = PDF_CreateFilterChain(holder.form_stream());
+  const CPDF_ParseOptions chosen = options ? *options : CPDF_ParseOptions();
+  PDF_FormRecursionSet& running = running_forms ? *running_forms : own_running_forms_;
+  // Only a form that a content draws can be drawn again on its page. The names of a content are
+  // collected as they are read, so such contents are not recorded.
+  const bool drawn = running_forms && level > 0;
+  reading_.emplace(running.readings(), drawn ? holder.form_stream() : nullptr, holder.resources(),
+                   !chosen.resource_name_map && level < CPDF_StreamContentParser::kMaxLevel);
   interpreter_ = std::make_unique<CPDF_StreamContentParser>(CPDF_StreamContentParser::Setting{
       .holder = holder,
       .resources = holder.resources(),
       .base_matrix = parent_matrix ? *parent_matrix : CKV_Matrix(),
-      .options = options ? *options : CPDF_ParseOptions(),
+      .options = chosen,
       .level = level,
-      .running_forms = running_forms ? *running_forms : own_running_forms_});
-  if (!reader_ || !interpreter_ || !chunk_.AllocateUninitialized(kChunkSize) ||
+      .running_forms = running});
+  if (!reading_->replay()) reader_ = PDF_CreateFilterChain(holder.form_stream());
+  if ((!reader_ && !reading_->replay()) || !interpreter_ ||
+      (reader_ && !chunk_.AllocateUninitialized(kChunkSize)) ||
       !interpreter_->AllocBuffers(/*small=*/glyph != nullptr) ||
-      !interpreter_->Init(state, holder.form_dictionary(), /*merge_clip=*/true))
+      !interpreter_->Init(state, holder.form_dictionary(), /*merge_clip=*/true)) {
+    reading_->Fail();
     return End(PDF_ParseStatus::kFailed);
+  }
   if (holder.transparency_flags() & CPDF_FormContent::kGroup) interpreter_->BeginGroup();
+  interpreter_->RecordInto(reading_->recording());
+}
+
+void CPDF_ContentParser::CheckRecording() {
+  reading_->CheckRecording(interpreter_->recording_failed());
+  interpreter_->RecordInto(reading_->recording());
 }
 
 void CPDF_ContentParser::Continue(IKV_Pause* pause, int32_t object_limit) {
   while (status_ == PDF_ParseStatus::kParsing) {
+    if (reading_->replay()) return Replay();
     ParseChunk(object_limit);
     if (status_ == PDF_ParseStatus::kParsing && pause && pause->NeedToPauseNow()) return;
   }
 }
 
+void CPDF_ContentParser::Replay() {
+  interpreter_->Replay(*reading_->replay());
+  EndContent();
+}
+
 void CPDF_ContentParser::ParseChunk(int32_t object_limit) {
   const size_t size = reader_->ReadBlock(chunk_.span());
-  if (reader_->HasError()) return End(PDF_ParseStatus::kFailed);
+  if (reader_->HasError()) {
+    reading_->Fail();
+    return End(PDF_ParseStatus::kFailed);
+  }
   // Data that ends with a full chunk is followed by an empty one.
   const bool last_chunk = size < kChunkSize;
+  if (!reading_->NoteRead(size)) return EndContent();
   interpreter_->Parse(chunk_.span().first(size), object_limit, last_chunk);
-  if (interpreter_->stopped()) return End(PDF_ParseStatus::kDone);
-  if (!last_chunk) return;
+  CheckRecording();
+  if (interpreter_->stopped()) {
+    reading_->Complete();
+    return End(PDF_ParseStatus::kDone);
+  }
+  if (last_chunk) EndContent();
+}
 
+void CPDF_ContentParser::EndContent() {
   interpreter_->Finish();
+  CheckRecording();
+  reading_->Complete();
   if (glyph_) HandOverMetrics(*interpreter_, *glyph_);
   End(PDF_ParseStatus::kDone);
   RunTextCheck(*holder_);
@@ -87,5 +121,6 @@ void CPDF_ContentParser::End(PDF_ParseStatus status) {
   interpreter_.reset();
   reader_.reset();
   chunk_.Reset();
+  reading_.reset();
   status_ = status;
 }

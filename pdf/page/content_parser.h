@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/memory/heap_array.h"
 #include "pdf/page/form_content.h"
@@ -34,12 +35,16 @@ class CPDF_ContentParser : public CKV_Object {
 
  private:
   void ParseChunk(int32_t object_limit);
+  void CheckRecording();
+  void Replay();
+  void EndContent();
   void End(PDF_ParseStatus status);
 
   PDF_ParseStatus status_ = PDF_ParseStatus::kNotParsed;
   CPDF_FormContent* holder_ = nullptr;
   CPDF_Type3Glyph* glyph_ = nullptr;
   PDF_FormRecursionSet own_running_forms_;
+  std::optional<PDF_FormReading> reading_;
   std::unique_ptr<CPDF_StreamContentParser> interpreter_;
   std::unique_ptr<CPDF_StreamFilter> reader_;
   HeapArray<uint8_t> chunk_;

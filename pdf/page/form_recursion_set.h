@@ -1,14 +1,16 @@
-// The forms that are being drawn inside one another, by object number.
+// The forms that are being drawn inside one another, by object number, and what the page that
+// draws them has read.
 #pragma once
 
 #include <cstdint>
 
 #include "core/memory/heap_vector.h"
+#include "pdf/page/page_readings.h"
 
 class PDF_FormRecursionSet {
  public:
-  // Forty forms that each draw the next one twice hold no loop, and yet take 2^40 steps. So one
-  // outermost form may run only this many forms that draw forms in turn.
+  // Forty forms that each draw the next one twice hold no loop, and yet take 2^40 steps. So a page
+  // may run only this many forms that draw forms in turn, counted over all its outermost forms.
   static constexpr uint32_t kMaxBranchings = 1 << 16;
 
   bool Contains(uint32_t object_number) const {
@@ -21,9 +23,7 @@ class PDF_FormRecursionSet {
   // Whether the form may be drawn now. If so, Leave must follow.
   [[nodiscard]] bool Enter(uint32_t object_number) {
     if (Contains(object_number)) return false;
-    if (running_.empty()) {
-      branchings_ = 0;
-    } else if (!running_.back().draws_forms) {
+    if (!running_.empty() && !running_.back().draws_forms) {
       if (branchings_ == kMaxBranchings) return false;
       ++branchings_;
       running_.back().draws_forms = true;
@@ -31,6 +31,8 @@ class PDF_FormRecursionSet {
     return running_.Append({object_number});
   }
   void Leave() { running_.RemoveLast(); }
+
+  PDF_PageReadings& readings() { return readings_; }
 
  private:
   struct Form {
@@ -40,4 +42,5 @@ class PDF_FormRecursionSet {
 
   HeapVector<Form> running_;
   uint32_t branchings_ = 0;
+  PDF_PageReadings readings_;
 };

@@ -63,3 +63,7 @@ template <typename T>
 T* PDF_PageObjectAs(CPDF_GraphicsObject& object) {
   return object.type() == T::kType ? static_cast<T*>(&object) : nullptr;
 }
+template <typename T>
+const T* PDF_PageObjectAs(const CPDF_GraphicsObject& object) {
+  return object.type() == T::kType ? static_cast<const T*>(&object) : nullptr;
+}

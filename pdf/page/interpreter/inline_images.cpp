@@ -67,6 +67,7 @@ std::optional<int32_t> CPDF_StreamContentParser::ResolveInlineColorSpace(
   const CPDF_Object* space = dictionary.GetElement("ColorSpace");
   const auto* name = PDF_Cast<CPDF_Name>(space);
   if (name && !pdf::IsDeviceSpaceName(name->value())) {
+    if (recording_) recording_->DependOnResources();
     const CPDF_Object* resource = FindResource("ColorSpace", name->value());
     if (!resource) return std::nullopt;
     if (PDF_Owned<> copy = resource->object_number() == 0 ? resource->Clone() : nullptr)
@@ -84,5 +85,10 @@ std::optional<int32_t> CPDF_StreamContentParser::ResolveInlineColorSpace(
 void CPDF_StreamContentParser::FinishInlineImage() {
   PDF_Owned<CPDF_Stream> stream = inline_data_->TakeStream();
   inline_data_.reset();
+  if (recording_ && stream && !recording_->AddInlineImage(*stream)) FailRecording();
   AddImageObject({document(), std::move(stream), /*is_inline=*/true});
+}
+
+void CPDF_StreamContentParser::ReplayInlineImage(const CPDF_Stream& stream) {
+  AddImageObject({document(), PDF_Cast<CPDF_Stream>(stream.Clone()), /*is_inline=*/true});
 }

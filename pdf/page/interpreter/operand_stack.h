@@ -4,10 +4,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "core/geometry/matrix.h"
 #include "core/strings/byte_string.h"
 #include "pdf/objects/object.h"
+#include "pdf/page/interpreter/content_recording.h"
 
 namespace pdf {
 
@@ -28,7 +30,7 @@ class OperandStack {
   // Operand 0 is the newest. One that is missing, or of another kind, is 0, empty or null.
   float GetNumber(size_t index) const { return index < count_ ? entries_[Slot(index)].number : 0; }
   CKV_ByteString GetString(size_t index) const;
-  CPDF_Object* GetObject(size_t index);
+  const CPDF_Object* GetObject(size_t index);
 
   // The six newest operands.
   CKV_Matrix GetMatrix() const {
@@ -40,18 +42,28 @@ class OperandStack {
     count_ = 0;
   }
 
+  // Adds the operands, oldest first, to the recording, which takes the objects at the indexes that
+  // `object_indexes` marks (bit 0 for operand 0). The operator reads no others, which are kept as
+  // their numbers. False when memory runs out.
+  [[nodiscard]] bool Record(ContentRecording& recording, uint32_t object_indexes, uint8_t code);
+
+  // Stands for the operands of a recorded operation, whose objects they borrow.
+  void Replay(const ContentRecording& recording, std::span<const SavedOperand> operands);
+
  private:
   static constexpr size_t kMaxShortName = 32;
 
-  enum class Kind : uint8_t { kInteger, kReal, kShortName, kObject };
+  enum class Kind : uint8_t { kInteger, kReal, kShortName, kObject, kBorrowed };
 
   struct Entry {
     Kind kind;
+    Kind written;  // differs from `kind` once GetObject has made an object of a number or name
     uint8_t name_length;
     float number;
     int32_t integer;
     std::array<char, kMaxShortName> name;
-    PDF_Owned<> object;  // stale, unless the kind says so
+    PDF_Owned<> object;           // stale, unless the kind says so
+    const CPDF_Object* borrowed;  // of a recording
   };
 
   size_t Slot(size_t index) const { return (pushed_ - 1 - index) % kCapacity; }
@@ -59,7 +71,7 @@ class OperandStack {
   Entry& Push(Kind kind, float number) {
     Entry& entry = entries_[pushed_++ % kCapacity];
     count_ += count_ < kCapacity;
-    entry.kind = kind;
+    entry.kind = entry.written = kind;
     entry.number = number;
     return entry;
   }

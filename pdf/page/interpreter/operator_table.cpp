@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "core/numeric.h"
 #include "pdf/page/interpreter/stream_content_parser.h"
@@ -169,13 +170,62 @@ constexpr auto kFirstWithByte = [] {
 }  // namespace
 
 // No operator has four bytes, so a longer keyword matches none.
-void CPDF_StreamContentParser::OnOperator(CKV_ByteStringView keyword) {
-  if (keyword.IsEmpty() || keyword.size() >= 4) return;
+std::optional<uint8_t> CPDF_StreamContentParser::FindOperator(CKV_ByteStringView keyword) {
+  if (keyword.IsEmpty() || keyword.size() >= 4) return std::nullopt;
   // Big-endian and padded with zero bytes, as the table holds the codes.
   uint32_t code = uint32_t{keyword[0]} << 24;
   if (keyword.size() > 1) code |= uint32_t{keyword[1]} << 16;
   if (keyword.size() > 2) code |= uint32_t{keyword[2]} << 8;
   for (size_t i = kFirstWithByte[keyword[0]]; i < kFirstWithByte[keyword[0] + 1]; ++i) {
-    if (kOperators[i].code == code) return kOperators[i].handler(*this);
+    if (kOperators[i].code == code) return static_cast<uint8_t>(i);
   }
+  return std::nullopt;
 }
+
+void CPDF_StreamContentParser::OnOperator(CKV_ByteStringView keyword) {
+  if (const std::optional<uint8_t> index = FindOperator(keyword)) RunOperator(*index);
+}
+
+void CPDF_StreamContentParser::RunOperator(uint8_t index) { kOperators[index].handler(*this); }
+
+namespace {
+
+// How each operator is recorded: the operands that it may read as objects or as strings, bit 0 for
+// the newest; and whether it is recorded at all. Inline images are recorded once they are read, and
+// some operators do nothing.
+struct Recording {
+  bool recorded = true;
+  uint8_t object_operands = 0;
+};
+
+constexpr auto kRecordings = [] {
+  std::array<Recording, kOperators.size()> recordings = {};
+  for (size_t i = 0; i < kOperators.size(); ++i) {
+    const auto is = [&](CKV_ByteStringView keyword) {
+      return kOperators[i].code == keyword.GetID();
+    };
+    Recording& recording = recordings[i];
+    for (const char* keyword : {"BI", "DP", "EI", "ID", "MP", "ri"}) {
+      if (is(keyword)) recording.recorded = false;
+    }
+    if (is("BDC")) {
+      recording.object_operands = 0b11;
+    } else if (is("Tf") || is("d")) {
+      recording.object_operands = 0b10;
+    } else {
+      for (const char* keyword :
+           {"\"", "'", "BMC", "CS", "Do", "SCN", "TJ", "Tj", "cs", "gs", "scn", "sh"}) {
+        if (is(keyword)) recording.object_operands = 0b1;
+      }
+    }
+  }
+  return recordings;
+}();
+
+}  // namespace
+
+uint32_t CPDF_StreamContentParser::ObjectOperandsOf(uint8_t index) {
+  return kRecordings[index].object_operands;
+}
+
+bool CPDF_StreamContentParser::IsRecorded(uint8_t index) { return kRecordings[index].recorded; }

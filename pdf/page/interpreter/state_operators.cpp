@@ -7,30 +7,30 @@
 #include "pdf/doc_page_data.h"
 #include "pdf/document.h"
 #include "pdf/objects/syntax.h"
+#include "pdf/page/ext_gstate.h"
 #include "pdf/page/interpreter/stream_content_parser.h"
 
 namespace {
 
-// The entries that need nothing but the general state. A key with a "2" overrides the one without.
-void StoreEntry(const CPDF_Dictionary& dictionary, uint32_t key, const CPDF_Object& value,
-                CPDF_GeneralStateData& general) {
-  const auto store_unless = [&](const char* newer_key, const CPDF_Object*& field) {
-    if (!dictionary.KeyExist(newer_key)) field = &value;
-  };
+using Key = PDF_ExtGState::Key;
+
+// The entries that need nothing but the general state.
+void StoreEntry(Key key, const CPDF_Object& value, CPDF_GeneralStateData& general) {
   switch (key) {
-    case FourCC("AIS\0"): general.alpha_is_shape = value.GetInteger() != 0; break;
-    case FourCC("BG\0\0"): store_unless("BG2", general.black_generation); break;
-    case FourCC("BG2\0"): general.black_generation = &value; break;
-    case FourCC("FL\0\0"): general.flatness = value.GetNumber(); break;
-    case FourCC("HT\0\0"): general.halftone = &value; break;
-    case FourCC("OPM\0"): general.overprint_mode = value.GetInteger(); break;
-    case FourCC("SA\0\0"): general.stroke_adjustment = value.GetInteger() != 0; break;
-    case FourCC("SM\0\0"): general.smoothness = value.GetNumber(); break;
-    case FourCC("TK\0\0"): general.text_knockout = value.GetInteger() != 0; break;
-    case FourCC("TR\0\0"): store_unless("TR2", general.transfer); break;
-    case FourCC("TR2\0"): general.transfer = &value; break;
-    case FourCC("UCR\0"): store_unless("UCR2", general.undercolor_removal); break;
-    case FourCC("UCR2"): general.undercolor_removal = &value; break;
+    case Key::kAIS: general.alpha_is_shape = value.GetInteger() != 0; break;
+    case Key::kBG:
+    case Key::kBG2: general.black_generation = &value; break;
+    case Key::kFL: general.flatness = value.GetNumber(); break;
+    case Key::kHT: general.halftone = &value; break;
+    case Key::kOPM: general.overprint_mode = value.GetInteger(); break;
+    case Key::kSA: general.stroke_adjustment = value.GetInteger() != 0; break;
+    case Key::kSM: general.smoothness = value.GetNumber(); break;
+    case Key::kTK: general.text_knockout = value.GetInteger() != 0; break;
+    case Key::kTR:
+    case Key::kTR2: general.transfer = &value; break;
+    case Key::kUCR:
+    case Key::kUCR2: general.undercolor_removal = &value; break;
+    default: break;
   }
 }
 
@@ -55,6 +55,7 @@ void CPDF_StreamContentParser::SetDash() {
     state_.SetLineDash(*dashes, Number(0), /*scale=*/1);
 }
 
+// Each ExtGState is read once a page, however many gs use it.
 void CPDF_StreamContentParser::SetExtGState() {
   const auto* dictionary =
       PDF_Cast<CPDF_Dictionary>(FindResource("ExtGState", operands_.GetString(0)));
@@ -63,19 +64,17 @@ void CPDF_StreamContentParser::SetExtGState() {
     return;
   }
   CPDF_GeneralStateData* general = state_.general_state.GetModify();
-  if (!general) return;
-
-  CPDF_DocPageData* page_data = dictionary->object_number() ? PDF_GetPageData(document()) : nullptr;
-  const CKV_ScopedLock lock(page_data ? page_data->GetObjectLock(dictionary) : nullptr);
-  for (const auto& [key, stored] : *dictionary) {
-    if (const CPDF_Object* value = stored->GetDirect())
-      ApplyExtGStateEntry(*dictionary, key.GetID(), *value, *general);
+  const PDF_ExtGState* ext_gstate =
+      general ? running_forms_.readings().GetExtGState(*dictionary, document()) : nullptr;
+  if (!ext_gstate) return;
+  for (size_t key = 0; key < PDF_ExtGState::kKeyCount; ++key) {
+    if (const CPDF_Object* value = ext_gstate->values[key])
+      ApplyExtGStateEntry(*ext_gstate, static_cast<Key>(key), *value, *general);
   }
   general->matrix = state_.ctm;
 }
 
-// A key is known by its first four bytes.
-void CPDF_StreamContentParser::ApplyExtGStateEntry(const CPDF_Dictionary& dictionary, uint32_t key,
+void CPDF_StreamContentParser::ApplyExtGStateEntry(const PDF_ExtGState& ext_gstate, Key key,
                                                    const CPDF_Object& value,
                                                    CPDF_GeneralStateData& general) {
   using Pen = CKV_GraphStateData;
@@ -91,33 +90,33 @@ void CPDF_StreamContentParser::ApplyExtGStateEntry(const CPDF_Dictionary& dictio
   const auto* array = PDF_Cast<CPDF_Array>(&value);
 
   switch (key) {
-    case FourCC("BM\0\0"): return ApplyBlendMode(value, general);
-    case FourCC("CA\0\0"): return set_alpha(general.stroke_alpha);
-    case FourCC("ca\0\0"): return set_alpha(general.fill_alpha);
-    case FourCC("LC\0\0"): return state_.graph_state.Set(&Pen::line_cap, value.GetInteger());
-    case FourCC("LJ\0\0"): return state_.graph_state.Set(&Pen::line_join, value.GetInteger());
-    case FourCC("LW\0\0"): return state_.graph_state.Set(&Pen::line_width, value.GetNumber());
-    case FourCC("ML\0\0"): return state_.graph_state.Set(&Pen::miter_limit, value.GetNumber());
-    case FourCC("op\0\0"): return set_overprint(general.fill_overprint);
+    case Key::kBM: return ApplyBlendMode(value, general);
+    case Key::kCA: return set_alpha(general.stroke_alpha);
+    case Key::kca: return set_alpha(general.fill_alpha);
+    case Key::kLC: return state_.graph_state.Set(&Pen::line_cap, value.GetInteger());
+    case Key::kLJ: return state_.graph_state.Set(&Pen::line_join, value.GetInteger());
+    case Key::kLW: return state_.graph_state.Set(&Pen::line_width, value.GetNumber());
+    case Key::kML: return state_.graph_state.Set(&Pen::miter_limit, value.GetNumber());
+    case Key::kop: return set_overprint(general.fill_overprint);
     // The record is this state's own by now, so the setter writes to `general`.
-    case FourCC("RI\0\0"): return state_.general_state.SetRenderIntent(value.GetString());
-    case FourCC("OP\0\0"):
-      if (!dictionary.KeyExist("op")) set_overprint(general.fill_overprint);
+    case Key::kRI: return state_.general_state.SetRenderIntent(value.GetString());
+    case Key::kOP:
+      if (!ext_gstate.has_op_key) set_overprint(general.fill_overprint);
       return set_overprint(general.stroke_overprint);
-    case FourCC("D\0\0\0"):
+    case Key::kD:
       if (const CPDF_Array* dashes = array ? array->GetArrayAt(0) : nullptr)
         state_.SetLineDash(*dashes, array->GetNumberAt(1), /*scale=*/1);
       return;
-    case FourCC("Font"):
+    case Key::kFont:
       if (array) ApplyFont(*array);
       return;
-    case FourCC("SMas"):
+    case Key::kSMask:
       general.soft_mask = PDF_Cast<CPDF_Dictionary>(&value);
       if (!general.soft_mask) return;
       general.soft_mask_matrix = state_.ctm;
       features.transparency = true;
       return;
-    default: return StoreEntry(dictionary, key, value, general);
+    default: return StoreEntry(key, value, general);
   }
 }
 

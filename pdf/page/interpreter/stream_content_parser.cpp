@@ -1,10 +1,24 @@
 #include "pdf/page/interpreter/stream_content_parser.h"
 
+#include <optional>
 #include <utility>
 
 #include "pdf/document.h"
+#include "pdf/page/path_object.h"
 #include "pdf/page/text_object.h"
 #include "pdf/parser.h"
+
+namespace {
+
+// What an object is made of: its points or its char codes.
+size_t PartsOf(const CPDF_GraphicsObject& object) {
+  if (const auto* text = PDF_PageObjectAs<CPDF_TextObject>(object))
+    return text->char_codes().size();
+  const auto* path = PDF_PageObjectAs<CPDF_PathObject>(object);
+  return path && path->path ? static_cast<size_t>(path->path->point_count()) : 0;
+}
+
+}  // namespace
 
 CPDF_StreamContentParser::CPDF_StreamContentParser(const Setting& setting)
     : holder_(setting.holder),
@@ -81,8 +95,47 @@ void CPDF_StreamContentParser::Finish() {
 
 void CPDF_StreamContentParser::RunKeyword(CKV_ByteStringView keyword) {
   if (keyword.IsEmpty()) return;
-  OnOperator(keyword);
+  if (const std::optional<uint8_t> index = FindOperator(keyword)) {
+    // Tf and Tj take from an array that was left open, which a recording could not repeat.
+    if (recording_ && !containers_.empty()) FailRecording();
+    RunOperator(*index);
+    if (recording_ && IsRecorded(*index)) Record(*index);
+  }
   operands_.ClearOperands();
+}
+
+void CPDF_StreamContentParser::Record(uint8_t index) {
+  if (!operands_.Record(*recording_, ObjectOperandsOf(index), index)) FailRecording();
+}
+
+void CPDF_StreamContentParser::FailRecording() {
+  recording_ = nullptr;
+  recording_failed_ = true;
+}
+
+void CPDF_StreamContentParser::Replay(const pdf::ContentRecording& recording) {
+  if (level_ >= kMaxLevel) return;
+  PDF_PageReadings& readings = running_forms_.readings();
+  std::span<const pdf::SavedOperand> operands = recording.operands();
+  for (const pdf::ContentRecording::Operation& operation : recording.operations()) {
+    if (stopped_) return;
+    const auto own = operands.first(operation.operand_count);
+    operands = operands.subspan(operation.operand_count);
+    if (operation.code == pdf::ContentRecording::kInlineImage) {
+      const auto& stream = *static_cast<const CPDF_Stream*>(recording.object(own[0].value));
+      // Copying the data costs far less than reading it.
+      constexpr size_t kBytesPerUnit = 64;
+      stopped_ = !readings.Spend(PDF_PageReadings::kUnitsPerOperator +
+                                 stream.memory().size() / kBytesPerUnit);
+      if (!stopped_) ReplayInlineImage(stream);
+      continue;
+    }
+    stopped_ = !readings.Spend(PDF_PageReadings::kUnitsPerOperator + own.size());
+    if (stopped_) return;
+    operands_.Replay(recording, own);
+    RunOperator(operation.code);
+    operands_.ClearOperands();
+  }
 }
 
 // Where the count is wrong, the content has lost its way, and nothing that follows is trusted.
@@ -108,6 +161,9 @@ void CPDF_StreamContentParser::SetGraphicStates(CPDF_GraphicsObject& object,
 }
 
 void CPDF_StreamContentParser::AppendObject(std::unique_ptr<CPDF_GraphicsObject> object) {
+  // A form object pays for nothing: the objects within it have paid for themselves.
+  if (object && object->type() != PDF_PageObjectType::kForm)
+    running_forms_.readings().Earn(PartsOf(*object));
   holder_.AppendObject(std::move(object));
   if (object_limit_ != kNoObjectLimit &&
       std::cmp_greater_equal(holder_.GetObjectCount(), object_limit_))

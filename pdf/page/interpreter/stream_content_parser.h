@@ -9,11 +9,13 @@
 #include <span>
 
 #include "core/memory/heap_vector.h"
+#include "pdf/page/ext_gstate.h"
 #include "pdf/page/form_content.h"
 #include "pdf/page/form_recursion_set.h"
 #include "pdf/page/graphics_object.h"
 #include "pdf/page/image.h"
 #include "pdf/page/interpreter/container_stack.h"
+#include "pdf/page/interpreter/content_recording.h"
 #include "pdf/page/interpreter/inline_data_reader.h"
 #include "pdf/page/interpreter/inline_dictionary.h"
 #include "pdf/page/interpreter/operand_stack.h"
@@ -64,6 +66,16 @@ class CPDF_StreamContentParser : public CKV_Object {
   // Closes the token, or the inline image, with which the content ends.
   void Finish();
 
+  // Records what the content holds while it is parsed. The recording is dropped when the content
+  // mixes its syntax with its operators, as an operator inside an open array does, or when memory
+  // runs out.
+  void RecordInto(pdf::ContentRecording* recording) { recording_ = recording; }
+  bool recording_failed() const { return recording_failed_; }
+
+  // Runs the operators of a recording, as parsing the content it was made from would. Stops for
+  // good, like Parse, and also once the page's allowance for drawing forms again is spent.
+  void Replay(const pdf::ContentRecording& recording);
+
   bool stopped() const { return stopped_; }
   bool missing_resource() const { return missing_resource_; }
   uint32_t compatibility_depth() const { return compatibility_depth_; }
@@ -95,6 +107,9 @@ class CPDF_StreamContentParser : public CKV_Object {
   // stream_content_parser.cpp
   void Interpret(std::span<const uint8_t> data);
   void RunKeyword(CKV_ByteStringView keyword);
+  void Record(uint8_t index);
+  void FailRecording();
+  void ReplayInlineImage(const CPDF_Stream& stream);
   float Number(size_t index) const { return operands_.GetNumber(index); }
   PDF_Point Point(size_t x_index) const { return {Number(x_index), Number(x_index - 1)}; }
   bool ExpectOperands(size_t count);
@@ -105,7 +120,11 @@ class CPDF_StreamContentParser : public CKV_Object {
   void RaiseFileVersion(int32_t version) const;
 
   // operator_table.cpp
+  static std::optional<uint8_t> FindOperator(CKV_ByteStringView keyword);
   void OnOperator(CKV_ByteStringView keyword);
+  void RunOperator(uint8_t index);
+  static uint32_t ObjectOperandsOf(uint8_t index);
+  static bool IsRecorded(uint8_t index);
 
   // resources.cpp. What is found comes with a use for the caller.
   const CPDF_Dictionary* FindResourceClass(CKV_ByteStringView resource_class) const;
@@ -121,7 +140,7 @@ class CPDF_StreamContentParser : public CKV_Object {
   void ConcatMatrix();
   void SetDash();
   void SetExtGState();
-  void ApplyExtGStateEntry(const CPDF_Dictionary& dictionary, uint32_t key,
+  void ApplyExtGStateEntry(const PDF_ExtGState& ext_gstate, PDF_ExtGState::Key key,
                            const CPDF_Object& value, CPDF_GeneralStateData& general);
   void ApplyBlendMode(const CPDF_Object& value, CPDF_GeneralStateData& general);
   void ApplyFont(const CPDF_Array& font_and_size);
@@ -195,6 +214,8 @@ class CPDF_StreamContentParser : public CKV_Object {
   int32_t object_limit_ = kNoObjectLimit;
   bool stopped_ = false;
   bool missing_resource_ = false;
+  pdf::ContentRecording* recording_ = nullptr;
+  bool recording_failed_ = false;
   uint32_t compatibility_depth_ = 0;
 
   pdf::OperandStack operands_;

@@ -134,17 +134,28 @@ void CPDF_StreamContentParser::AddFormObject(const CPDF_Stream& form) {
 }
 
 void CPDF_StreamContentParser::FlattenForm(const CPDF_Stream& form) {
-  const auto nested = std::make_unique<CPDF_StreamContentParser>(Setting{
-      .holder = holder_,
-      .resources = PDF_ChooseResources(form.GetDict(), resources_, holder_.page_resources()),
-      .base_matrix = base_matrix_,
-      .options = options_,
-      .level = level_ + 1,
-      .running_forms = running_forms_});
-  CPDF_StreamAccessor data;
+  CPDF_Dictionary* resources =
+      PDF_ChooseResources(form.GetDict(), resources_, holder_.page_resources());
+  const auto nested =
+      std::make_unique<CPDF_StreamContentParser>(Setting{.holder = holder_,
+                                                         .resources = resources,
+                                                         .base_matrix = base_matrix_,
+                                                         .options = options_,
+                                                         .level = level_ + 1,
+                                                         .running_forms = running_forms_});
+  PDF_FormReading reading(running_forms_.readings(), &form, resources,
+                          !options_.resource_name_map && level_ + 1 < kMaxLevel);
   if (!nested || !nested->AllocBuffers(/*small=*/false) ||
-      !nested->Init(&state_, form.GetDict(), /*merge_clip=*/false) || !data.LoadAllData(&form))
-    return;
+      !nested->Init(&state_, form.GetDict(), /*merge_clip=*/false))
+    return reading.Fail();
+  if (reading.replay()) return nested->Replay(*reading.replay());
+
+  CPDF_StreamAccessor data;
+  if (!data.LoadAllData(&form)) return reading.Fail();
+  if (!reading.NoteRead(data.span().size())) return reading.Complete();
+  nested->RecordInto(reading.recording());
   nested->Parse(data.span(), kNoObjectLimit, /*last_chunk=*/true);
   nested->Finish();
+  reading.CheckRecording(nested->recording_failed());
+  reading.Complete();
 }

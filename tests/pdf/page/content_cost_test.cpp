@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "pdf/page/content_marks.h"
+#include "pdf/page/form_recursion_set.h"
 #include "pdf/page/shared_list.h"
 #include "tests/pdf/page/content_fixture.h"
 #include "tests/support/core/allocation.h"
+#include "tests/support/pdf/glyph_list.h"
+#include "tests/support/pdf/stream_encoders.h"
 
 namespace {
 
@@ -244,6 +247,183 @@ TEST(SharedList, LongListsAreDestroyed) {
   for (int i = 0; i < 1000000; ++i) ASSERT_TRUE(list.Append(i));
   EXPECT_EQ(list[0], 0);
   EXPECT_EQ(list[999999], 999999);
+}
+
+// The path points of a content and of the forms it draws.
+size_t CountPoints(const CPDF_FormContent& content) {
+  size_t count = 0;
+  for (const auto& object : content.objects()) {
+    if (const auto* form = PDF_PageObjectAs<CPDF_FormObject>(*object)) {
+      count += CountPoints(*form->content);
+    } else if (const auto* path = PDF_PageObjectAs<CPDF_PathObject>(*object)) {
+      count += path->path->points().size();
+    }
+  }
+  return count;
+}
+
+// What a page reads and spends when it draws forms again, seen through the page's own record.
+class FormCost : public ContentTest {
+ protected:
+  static constexpr std::string_view kForm = "/Subtype /Form /BBox [0 0 100 100] ";
+
+  void SetUp() override {
+    Objects("1 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n");
+  }
+
+  // A form of `data`, packed with Flate, that may draw the forms of `xobjects`.
+  const CPDF_Stream* Form(const std::string& data, const std::string& xobjects = "") {
+    const std::vector<uint8_t> packed = EncodeFlate(CKV_ByteStringView(data).span());
+    const std::string resources =
+        "/Resources << /Font << /F 1 0 R >> /XObject << " + xobjects + " >> >>";
+    return pdf_->AddStream("<< " + std::string(kForm) + resources + " /Filter /FlateDecode >>",
+                           packed);
+  }
+  static std::string Name(const char* name, const CPDF_Stream* form) {
+    return "/" + std::string(name) + " " + std::to_string(form->object_number()) + " 0 R";
+  }
+
+  // Parses a page that draws `form` under the name /X.
+  std::unique_ptr<CPDF_FormContent> ParsePage(const std::string& data, const CPDF_Stream* form,
+                                              PDF_FormRecursionSet& page,
+                                              const CPDF_ParseOptions& options = {}) {
+    const CPDF_Stream* content = Content(data);
+    auto holder = std::make_unique<CPDF_FormContent>(
+        pdf_->get(), Dict("<< /Font << /F 1 0 R >> /XObject << " + Name("X", form) + " >> >>"),
+        content);
+    holder->ParseContent(nullptr, nullptr, nullptr, &options, 0, &page);
+    EXPECT_EQ(holder->status(), PDF_ParseStatus::kDone);
+    return holder;
+  }
+};
+
+// A form's content is inflated and read once a page, however often it is drawn, directly or by
+// forms that are drawn again themselves; and it is held once.
+TEST_F(FormCost, AFormIsReadAndHeldOnceAPage) {
+  const std::string nothing = Repeat("0 0 m 1 1 l n\n", 200);
+  const std::string d_data = Repeat("0 0 m n\n", 500);
+  const CPDF_Stream* d = Form(d_data);
+  const std::string c_data = Repeat("/X Do\n", 16);
+  const CPDF_Stream* c = Form(c_data, Name("X", d));
+  const CPDF_Stream* b = Form(c_data, Name("X", c));
+  const CPDF_Stream* a = Form(c_data, Name("X", b));
+  const CPDF_Stream* flat = Form(nothing);
+  for (const bool forms_as_objects : {true, false}) {
+    for (const size_t draws : {1, 4, 1000}) {
+      SCOPED_TRACE(std::to_string(forms_as_objects) + " " + std::to_string(draws));
+      const std::string drawing = Repeat("/X Do\n", draws);
+      PDF_FormRecursionSet flat_page;
+      ParsePage(drawing, flat, flat_page, {.forms_as_objects = forms_as_objects});
+      EXPECT_EQ(flat_page.readings().bytes_read(), drawing.size() + nothing.size());
+      EXPECT_GT(flat_page.readings().recorded_bytes(), 0u);
+      EXPECT_LT(flat_page.readings().recorded_bytes(), 16 * nothing.size());
+      if (draws == 1000) continue;
+      PDF_FormRecursionSet nested_page;
+      ParsePage(drawing, a, nested_page, {.forms_as_objects = forms_as_objects});
+      EXPECT_EQ(nested_page.readings().bytes_read(),
+                drawing.size() + 3 * c_data.size() + d_data.size());
+    }
+  }
+}
+
+// Operands that take many times the bytes they are written in fill only the room that the page's
+// bytes give the recordings. Past it, the form is read again each time, and what it makes pays for
+// that.
+TEST_F(FormCost, RecordingsHoldWhatThePageBytesAllow) {
+  for (const size_t count : {2000, 20000}) {
+    const std::string marks = Repeat("/T <</A 1>> BDC EMC\n", count);
+    PDF_FormRecursionSet page;
+    const auto content = ParsePage(Repeat("/X Do\n", 10), Form(marks + "0 0 1 1 re f"), page);
+    EXPECT_EQ(CountPoints(*content), 10u * 5);
+    EXPECT_EQ(Describe(*content).size(), 10 * (1 + count + 1));
+    EXPECT_LE(page.readings().recorded_bytes(),
+              PDF_PageReadings::kFreeRecordedBytes +
+                  PDF_PageReadings::kRecordedBytesPerByte * page.readings().bytes_read());
+  }
+}
+
+// Drawing a form that makes nothing twice as often costs little more: replays share an allowance
+// that follows the bytes the page has read, here in one form and in forms within forms.
+TEST_F(FormCost, FormsThatMakeNothingAreReplayedWithinTheAllowance) {
+  const CPDF_Stream* flat = Form(Repeat("0 0 m 1 1 l n\n", 20000));
+  const CPDF_Stream* d = Form(Repeat("0 0 m n\n", 500));
+  const CPDF_Stream* c = Form(Repeat("/X Do\n", 16), Name("X", d));
+  const CPDF_Stream* b = Form(Repeat("/X Do\n", 16), Name("X", c));
+  const CPDF_Stream* a = Form(Repeat("/X Do\n", 16), Name("X", b));
+  for (const auto& [form, draws] : {std::pair{flat, size_t{500}}, std::pair{a, size_t{4}}}) {
+    const auto work = [&](size_t count) {
+      PDF_FormRecursionSet page;
+      ParsePage(Repeat("/X Do\n", count), form, page);
+      return page.readings().units_spent() + page.readings().bytes_read();
+    };
+    const uint64_t once = work(draws), twice = work(2 * draws);
+    EXPECT_LT(static_cast<double>(twice) / static_cast<double>(once), 1.25) << draws;
+  }
+}
+
+size_t CountForms(const CPDF_FormContent& content) {
+  size_t count = 0;
+  for (const auto& object : content.objects()) {
+    if (const auto* form = PDF_PageObjectAs<CPDF_FormObject>(*object))
+      count += 1 + CountForms(*form->content);
+  }
+  return count;
+}
+
+// Forms that each draw the next one twice run only so many forms that draw forms, counted over
+// the whole page and not afresh at each outermost form.
+TEST_F(FormCost, FormsThatDrawFormsAreBoundedOverThePage) {
+  const CPDF_Stream* form = Form("0 0 m 1 1 l S");
+  for (int level = 0; level < 20; ++level) form = Form("/X Do /X Do", Name("X", form));
+  const auto forms = [&](size_t draws) {
+    PDF_FormRecursionSet page;
+    return CountForms(*ParsePage(Repeat("/X Do\n", draws), form, page));
+  };
+  const size_t once = forms(1), thrice = forms(3);
+  EXPECT_GT(once, PDF_FormRecursionSet::kMaxBranchings);
+  EXPECT_LT(thrice, once + 3);
+}
+
+// Forms whose objects are far denser in state than real ones keep every object however often
+// they are drawn: each object pays for the operators that prepare it.
+TEST_F(FormCost, FormsThatMakeObjectsKeepThemAllWhateverTheirDraws) {
+  const std::string setup = "q 1 0 0 1 0 0 cm 0.5 g 0.2 G 1 w 0 J 0 j 10 M [] 0 d 0.5 0.5 0.5 rg ";
+  const std::string text =
+      setup + "BT /F 10 Tf 2 2 Td 12 TL (abcdefghij) Tj T* [(ab) 5 (c)] TJ ET Q\n";
+  const std::string path = setup + "0 0 m 1 1 l 2 0 l 3 1 l 4 0 l S Q\n";
+  const CPDF_Stream* inner = Form(Repeat(text, 10) + Repeat(path, 10));
+  const CPDF_Stream* wrapper = Form("q 1 0 0 1 1 1 cm /X Do Q", Name("X", inner));
+  for (const bool forms_as_objects : {true, false}) {
+    SCOPED_TRACE(forms_as_objects);
+    PDF_FormRecursionSet page;
+    const auto content =
+        ParsePage(Repeat("/X Do\n", 1000), wrapper, page, {.forms_as_objects = forms_as_objects});
+    EXPECT_EQ(CollectGlyphs(*content).size(), 1000u * 10 * 13);
+    EXPECT_EQ(CountPoints(*content), 1000u * 10 * 5);
+    EXPECT_GT(page.readings().recorded_bytes(), 0u);
+  }
+}
+
+// An ExtGState is read once a page, however many gs use it, in the page and in forms drawn again.
+TEST_F(FormCost, AnExtGStateIsReadOnceAPage) {
+  std::string keys;
+  for (int i = 0; i < 1000; ++i) keys += " /K" + std::to_string(i) + " " + std::to_string(i);
+  Objects(
+      "1 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n"
+      "2 0 obj << /Type /ExtGState" +
+      keys +
+      " /LW 3 /CA 0.5 >> endobj\n"
+      "3 0 obj << /LW 4 >> endobj\n");
+  const std::string use = Repeat("/G gs 0 0 1 1 re S ", 50) + "/H gs 0 0 1 1 re S\n";
+  const CPDF_Stream* form = pdf_->AddStream(
+      "<< " + std::string(kForm) + "/Resources << /ExtGState << /G 2 0 R /H 3 0 R >> >> >>", use);
+  for (const bool forms_as_objects : {true, false}) {
+    PDF_FormRecursionSet page;
+    const auto content =
+        ParsePage(Repeat("/X Do\n", 10), form, page, {.forms_as_objects = forms_as_objects});
+    EXPECT_EQ(page.readings().ext_gstates_read(), 2u);
+    EXPECT_EQ(CountPoints(*content), 10u * 51 * 5);
+  }
 }
 
 }  // namespace

@@ -405,4 +405,53 @@ TEST_F(ContentIdentity, ADestroyedContentHasGivenBackEveryCacheUse) {
   }
 }
 
+// A form drawn again on a page replays what its first reading met, and draws what a fresh reading
+// draws: the rich content; an inline image whose colour space is a resource, which reads
+// differently with other resources; and an array left open, which keeps the form from being
+// recorded.
+TEST_F(ContentIdentity, AFormDrawnAgainDrawsWhatAFreshReadingDraws) {
+  const std::string kForms[] = {
+      RichContent(),
+      "BI /W 1 /H 1 /BPC 8 /CS /CS0 ID abc EI 0 0 1 1 re f",
+      "BT [/F 12 Tf (ab) Tj ET 0 0 1 1 re f",
+  };
+  const CPDF_ParseOptions kOptions[] = {
+      {}, {.forms_as_objects = false}, {.skip_graphics = true}, {.marked_content = false}};
+  for (const std::string& text : kForms) {
+    // The outer forms choose the resources of the inner one, which has none of its own.
+    const auto inner = [&] { return Content(text, "/Subtype /Form /BBox [0 0 90 90]"); };
+    const auto outer = [&](const CPDF_Stream* form, std::string_view space) {
+      return Content("q 1 0 0 1 3 4 cm /X Do Q /X Do",
+                     "/Subtype /Form /Resources << /Font << /F 1 0 R >> /XObject << /X " +
+                         std::to_string(form->object_number()) + " 0 R >> /ColorSpace << /CS0 " +
+                         std::string(space) + " >> >>");
+    };
+    const auto page = [&](const std::vector<const CPDF_Stream*>& forms) {
+      std::string names;
+      for (size_t i = 0; i < forms.size(); ++i)
+        names +=
+            " /F" + std::to_string(i) + " " + std::to_string(forms[i]->object_number()) + " 0 R";
+      return Dict("<< /XObject <<" + names + " >> >>");
+    };
+    const CPDF_Stream* once = inner();
+    const std::vector<const CPDF_Stream*> again = {outer(once, "5 0 R"), outer(once, "/DeviceRGB")};
+    std::vector<const CPDF_Stream*> fresh;
+    for (const char* space : {"5 0 R", "/DeviceRGB", "5 0 R", "/DeviceRGB"})
+      fresh.push_back(outer(inner(), space));
+    const CPDF_Stream* drawing_again =
+        Content("/F0 Do 2 0 0 2 5 5 cm /F1 Do q 0.5 g /F0 Do Q /F1 Do");
+    const CPDF_Stream* drawing_fresh =
+        Content("/F0 Do 2 0 0 2 5 5 cm /F1 Do q 0.5 g /F2 Do Q /F3 Do");
+    for (const CPDF_ParseOptions& options : kOptions) {
+      SCOPED_TRACE(text.substr(0, 20) + " " + std::to_string(options.forms_as_objects) +
+                   std::to_string(options.skip_graphics) + std::to_string(options.marked_content));
+      const std::vector<std::string> expected =
+          Describe(*Parse(drawing_fresh, page(fresh), options));
+      ASSERT_THAT(expected, SizeIs(Gt(4)));
+      EXPECT_THAT(Describe(*Parse(drawing_again, page(again), options)),
+                  ElementsAreArray(expected));
+    }
+  }
+}
+
 }  // namespace

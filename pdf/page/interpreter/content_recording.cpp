@@ -1,0 +1,60 @@
+#include "pdf/page/interpreter/content_recording.h"
+
+#include <utility>
+
+#include "pdf/objects/objects.h"
+
+namespace pdf {
+namespace {
+
+// About what an object takes from the heap, blocks and their headers: a record for each object,
+// a hash table for a dictionary, a block for each text, and room to grow.
+size_t EstimateBytes(const CPDF_Object& object) {
+  constexpr size_t kPerObject = 64, kPerDictionary = 512, kPerEntry = 96, kPerText = 32;
+  size_t bytes = kPerObject;
+  if (const auto* array = PDF_Cast<CPDF_Array>(&object)) {
+    bytes += 2 * sizeof(void*) * array->size();
+    for (size_t i = 0; i < array->size(); ++i) bytes += EstimateBytes(*array->GetAt(i));
+  } else if (const auto* dictionary = PDF_Cast<CPDF_Dictionary>(&object)) {
+    bytes += kPerDictionary;
+    for (const auto& [key, value] : *dictionary)
+      bytes += kPerEntry + static_cast<size_t>(key.GetLength()) + EstimateBytes(*value);
+  } else if (const auto* stream = PDF_Cast<CPDF_Stream>(&object)) {
+    bytes += stream->memory().size() + (stream->GetDict() ? EstimateBytes(*stream->GetDict()) : 0);
+  } else if (object.type() == PDF_ObjectType::kString || object.type() == PDF_ObjectType::kName) {
+    bytes += kPerText + static_cast<size_t>(object.GetStringView().GetLength());
+  }
+  return bytes;
+}
+
+}  // namespace
+
+bool ContentRecording::AddInlineImage(const CPDF_Stream& stream) {
+  const size_t index = KeepObject(stream.Clone());
+  const auto operand = index != SIZE_MAX ? AddOperation(kInlineImage, 1) : std::nullopt;
+  if (!operand) return false;
+  (*operand)[0] = {.value = static_cast<uint32_t>(index), .kind = SavedOperand::Kind::kObject};
+  return true;
+}
+
+size_t ContentRecording::KeepName(CKV_ByteStringView name) {
+  const size_t offset = names_.size();
+  return names_.AppendAll(name.span()) ? offset : SIZE_MAX;
+}
+
+size_t ContentRecording::KeepObject(PDF_Owned<> object) {
+  if (!object) return SIZE_MAX;
+  const size_t bytes = EstimateBytes(*object);
+  if (!objects_.Append(std::move(object))) return SIZE_MAX;
+  object_bytes_ += bytes;
+  return objects_.size() - 1;
+}
+
+// The arrays may have twice the room they use.
+size_t ContentRecording::held_bytes() const {
+  return 2 * (operations_.size() * sizeof(Operation) + operands_.size() * sizeof(SavedOperand) +
+              names_.size() + objects_.size() * sizeof(PDF_Owned<>)) +
+         object_bytes_;
+}
+
+}  // namespace pdf
