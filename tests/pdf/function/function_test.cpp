@@ -182,6 +182,26 @@ TEST_F(FunctionTest, SampledWithManyInputsReadsOneSimplex) {
   }
 }
 
+// What counts is how many inputs lie between grid points, not how many the function has: a point
+// on a face of the cell is interpolated from the four corners of that face alone.
+TEST_F(FunctionTest, SampledWithFewFractionsIsMultilinearWhateverItsInputs) {
+  for (const int inputs : {8, 9, 16}) {
+    SCOPED_TRACE(inputs);
+    // 2^m corners, of which only the one past the first two inputs is not 0.
+    std::string samples(size_t{2} << inputs, '\0');
+    samples[2 * 3] = samples[2 * 3 + 1] = '\xff';
+    const auto function = Load("/FunctionType 0 /Domain [" + Repeat("0 1 ", inputs) + "] /Size [" +
+                                   Repeat("2 ", inputs) + "] /Range [0 1] /BitsPerSample 16",
+                               samples);
+    ASSERT_TRUE(function);
+    const auto& sampled = static_cast<const CPDF_SampledFunc&>(*function);
+    Floats point(inputs, 0);
+    point[0] = point[1] = 0.5;
+    EXPECT_THAT(Evaluate(*function, point), Optional(ElementsAre(0.25)));
+    EXPECT_EQ(sampled.samples_read(), 4u);
+  }
+}
+
 TEST_F(FunctionTest, SampledStaysOnItsGrid) {
   const std::string common = "/FunctionType 0 /Range [0 255] /BitsPerSample 8 ";
   const auto beyond = Load(common + "/Domain [0 1] /Size 3 /Encode [9 -9]", "abc");
