@@ -30,12 +30,14 @@ CPDF_DocPageData::~CPDF_DocPageData() {
   Clear(/*force=*/true);
 }
 
-// Users go before what they use: patterns, fonts, images, colour spaces, ICC profiles, font files.
+// Users go before what they use: patterns, fonts, images, colour spaces, functions, ICC profiles,
+// font files.
 void CPDF_DocPageData::Clear(bool force) {
   patterns_.Clear(force);
   fonts_.Clear(force);
   images_.Clear(force);
   color_spaces_.Clear(force);
+  functions_.Clear(force);
   icc_profiles_.Clear(force);
   font_files_.Clear(force);
 }

@@ -13,6 +13,7 @@
 #include "core/memory/memory.h"
 #include "pdf/colorspace/color_space.h"
 #include "pdf/counted_cache.h"
+#include "pdf/function/function.h"
 #include "pdf/objects/object.h"
 
 class CPDF_Document;
@@ -74,6 +75,9 @@ class CPDF_DocPageData : public CKV_Object {
   bool NoteFirstUseAsForm(const CPDF_Stream* stream);
   bool RetireEntry(CPDF_Dictionary& dictionary, CKV_ByteStringView key);
 
+  // The functions of indirect objects, each loaded once.
+  PDF_FunctionCache& functions() { return functions_; }
+
   // A lock of the object's own, which lives as long as the cache.
   KV_Mutex* GetObjectLock(const CPDF_Object* object);
 
@@ -107,6 +111,7 @@ class CPDF_DocPageData : public CKV_Object {
   Images images_;
   Fonts fonts_;
   Patterns patterns_;
+  PDF_FunctionCache functions_;
 
   KV_Mutex object_locks_mutex_;
   CKV_MapPtrTemplate<const CPDF_Object*, std::unique_ptr<ObjectLock>> object_locks_;
