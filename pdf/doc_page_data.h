@@ -3,6 +3,8 @@
 // Release. A null key answers null or does nothing.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -18,6 +20,8 @@
 
 class CPDF_Document;
 class CPDF_Font;
+class CPDF_FontUnicodeMap;
+class PDF_CIDWidths;
 class CPDF_Image;
 class CPDF_Pattern;
 class CPDF_StreamAccessor;
@@ -78,6 +82,13 @@ class CPDF_DocPageData : public CKV_Object {
   // The functions of indirect objects, each loaded once.
   PDF_FunctionCache& functions() { return functions_; }
 
+  // The parts that fonts share, each parsed once for each object: ToUnicode maps (which read
+  // codes of several bytes only for CID fonts), and W and W2 arrays by their group size.
+  using UnicodeMaps = PDF_SharedCache<const CPDF_Stream*, CPDF_FontUnicodeMap>;
+  using CIDWidths = PDF_SharedCache<const CPDF_Array*, PDF_CIDWidths>;
+  UnicodeMaps& unicode_maps(bool cid) { return unicode_maps_[cid ? 1 : 0]; }
+  CIDWidths& cid_widths(size_t group_size) { return cid_widths_[group_size == 1 ? 0 : 1]; }
+
   // A lock of the object's own, which lives as long as the cache.
   KV_Mutex* GetObjectLock(const CPDF_Object* object);
 
@@ -112,6 +123,8 @@ class CPDF_DocPageData : public CKV_Object {
   Fonts fonts_;
   Patterns patterns_;
   PDF_FunctionCache functions_;
+  std::array<UnicodeMaps, 2> unicode_maps_;
+  std::array<CIDWidths, 2> cid_widths_;
 
   KV_Mutex object_locks_mutex_;
   CKV_MapPtrTemplate<const CPDF_Object*, std::unique_ptr<ObjectLock>> object_locks_;

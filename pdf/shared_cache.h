@@ -11,6 +11,7 @@
 
 #include "core/containers/ptr_map.h"
 #include "core/locks/mutex.h"
+#include "pdf/objects/object.h"
 
 // The base of what PDF_Shared holds.
 class PDF_Counted {
@@ -65,6 +66,13 @@ class PDF_Shared {
 template <typename T, typename... Args>
 PDF_Shared<T> PDF_MakeShared(Args&&... args) {
   return PDF_Shared<T>(std::make_unique<T>(std::forward<Args>(args)...));
+}
+
+// Whether the object is, or lies in, an indirect object, which its document keeps to the end.
+inline bool PDF_LivesWithDocument(const CPDF_Object& object) {
+  const CPDF_Object* outermost = &object;
+  while (outermost->container()) outermost = outermost->container();
+  return outermost->object_number() != 0;
 }
 
 // Objects by the document object they are built from. A failed build is remembered as well, so

@@ -49,7 +49,8 @@ bool CPDF_CIDFont::LoadFont() {
   if (IsEmbedded() || HasSubstituteFlag(CKV_SubstFont::kExactMatch)) LoadCIDToGIDMap(descendant);
 
   default_width_ = static_cast<int16_t>(descendant.GetInteger("DW", default_width_));
-  if (const CPDF_Array* widths = descendant.GetArray("W")) PDF_ParseCIDWidths(*widths, widths_, 1);
+  if (const CPDF_Array* widths = descendant.GetArray("W"))
+    widths_ = PDF_LoadCIDWidths(document(), *widths, 1);
   if (IsVerticalWriting()) LoadVerticalMetrics(descendant);
   CheckFontMetrics();
   return true;
@@ -133,7 +134,7 @@ void CPDF_CIDFont::LoadCIDToGIDMap(const CPDF_Dictionary& dictionary) {
 
 void CPDF_CIDFont::LoadVerticalMetrics(const CPDF_Dictionary& descendant) {
   if (const CPDF_Array* widths = descendant.GetArray("W2"))
-    PDF_ParseCIDWidths(*widths, vertical_widths_, 3);
+    vertical_widths_ = PDF_LoadCIDWidths(document(), *widths, 3);
   if (const CPDF_Array* defaults = descendant.GetArray("DW2")) {
     default_vertical_origin_ = static_cast<int16_t>(defaults->GetIntegerAt(0));
     default_vertical_advance_ = static_cast<int16_t>(defaults->GetIntegerAt(1));

@@ -27,7 +27,7 @@ class CPDF_CIDFont final : public CPDF_Font {
   ~CPDF_CIDFont() override;
 
   PDF_CharacterCollection collection() const { return collection_; }
-  bool HasWidths() const { return !widths_.empty(); }
+  bool HasWidths() const { return widths_ && !widths_->empty(); }
 
   uint16_t CIDOfCharCode(uint32_t code) const;
 
@@ -113,8 +113,8 @@ class CPDF_CIDFont final : public CPDF_Font {
   int16_t default_width_ = 1000;
   int16_t default_vertical_origin_ = 880;
   int16_t default_vertical_advance_ = -1000;
-  PDF_CIDWidths widths_;
-  PDF_CIDWidths vertical_widths_;
+  PDF_Shared<PDF_CIDWidths> widths_;
+  PDF_Shared<PDF_CIDWidths> vertical_widths_;
 
   std::array<std::optional<CachedBoxes>, 256> boxes_;
   std::unique_ptr<CPDF_CJKFallbackFace> fallback_;
