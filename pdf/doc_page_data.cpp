@@ -6,6 +6,7 @@
 #include "pdf/colorspace/icc_profile_record.h"
 #include "pdf/colorspace/pattern.h"
 #include "pdf/document.h"
+#include "pdf/cmap/cmap_table.h"
 #include "pdf/font/cid_widths.h"
 #include "pdf/font/font.h"
 #include "pdf/font/unicode_map.h"
@@ -42,6 +43,7 @@ void CPDF_DocPageData::Clear(bool force) {
   functions_.Clear(force);
   for (UnicodeMaps& maps : unicode_maps_) maps.Clear(force);
   for (CIDWidths& widths : cid_widths_) widths.Clear(force);
+  embedded_cmaps_.Clear(force);
   icc_profiles_.Clear(force);
   font_files_.Clear(force);
 }

@@ -1,5 +1,8 @@
 #include "pdf/font/cid_font.h"
 
+#include "pdf/doc_page_data.h"
+#include "pdf/document.h"
+
 #include "graphics/graphics_module.h"
 #include "pdf/font/cjk_fallback_face.h"
 #include "pdf/font/faces.h"
@@ -79,10 +82,21 @@ bool CPDF_CIDFont::LoadCMap() {
   if (const auto* name = PDF_Cast<CPDF_Name>(encoding)) {
     cmap_ = FindCMap(name->value(), /*prompt=*/IsEmbedded() && cid_font_type0_);
   } else if (const auto* stream = PDF_Cast<CPDF_Stream>(encoding)) {
-    own_cmap_ = std::make_unique<CPDF_CMapTable>();
-    if (own_cmap_ && own_cmap_->LoadFromStream(stream)) cmap_ = own_cmap_.get();
+    own_cmap_ = LoadEmbeddedCMap(*stream);
+    cmap_ = own_cmap_.get();
   }
   return cmap_ != nullptr;
+}
+
+// The fonts of a document that name one CMap stream share what it says.
+PDF_Shared<CPDF_CMapTable> CPDF_CIDFont::LoadEmbeddedCMap(const CPDF_Stream& stream) const {
+  const auto parse = [&] {
+    PDF_Shared<CPDF_CMapTable> cmap = PDF_MakeShared<CPDF_CMapTable>();
+    return cmap && cmap->LoadFromStream(&stream) ? cmap : nullptr;
+  };
+  CPDF_DocPageData* page_data = PDF_GetPageData(document());
+  if (!page_data || stream.object_number() == 0) return parse();
+  return page_data->embedded_cmaps().Get(&stream, parse);
 }
 
 void CPDF_CIDFont::LoadCollection(const CPDF_Dictionary& descendant) {

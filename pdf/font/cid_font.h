@@ -78,6 +78,7 @@ class CPDF_CIDFont final : public CPDF_Font {
   bool WantsBareCff(const CPDF_Dictionary& descriptor) const override;
   bool LoadTrueTypeAsCID();
   bool LoadCMap();
+  PDF_Shared<CPDF_CMapTable> LoadEmbeddedCMap(const CPDF_Stream& stream) const;
   void LoadCollection(const CPDF_Dictionary& descendant);
   void SelectEmbeddedCharmap();
   void LoadSubstituteFace();
@@ -100,7 +101,7 @@ class CPDF_CIDFont final : public CPDF_Font {
 
   // Never null once the font has loaded. A predefined CMap belongs to the CMap manager.
   const CPDF_CMapTable* cmap_ = nullptr;
-  std::unique_ptr<CPDF_CMapTable> own_cmap_;
+  PDF_Shared<CPDF_CMapTable> own_cmap_;  // from a stream, which other fonts may share
   const CPDF_CIDUnicodeTable* unicode_table_ = nullptr;
   PDF_CharacterCollection collection_ = PDF_CharacterCollection::kUnknown;
 
