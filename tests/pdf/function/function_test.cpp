@@ -282,6 +282,21 @@ TEST_F(FunctionTest, StitchingLoadsEachSharedFunctionOnce) {
   EXPECT_TRUE(loads(60, Constant("1")));
   EXPECT_FALSE(loads(1000, Constant("1")));
   EXPECT_FALSE(loads(3, Stitching("2 0 R")));
+
+  // The distinct functions below the outermost one bring up to 16 MiB of data.
+  const auto pieces = [](int count) {
+    std::string text, functions;
+    for (int i = 0; i < count; ++i) {
+      text += StreamObject(
+          2 + i, "/FunctionType 0 /Domain [0 1] /Range [0 1] /Size 65536 /BitsPerSample 8",
+          std::string(65536, static_cast<char>(i)));
+      functions += std::to_string(2 + i) + " 0 R ";
+    }
+    TestDocument pdf("1 0 obj " + Stitching(functions) + " endobj\n" + text);
+    return PDF_LoadFunction(pdf.get(), pdf.Object(1)) != nullptr;
+  };
+  EXPECT_TRUE(pieces(200));
+  EXPECT_FALSE(pieces(300));
 }
 
 TEST_F(FunctionTest, ColourSpacesShareTheirTintTransform) {
