@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "core/checked_int.h"
+#include "pdf/cmap/cmap_table.h"
 #include "pdf/colorspace/icc_profile_record.h"
 #include "pdf/colorspace/pattern.h"
 #include "pdf/document.h"
-#include "pdf/cmap/cmap_table.h"
 #include "pdf/font/cid_widths.h"
 #include "pdf/font/font.h"
 #include "pdf/font/unicode_map.h"
