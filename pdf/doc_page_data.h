@@ -18,14 +18,14 @@
 #include "pdf/function/function.h"
 #include "pdf/objects/object.h"
 
-class CPDF_Document;
 class CPDF_CMapTable;
+class CPDF_Document;
 class CPDF_Font;
 class CPDF_FontUnicodeMap;
-class PDF_CIDWidths;
 class CPDF_Image;
 class CPDF_Pattern;
 class CPDF_StreamAccessor;
+class PDF_CIDWidths;
 struct CKV_Matrix;
 struct PDF_IccProfileRecord;
 

@@ -1,9 +1,8 @@
 #include "pdf/font/cid_font.h"
 
+#include "graphics/graphics_module.h"
 #include "pdf/doc_page_data.h"
 #include "pdf/document.h"
-
-#include "graphics/graphics_module.h"
 #include "pdf/font/cjk_fallback_face.h"
 #include "pdf/font/faces.h"
 #include "pdf/font/font_globals.h"

@@ -73,17 +73,11 @@ class ExpandedMap {
     texts_[code] = text;
   }
   void AddRange(uint32_t first, uint32_t last, std::u16string text) {
+    const bool single_unit = text.size() == 1;
     for (uint64_t code = first; code <= last; ++code) {
       Add(static_cast<uint32_t>(code), text);
-      if (text.size() == 1) {
-        ++text[0];
-      } else if (std::ranges::all_of(text, [](char16_t unit) { return ++unit == 0; })) {
-        text.assign(text.size(), 0);
-        text.insert(text.begin(), 1);
-      } else {
-        for (size_t i = text.size(); i-- > 0 && ++text[i] == 0;) {
-        }
-      }
+      text = PDF_IncrementText(CKV_WideStringView(std::u16string_view(text))).view().AsStd();
+      if (single_unit) text.erase(0, text.size() - 1);
     }
   }
   std::u16string Lookup(uint32_t code) const {
