@@ -3,10 +3,13 @@
 #include <cstdint>
 
 #include "core/checked_int.h"
+#include "pdf/cmap/cmap_table.h"
 #include "pdf/colorspace/icc_profile_record.h"
 #include "pdf/colorspace/pattern.h"
 #include "pdf/document.h"
+#include "pdf/font/cid_widths.h"
 #include "pdf/font/font.h"
+#include "pdf/font/unicode_map.h"
 #include "pdf/objects/stream.h"
 #include "pdf/objects/stream_accessor.h"
 #include "pdf/page/image.h"
@@ -30,12 +33,17 @@ CPDF_DocPageData::~CPDF_DocPageData() {
   Clear(/*force=*/true);
 }
 
-// Users go before what they use: patterns, fonts, images, colour spaces, ICC profiles, font files.
+// Users go before what they use: patterns, fonts, images, colour spaces, functions, the parts of
+// fonts, ICC profiles, font files.
 void CPDF_DocPageData::Clear(bool force) {
   patterns_.Clear(force);
   fonts_.Clear(force);
   images_.Clear(force);
   color_spaces_.Clear(force);
+  functions_.Clear(force);
+  for (UnicodeMaps& maps : unicode_maps_) maps.Clear(force);
+  for (CIDWidths& widths : cid_widths_) widths.Clear(force);
+  embedded_cmaps_.Clear(force);
   icc_profiles_.Clear(force);
   font_files_.Clear(force);
 }

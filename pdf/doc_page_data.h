@@ -3,6 +3,8 @@
 // Release. A null key answers null or does nothing.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -13,13 +15,17 @@
 #include "core/memory/memory.h"
 #include "pdf/colorspace/color_space.h"
 #include "pdf/counted_cache.h"
+#include "pdf/function/function.h"
 #include "pdf/objects/object.h"
 
+class CPDF_CMapTable;
 class CPDF_Document;
 class CPDF_Font;
+class CPDF_FontUnicodeMap;
 class CPDF_Image;
 class CPDF_Pattern;
 class CPDF_StreamAccessor;
+class PDF_CIDWidths;
 struct CKV_Matrix;
 struct PDF_IccProfileRecord;
 
@@ -74,6 +80,18 @@ class CPDF_DocPageData : public CKV_Object {
   bool NoteFirstUseAsForm(const CPDF_Stream* stream);
   bool RetireEntry(CPDF_Dictionary& dictionary, CKV_ByteStringView key);
 
+  // The functions of indirect objects, each loaded once.
+  PDF_FunctionCache& functions() { return functions_; }
+
+  // The parts that fonts share, each parsed once for each object: ToUnicode maps (which read
+  // codes of several bytes only for CID fonts), W and W2 arrays by their group size, and CMaps.
+  using UnicodeMaps = PDF_SharedCache<const CPDF_Stream*, CPDF_FontUnicodeMap>;
+  using CIDWidths = PDF_SharedCache<const CPDF_Array*, PDF_CIDWidths>;
+  using EmbeddedCMaps = PDF_SharedCache<const CPDF_Stream*, CPDF_CMapTable>;
+  UnicodeMaps& unicode_maps(bool cid) { return unicode_maps_[cid ? 1 : 0]; }
+  CIDWidths& cid_widths(size_t group_size) { return cid_widths_[group_size == 1 ? 0 : 1]; }
+  EmbeddedCMaps& embedded_cmaps() { return embedded_cmaps_; }
+
   // A lock of the object's own, which lives as long as the cache.
   KV_Mutex* GetObjectLock(const CPDF_Object* object);
 
@@ -107,6 +125,10 @@ class CPDF_DocPageData : public CKV_Object {
   Images images_;
   Fonts fonts_;
   Patterns patterns_;
+  PDF_FunctionCache functions_;
+  std::array<UnicodeMaps, 2> unicode_maps_;
+  std::array<CIDWidths, 2> cid_widths_;
+  EmbeddedCMaps embedded_cmaps_;
 
   KV_Mutex object_locks_mutex_;
   CKV_MapPtrTemplate<const CPDF_Object*, std::unique_ptr<ObjectLock>> object_locks_;

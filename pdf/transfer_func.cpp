@@ -24,7 +24,7 @@ constexpr Table kIdentity = [] {
 // evaluated, and gives `substitute`.
 std::optional<Table> Tabulate(CPDF_Document* document, const CPDF_Object* object,
                               const Table& substitute) {
-  const std::unique_ptr<CPDF_Function> function = PDF_LoadFunction(document, object);
+  const PDF_SharedFunction function = PDF_LoadFunction(document, object);
   if (!function) return std::nullopt;
   if (function->output_count() > kMaxOutputs) return substitute;
 

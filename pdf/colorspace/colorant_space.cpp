@@ -15,7 +15,7 @@ void CPDF_ColorantCS::LoadTintTransform(CPDF_Document* document, const CPDF_Arra
   alternate_ = pdf::LoadAlternateSpace(document, array.GetDirectAt(2));
   if (!alternate_) return;
   function_ = PDF_LoadFunction(document, array.GetDirectAt(3));
-  if (function_ && function_->output_count() < alternate_->component_count()) function_.reset();
+  if (function_ && function_->output_count() < alternate_->component_count()) function_ = nullptr;
 }
 
 float* CPDF_ColorantCS::TransformTints(std::span<float> tints) {

@@ -31,6 +31,6 @@ class CPDF_ColorantCS : public CPDF_ColorSpace {
   PDF_OwnedColorSpace alternate_;
 
  private:
-  std::unique_ptr<CPDF_Function> function_;
+  PDF_SharedFunction function_;
   HeapArray<float> results_;
 };

@@ -29,7 +29,7 @@ enum class PDF_ShadingType : int32_t {
   kTensorPatches,
 };
 
-using PDF_ShadingFunctions = std::span<const std::unique_ptr<CPDF_Function>>;
+using PDF_ShadingFunctions = std::span<const PDF_SharedFunction>;
 
 class CPDF_Pattern : public CKV_LockObject, public CKV_Object {
  public:
@@ -116,7 +116,7 @@ class CPDF_ShadingPattern final : public CPDF_Pattern {
   const CPDF_Object* shading_object_ = nullptr;
   PDF_ShadingType shading_type_ = PDF_ShadingType::kNone;
   PDF_ColorSpaceUse color_space_;
-  std::array<std::unique_ptr<CPDF_Function>, kMaxFunctions> functions_;
+  std::array<PDF_SharedFunction, kMaxFunctions> functions_;
   size_t function_count_ = 0;
   MeshBox mesh_box_state_ = MeshBox::kNotRead;
   CKV_FloatRect mesh_box_;  // in shading space

@@ -1,6 +1,8 @@
 #include "pdf/font/cid_font.h"
 
 #include "graphics/graphics_module.h"
+#include "pdf/doc_page_data.h"
+#include "pdf/document.h"
 #include "pdf/font/cjk_fallback_face.h"
 #include "pdf/font/faces.h"
 #include "pdf/font/font_globals.h"
@@ -49,7 +51,8 @@ bool CPDF_CIDFont::LoadFont() {
   if (IsEmbedded() || HasSubstituteFlag(CKV_SubstFont::kExactMatch)) LoadCIDToGIDMap(descendant);
 
   default_width_ = static_cast<int16_t>(descendant.GetInteger("DW", default_width_));
-  if (const CPDF_Array* widths = descendant.GetArray("W")) PDF_ParseCIDWidths(*widths, widths_, 1);
+  if (const CPDF_Array* widths = descendant.GetArray("W"))
+    widths_ = PDF_LoadCIDWidths(document(), *widths, 1);
   if (IsVerticalWriting()) LoadVerticalMetrics(descendant);
   CheckFontMetrics();
   return true;
@@ -78,10 +81,21 @@ bool CPDF_CIDFont::LoadCMap() {
   if (const auto* name = PDF_Cast<CPDF_Name>(encoding)) {
     cmap_ = FindCMap(name->value(), /*prompt=*/IsEmbedded() && cid_font_type0_);
   } else if (const auto* stream = PDF_Cast<CPDF_Stream>(encoding)) {
-    own_cmap_ = std::make_unique<CPDF_CMapTable>();
-    if (own_cmap_ && own_cmap_->LoadFromStream(stream)) cmap_ = own_cmap_.get();
+    own_cmap_ = LoadEmbeddedCMap(*stream);
+    cmap_ = own_cmap_.get();
   }
   return cmap_ != nullptr;
+}
+
+// The fonts of a document that name one CMap stream share what it says.
+PDF_Shared<CPDF_CMapTable> CPDF_CIDFont::LoadEmbeddedCMap(const CPDF_Stream& stream) const {
+  const auto parse = [&] {
+    PDF_Shared<CPDF_CMapTable> cmap = PDF_MakeShared<CPDF_CMapTable>();
+    return cmap && cmap->LoadFromStream(&stream) ? cmap : nullptr;
+  };
+  CPDF_DocPageData* page_data = PDF_GetPageData(document());
+  if (!page_data || stream.object_number() == 0) return parse();
+  return page_data->embedded_cmaps().Get(&stream, parse);
 }
 
 void CPDF_CIDFont::LoadCollection(const CPDF_Dictionary& descendant) {
@@ -133,7 +147,7 @@ void CPDF_CIDFont::LoadCIDToGIDMap(const CPDF_Dictionary& dictionary) {
 
 void CPDF_CIDFont::LoadVerticalMetrics(const CPDF_Dictionary& descendant) {
   if (const CPDF_Array* widths = descendant.GetArray("W2"))
-    PDF_ParseCIDWidths(*widths, vertical_widths_, 3);
+    vertical_widths_ = PDF_LoadCIDWidths(document(), *widths, 3);
   if (const CPDF_Array* defaults = descendant.GetArray("DW2")) {
     default_vertical_origin_ = static_cast<int16_t>(defaults->GetIntegerAt(0));
     default_vertical_advance_ = static_cast<int16_t>(defaults->GetIntegerAt(1));

@@ -27,7 +27,7 @@ class CPDF_CIDFont final : public CPDF_Font {
   ~CPDF_CIDFont() override;
 
   PDF_CharacterCollection collection() const { return collection_; }
-  bool HasWidths() const { return !widths_.empty(); }
+  bool HasWidths() const { return widths_ && !widths_->empty(); }
 
   uint16_t CIDOfCharCode(uint32_t code) const;
 
@@ -78,6 +78,7 @@ class CPDF_CIDFont final : public CPDF_Font {
   bool WantsBareCff(const CPDF_Dictionary& descriptor) const override;
   bool LoadTrueTypeAsCID();
   bool LoadCMap();
+  PDF_Shared<CPDF_CMapTable> LoadEmbeddedCMap(const CPDF_Stream& stream) const;
   void LoadCollection(const CPDF_Dictionary& descendant);
   void SelectEmbeddedCharmap();
   void LoadSubstituteFace();
@@ -100,7 +101,7 @@ class CPDF_CIDFont final : public CPDF_Font {
 
   // Never null once the font has loaded. A predefined CMap belongs to the CMap manager.
   const CPDF_CMapTable* cmap_ = nullptr;
-  std::unique_ptr<CPDF_CMapTable> own_cmap_;
+  PDF_Shared<CPDF_CMapTable> own_cmap_;  // from a stream, which other fonts may share
   const CPDF_CIDUnicodeTable* unicode_table_ = nullptr;
   PDF_CharacterCollection collection_ = PDF_CharacterCollection::kUnknown;
 
@@ -113,8 +114,8 @@ class CPDF_CIDFont final : public CPDF_Font {
   int16_t default_width_ = 1000;
   int16_t default_vertical_origin_ = 880;
   int16_t default_vertical_advance_ = -1000;
-  PDF_CIDWidths widths_;
-  PDF_CIDWidths vertical_widths_;
+  PDF_Shared<PDF_CIDWidths> widths_;
+  PDF_Shared<PDF_CIDWidths> vertical_widths_;
 
   std::array<std::optional<CachedBoxes>, 256> boxes_;
   std::unique_ptr<CPDF_CJKFallbackFace> fallback_;

@@ -61,12 +61,12 @@ int32_t CPDF_CIDFont::CharWidth(uint32_t code, int32_t /*level*/) {
 }
 
 int32_t CPDF_CIDFont::WidthOfCID(uint16_t cid) const {
-  const PDF_CIDWidths::Values* values = widths_.Find(cid);
+  const PDF_CIDWidths::Values* values = PDF_FindCIDWidths(widths_, cid);
   return values ? (*values)[0] : default_width_;
 }
 
 void CPDF_CIDFont::VerticalOrigin(uint16_t cid, int16_t& vx, int16_t& vy) const {
-  if (const PDF_CIDWidths::Values* values = vertical_widths_.Find(cid)) {
+  if (const PDF_CIDWidths::Values* values = PDF_FindCIDWidths(vertical_widths_, cid)) {
     vx = static_cast<int16_t>((*values)[1]);
     vy = static_cast<int16_t>((*values)[2]);
   } else {
@@ -76,7 +76,7 @@ void CPDF_CIDFont::VerticalOrigin(uint16_t cid, int16_t& vx, int16_t& vy) const 
 }
 
 int16_t CPDF_CIDFont::VerticalAdvance(uint16_t cid) const {
-  const PDF_CIDWidths::Values* values = vertical_widths_.Find(cid);
+  const PDF_CIDWidths::Values* values = PDF_FindCIDWidths(vertical_widths_, cid);
   return values ? static_cast<int16_t>((*values)[0]) : default_vertical_advance_;
 }
 

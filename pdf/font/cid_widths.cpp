@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "pdf/cmap/range_search.h"
+#include "pdf/doc_page_data.h"
+#include "pdf/document.h"
 #include "pdf/objects/objects.h"
 
 namespace {
@@ -91,4 +93,16 @@ void PDF_ParseCIDWidths(const CPDF_Array& array, PDF_CIDWidths& widths, size_t g
       return;
     }
   }
+}
+
+PDF_Shared<PDF_CIDWidths> PDF_LoadCIDWidths(CPDF_Document* document, const CPDF_Array& array,
+                                            size_t group_size) {
+  const auto parse = [&] {
+    PDF_Shared<PDF_CIDWidths> widths = PDF_MakeShared<PDF_CIDWidths>();
+    if (widths) PDF_ParseCIDWidths(array, *widths, group_size);
+    return widths;
+  };
+  CPDF_DocPageData* page_data = PDF_GetPageData(document);
+  if (!page_data || !PDF_LivesWithDocument(array)) return parse();
+  return page_data->cid_widths(group_size).Get(&array, parse);
 }

@@ -18,6 +18,7 @@
 #include "core/strings/wide_string.h"
 #include "graphics/fonts/font.h"
 #include "pdf/cmap/char_code.h"
+#include "pdf/shared_cache.h"
 
 class CPDF_Dictionary;
 class CPDF_Document;
@@ -164,13 +165,13 @@ class CPDF_Font : public CKV_Object {
   bool TakeMetricsFromFace();
   void TakeFontBoxFromGlyphs(int32_t level);
   void EnsureUnicodeMap();
-  static void LoadUnicodeMap(CPDF_FontUnicodeMap& map, const CPDF_Stream& stream, bool cid);
+  PDF_Shared<CPDF_FontUnicodeMap> LoadUnicodeMap(const CPDF_Stream& stream) const;
 
   const PDF_FontType type_;
   CPDF_Document* document_ = nullptr;
   const CPDF_Dictionary* dictionary_ = nullptr;
   CPDF_FontTextCodec text_codec_;
-  std::unique_ptr<CPDF_FontUnicodeMap> unicode_map_;
+  PDF_Shared<CPDF_FontUnicodeMap> unicode_map_;
   bool unicode_map_loaded_ = false;
   std::optional<uint32_t> space_code_;
   bool marker_ = false;

@@ -1,6 +1,8 @@
 // CPDF_Font's conversions between char codes and text.
 #include <utility>
 
+#include "pdf/doc_page_data.h"
+#include "pdf/document.h"
 #include "pdf/font/font.h"
 #include "pdf/font/unicode_map.h"
 #include "pdf/font/unicode_map_parser.h"
@@ -18,18 +20,24 @@ void CPDF_Font::EnsureUnicodeMap() {
   if (std::exchange(unicode_map_loaded_, true)) return;
   const CPDF_Object* entry = dictionary_->GetElementValue("ToUnicode");
   if (const auto* stream = PDF_Cast<CPDF_Stream>(entry)) {
-    unicode_map_ = std::make_unique<CPDF_FontUnicodeMap>();
-    if (unicode_map_) LoadUnicodeMap(*unicode_map_, *stream, type_ == PDF_FontType::kCID);
+    unicode_map_ = LoadUnicodeMap(*stream);
   } else if (const auto* name = PDF_Cast<CPDF_Name>(entry); name && name->value() == "Identity-H") {
-    unicode_map_ = std::make_unique<CPDF_FontUnicodeMap>();
+    unicode_map_ = PDF_MakeShared<CPDF_FontUnicodeMap>();
     if (unicode_map_) unicode_map_->SetIdentity();
   }
 }
 
-void CPDF_Font::LoadUnicodeMap(CPDF_FontUnicodeMap& map, const CPDF_Stream& stream, bool cid) {
-  CPDF_StreamAccessor accessor;
-  accessor.LoadAllData(&stream);
-  map = pdf::ParseUnicodeMap(accessor.span(), cid);
+// Fonts of a document that name one stream share its map.
+PDF_Shared<CPDF_FontUnicodeMap> CPDF_Font::LoadUnicodeMap(const CPDF_Stream& stream) const {
+  const bool cid = type_ == PDF_FontType::kCID;
+  const auto parse = [&] {
+    CPDF_StreamAccessor accessor;
+    accessor.LoadAllData(&stream);
+    return PDF_MakeShared<CPDF_FontUnicodeMap>(pdf::ParseUnicodeMap(accessor.span(), cid));
+  };
+  CPDF_DocPageData* page_data = PDF_GetPageData(document_);
+  if (!page_data || stream.object_number() == 0) return parse();
+  return page_data->unicode_maps(cid).Get(&stream, parse);
 }
 
 CKV_WideString CPDF_Font::GetCharText(uint32_t code) {

@@ -26,7 +26,7 @@ class Parser {
   CPDF_FontUnicodeMap Parse();
 
  private:
-  static constexpr int64_t kMaxRangeSize = 0x10000;
+  static constexpr int64_t kMaxRangeSize = CPDF_FontUnicodeMap::kMaxRangeSize;
 
   struct Range {
     uint32_t first;
@@ -57,7 +57,7 @@ CPDF_FontUnicodeMap Parser::Parse() {
   }
   if (CPDF_FontGlobals* globals = PDF_GetFontGlobals(); globals && pdf::IsCJK(collection))
     map_.SetCollectionTable(globals->cmap_manager().GetCIDUnicodeTable(collection, false));
-  map_.Finish();
+  if (!map_.Finish()) return {};
   return std::move(map_);
 }
 
@@ -105,11 +105,7 @@ bool Parser::ParseTargetArray(const Range& range) {
 }
 
 void Parser::AddCountingRange(const Range& range, CKV_WideString text) {
-  const bool single_unit = text.GetLength() == 1;
-  for (uint32_t i = 0; i < range.size && map_.Add(range.first + i, text); ++i) {
-    text = PDF_IncrementText(std::move(text));
-    if (single_unit) text = text.Right(1);
-  }
+  if (range.size > 0) map_.AddRange(range.first, static_cast<uint32_t>(range.size), text.view());
 }
 
 void Parser::AddUnlessEmpty(uint32_t code, CKV_ByteStringView target) {

@@ -1,5 +1,7 @@
 #include "pdf/function/function.h"
 
+#include "pdf/doc_page_data.h"
+#include "pdf/document.h"
 #include "pdf/function/calculator_function.h"
 #include "pdf/function/exponential_function.h"
 #include "pdf/function/function_guard.h"
@@ -16,8 +18,7 @@ bool ReadIntervals(const CPDF_Array* array, HeapArray<PDF_Interval>& intervals) 
   return true;
 }
 
-std::unique_ptr<CPDF_Function> NewFunction(const CPDF_Document* document,
-                                           const CPDF_Object* object) {
+std::unique_ptr<CPDF_Function> NewFunction(CPDF_Document* document, const CPDF_Object* object) {
   if (!PDF_Cast<CPDF_Dictionary>(object) && !PDF_Cast<CPDF_Stream>(object)) return nullptr;
   const CPDF_Dictionary* dictionary = object->GetDict();
   if (!dictionary) return nullptr;
@@ -51,6 +52,7 @@ bool CPDF_Function::Init(const CPDF_Object* object, PDF_FunctionGuard& guard) {
 }
 
 bool CPDF_Function::Call(std::span<float> inputs, std::span<float> results, size_t& result_count) {
+  const CKV_ScopedLock lock(mutex());
   result_count = 0;
   if (inputs.size() != input_count() || results.size() < output_count_) return false;
   results = results.first(output_count_);
@@ -65,14 +67,19 @@ bool CPDF_Function::Call(std::span<float> inputs, std::span<float> results, size
   return true;
 }
 
-std::unique_ptr<CPDF_Function> PDF_LoadFunction(const CPDF_Document* document,
-                                                const CPDF_Object* object,
-                                                PDF_FunctionGuard* guard) {
+PDF_SharedFunction PDF_LoadFunction(CPDF_Document* document, const CPDF_Object* object,
+                                    PDF_FunctionGuard* guard) {
   if (!guard) {
-    PDF_FunctionGuard outermost;
+    CPDF_DocPageData* page_data = PDF_GetPageData(document);
+    PDF_FunctionGuard outermost(page_data ? &page_data->functions() : nullptr);
     return PDF_LoadFunction(document, object, &outermost);
   }
-  std::unique_ptr<CPDF_Function> function = NewFunction(document, object);
-  if (!function || !function->Init(object, *guard)) return nullptr;
-  return function;
+  const auto load = [&]() -> PDF_SharedFunction {
+    std::unique_ptr<CPDF_Function> function = NewFunction(document, object);
+    if (!function || !function->Init(object, *guard)) return nullptr;
+    return PDF_SharedFunction(std::move(function));
+  };
+  // A direct object lies in one other, whose load is what repeats.
+  if (!object || object->object_number() == 0) return load();
+  return guard->cache().Get(object, load);
 }

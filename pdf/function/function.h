@@ -10,6 +10,7 @@
 #include "core/memory/heap_array.h"
 #include "core/memory/memory.h"
 #include "pdf/objects/object.h"
+#include "pdf/shared_cache.h"
 
 class CPDF_Document;
 class PDF_FunctionGuard;
@@ -33,8 +34,8 @@ struct PDF_Interval {
   float max = 0;
 };
 
-// One thread at a time evaluates a function.
-class CPDF_Function : public CKV_LockObject, public CKV_Object {
+// Loaded once for each object and shared by all its users, who may call it from several threads.
+class CPDF_Function : public CKV_LockObject, public CKV_Object, public PDF_Counted {
  public:
   virtual ~CPDF_Function() = default;
 
@@ -65,11 +66,15 @@ class CPDF_Function : public CKV_LockObject, public CKV_Object {
   const PDF_FunctionType type_;
 };
 
-// Null when `object` is no valid function. Only a stitching function passes a guard. The function
-// may borrow the data of a stream, which must therefore outlive it.
-std::unique_ptr<CPDF_Function> PDF_LoadFunction(const CPDF_Document* document,
-                                                const CPDF_Object* object,
-                                                PDF_FunctionGuard* guard = nullptr);
+using PDF_SharedFunction = PDF_Shared<CPDF_Function>;
+using PDF_FunctionCache = PDF_SharedCache<const CPDF_Object*, CPDF_Function>;
+
+// Null when `object` is no valid function. With a document that has page data, a function of an
+// indirect object is loaded once and shared; otherwise once for each load. Only a stitching
+// function passes a guard. The function may borrow the data of a stream, which must therefore
+// outlive it.
+PDF_SharedFunction PDF_LoadFunction(CPDF_Document* document, const CPDF_Object* object,
+                                    PDF_FunctionGuard* guard = nullptr);
 
 inline float PDF_FuncInterpolate(float x, float x_min, float x_max, float y_min, float y_max) {
   return (x - x_min) * (y_max - y_min) / (x_max - x_min) + y_min;

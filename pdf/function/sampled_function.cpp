@@ -80,8 +80,9 @@ bool CPDF_SampledFunc::CallInternal(std::span<const float> inputs, std::span<flo
     if (index < last && fraction > 0) steps[step_count++] = {axis.stride, fraction};
   }
 
+  // Only the inputs between grid points widen the cell, so they alone decide what it costs.
   const std::span<Step> cell = std::span(steps).first(step_count);
-  const bool multilinear = axes_.size() <= kMaxMultilinearInputs;
+  const bool multilinear = cell.size() <= kMaxMultilinearInputs;
   // Largest fraction first: the order in which the simplex leaves its first corner.
   if (!multilinear) {
     std::ranges::stable_sort(cell,

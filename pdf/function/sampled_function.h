@@ -1,5 +1,5 @@
-// Sampled functions (ISO 32000-1, 7.10.2), with multilinear interpolation for up to
-// kMaxMultilinearInputs inputs and simplicial interpolation beyond.
+// Sampled functions (ISO 32000-1, 7.10.2), with multilinear interpolation when up to
+// kMaxMultilinearInputs inputs lie between grid points and simplicial interpolation beyond.
 #pragma once
 
 #include "pdf/function/function.h"
@@ -11,8 +11,8 @@ uint32_t PDF_GetSampleBits(std::span<const uint8_t> data, uint64_t bit_position,
 
 class CPDF_SampledFunc final : public CPDF_Function {
  public:
-  // Multilinear interpolation reads 2^m corners of the cell for m inputs; beyond this many it
-  // would cost more than a host can give a colour.
+  // Multilinear interpolation reads 2^m corners of the cell for m inputs between grid points;
+  // beyond this many it would cost more than a host can give a colour.
   static constexpr size_t kMaxMultilinearInputs = 8;
 
   CPDF_SampledFunc() : CPDF_Function(PDF_FunctionType::kSampled) {}

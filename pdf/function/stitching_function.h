@@ -7,21 +7,21 @@
 class CPDF_StitchFunc final : public CPDF_Function {
  public:
   // The document may be null.
-  explicit CPDF_StitchFunc(const CPDF_Document* document)
+  explicit CPDF_StitchFunc(CPDF_Document* document)
       : CPDF_Function(PDF_FunctionType::kStitching), document_(document) {}
 
  private:
   struct Piece {
     PDF_Interval bounds;
     PDF_Interval encode;
-    std::unique_ptr<CPDF_Function> function;
+    PDF_SharedFunction function;
   };
 
   bool TypeInit(const CPDF_Object& object, PDF_FunctionGuard& guard) override;
   bool CallInternal(std::span<const float> inputs, std::span<float> results) override;
   const Piece& PieceAt(float x) const;
 
-  const CPDF_Document* const document_;
+  CPDF_Document* const document_;
   HeapArray<Piece> pieces_;
   bool first_piece_is_closed_ = false;  // it also takes its upper bound
 };

@@ -1,6 +1,7 @@
 #include "pdf/font/cid_font.h"
 
 #include "graphics/fonts/builtin_fonts.h"
+#include "pdf/doc_page_data.h"
 #include "pdf/font/font_globals.h"
 #include "tests/pdf/font/font_test_fixture.h"
 #include "tests/support/pdf/cjk_packages.h"
@@ -46,6 +47,45 @@ TEST_F(CIDFont, TheFirstWidthOfACIDWins) {
     for (uint32_t cid = 1; cid <= 4; ++cid)
       EXPECT_EQ(font->CharWidth(cid), widths[cid - 1]) << entries;
   }
+}
+
+// Fonts that share a descendant share its parsed widths, and fonts that share a CMap stream its
+// table; fonts that differ keep every width of their own.
+TEST_F(CIDFont, SharedPartsAreParsedOncePerDocument) {
+  constexpr int kFonts = 300;
+  std::string widths;
+  for (int cid = 0; cid < 2000; ++cid)
+    widths += std::to_string(cid) + " [" + std::to_string(100 + cid % 900) + "] ";
+  std::string text = "1 0 obj << /W [" + widths + "] >> endobj\n" +
+                     StreamObject(2, "", "begincidrange <0000> <FFFF> 0 endcidrange");
+  // Fonts 10 and on share all; fonts 1000 and on have descendants of their own, from 2000 on.
+  for (int i = 0; i < kFonts; ++i) {
+    const std::string font = std::to_string(10 + i) + " 0 obj << /Subtype /Type0 /Encoding ";
+    text += font + "2 0 R /DescendantFonts [1 0 R] >> endobj\n";
+    text += std::to_string(1000 + i) + " 0 obj << /Subtype /Type0 /Encoding /Identity-H " +
+            "/DescendantFonts [" + std::to_string(2000 + i) + " 0 R] >> endobj\n";
+    text += std::to_string(2000 + i) + " 0 obj << /W [" + std::to_string(i) + " [" +
+            std::to_string(i + 1) + "]] >> endobj\n";
+  }
+  TestDocument pdf(text);
+
+  for (uint32_t i = 0; i < kFonts; ++i) {
+    const auto font = PDF_LoadFont(pdf.get(), pdf.Dict(10 + i));
+    ASSERT_TRUE(font);
+    const uint32_t cid = i * 7 % 2000;
+    EXPECT_EQ(font->CharWidth(cid), 100 + cid % 900);
+  }
+  CPDF_DocPageData* page_data = PDF_GetPageData(pdf.get());
+  EXPECT_EQ(page_data->cid_widths(1).builds(), 1u);
+  EXPECT_EQ(page_data->embedded_cmaps().builds(), 1u);
+
+  std::vector<std::unique_ptr<CPDF_Font>> fonts;
+  for (int i = 0; i < kFonts; ++i) fonts.push_back(PDF_LoadFont(pdf.get(), pdf.Dict(1000 + i)));
+  for (int i = 0; i < kFonts; ++i) {
+    EXPECT_EQ(fonts[i]->CharWidth(i), i + 1);
+    EXPECT_EQ(fonts[i]->CharWidth(i + 1), 1000);
+  }
+  EXPECT_EQ(page_data->cid_widths(1).builds(), 1u + kFonts);
 }
 
 TEST_F(CIDFont, HasVerticalMetrics) {

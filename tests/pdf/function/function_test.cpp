@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "pdf/colorspace/color_space.h"
+#include "pdf/doc_page_data.h"
+#include "pdf/document.h"
 #include "pdf/function/calculator.h"
 #include "pdf/function/sampled_function.h"
 #include "pdf/parser.h"
@@ -47,10 +50,10 @@ std::optional<Floats> Evaluate(CPDF_Function& function, Floats inputs) {
 
 class FunctionTest : public testing::Test {
  protected:
-  std::unique_ptr<CPDF_Function> Load(const std::string& text) {
+  PDF_SharedFunction Load(const std::string& text) {
     return PDF_LoadFunction(pdf_.get(), pdf_.Parse(text));
   }
-  std::unique_ptr<CPDF_Function> Load(const std::string& entries, const std::string& data) {
+  PDF_SharedFunction Load(const std::string& entries, const std::string& data) {
     return PDF_LoadFunction(pdf_.get(), pdf_.AddStream("<<" + entries + ">>", data));
   }
 
@@ -182,6 +185,26 @@ TEST_F(FunctionTest, SampledWithManyInputsReadsOneSimplex) {
   }
 }
 
+// What counts is how many inputs lie between grid points, not how many the function has: a point
+// on a face of the cell is interpolated from the four corners of that face alone.
+TEST_F(FunctionTest, SampledWithFewFractionsIsMultilinearWhateverItsInputs) {
+  for (const int inputs : {8, 9, 16}) {
+    SCOPED_TRACE(inputs);
+    // 2^m corners, of which only the one past the first two inputs is not 0.
+    std::string samples(size_t{2} << inputs, '\0');
+    samples[2 * 3] = samples[2 * 3 + 1] = '\xff';
+    const auto function = Load("/FunctionType 0 /Domain [" + Repeat("0 1 ", inputs) + "] /Size [" +
+                                   Repeat("2 ", inputs) + "] /Range [0 1] /BitsPerSample 16",
+                               samples);
+    ASSERT_TRUE(function);
+    const auto& sampled = static_cast<const CPDF_SampledFunc&>(*function);
+    Floats point(inputs, 0);
+    point[0] = point[1] = 0.5;
+    EXPECT_THAT(Evaluate(*function, point), Optional(ElementsAre(0.25)));
+    EXPECT_EQ(sampled.samples_read(), 4u);
+  }
+}
+
 TEST_F(FunctionTest, SampledStaysOnItsGrid) {
   const std::string common = "/FunctionType 0 /Range [0 255] /BitsPerSample 8 ";
   const auto beyond = Load(common + "/Domain [0 1] /Size 3 /Encode [9 -9]", "abc");
@@ -214,21 +237,82 @@ TEST_F(FunctionTest, StitchingChoosesAndEncodesItsPiece) {
   EXPECT_THAT(Evaluate(*Load(text), {0.5}), Optional(ElementsAre(7, 8)));
 }
 
-TEST_F(FunctionTest, StitchingMayShareFunctionsButNotWithoutEnd) {
-  // Each of `levels` functions names the next `fan_out` times, and the last is `innermost`.
-  const auto loads = [](int levels, int fan_out, const std::string& innermost) {
-    std::string text;
-    for (int i = 1; i <= levels; ++i) {
-      text += std::to_string(i) + " 0 obj " +
-              Stitching(Repeat(std::to_string(i + 1) + " 0 R ", fan_out)) + " endobj\n";
-    }
-    TestDocument pdf(text + std::to_string(levels + 1) + " 0 obj " + innermost + " endobj");
-    return PDF_LoadFunction(nullptr, pdf.Object(1)) != nullptr;
+// Each of `levels` stitching functions names the next `fan_out` times, and the last is `innermost`.
+std::string FunctionTree(int levels, int fan_out, const std::string& innermost) {
+  std::string text;
+  for (int i = 1; i <= levels; ++i) {
+    text += std::to_string(i) + " 0 obj " +
+            Stitching(Repeat(std::to_string(i + 1) + " 0 R ", fan_out)) + " endobj\n";
+  }
+  return text + innermost;
+}
+
+// A tree of functions costs its distinct objects, not its paths: each is loaded once, for all who
+// name it, in one load or in many.
+TEST_F(FunctionTest, StitchingLoadsEachSharedFunctionOnce) {
+  struct Case {
+    int levels, fan_out;
   };
-  EXPECT_TRUE(loads(5, 2, Constant("1")));
-  EXPECT_FALSE(loads(40, 2, Constant("1")));
-  EXPECT_FALSE(loads(1000, 1, Constant("1")));
-  EXPECT_FALSE(loads(3, 1, Stitching("2 0 R")));
+  for (const auto [levels, fan_out] : {Case{5, 16}, Case{6, 8}, Case{40, 2}}) {
+    SCOPED_TRACE(levels);
+    const uint32_t leaf = levels + 1;
+    const std::string sampled =
+        StreamObject(leaf, "/FunctionType 0 /Domain [0 1] /Range [0 1] /Size 4096 /BitsPerSample 8",
+                     std::string(4096, 'a'));
+    TestDocument pdf(FunctionTree(levels, fan_out, sampled));
+    const PDF_SharedFunction root = PDF_LoadFunction(pdf.get(), pdf.Object(1));
+    ASSERT_TRUE(root);
+    EXPECT_THAT(Evaluate(*root, {1}), Optional(ElementsAre(FloatNear(97.0f / 255, 1e-6f))));
+    const PDF_FunctionCache& cache = PDF_GetPageData(pdf.get())->functions();
+    EXPECT_EQ(cache.builds(), size_t(levels) + 1);
+    // The leaf is held by its referrers, the cache and this test.
+    EXPECT_EQ(PDF_LoadFunction(pdf.get(), pdf.Object(leaf)).holders(), fan_out + 2);
+    EXPECT_EQ(PDF_LoadFunction(pdf.get(), pdf.Object(1)).get(), root.get());
+    EXPECT_EQ(cache.builds(), size_t(levels) + 1);
+
+    // Without page data, too.
+    EXPECT_TRUE(PDF_LoadFunction(nullptr, pdf.Object(1)));
+  }
+
+  const auto loads = [](int levels, const std::string& innermost) {
+    TestDocument pdf(
+        FunctionTree(levels, 1, std::to_string(levels + 1) + " 0 obj " + innermost + " endobj"));
+    return PDF_LoadFunction(pdf.get(), pdf.Object(1)) != nullptr;
+  };
+  EXPECT_TRUE(loads(60, Constant("1")));
+  EXPECT_FALSE(loads(1000, Constant("1")));
+  EXPECT_FALSE(loads(3, Stitching("2 0 R")));
+
+  // The distinct functions below the outermost one bring up to 16 MiB of data.
+  const auto pieces = [](int count) {
+    std::string text, functions;
+    for (int i = 0; i < count; ++i) {
+      text += StreamObject(
+          2 + i, "/FunctionType 0 /Domain [0 1] /Range [0 1] /Size 65536 /BitsPerSample 8",
+          std::string(65536, static_cast<char>(i)));
+      functions += std::to_string(2 + i) + " 0 R ";
+    }
+    TestDocument pdf("1 0 obj " + Stitching(functions) + " endobj\n" + text);
+    return PDF_LoadFunction(pdf.get(), pdf.Object(1)) != nullptr;
+  };
+  EXPECT_TRUE(pieces(200));
+  EXPECT_FALSE(pieces(300));
+}
+
+TEST_F(FunctionTest, ColourSpacesShareTheirTintTransform) {
+  constexpr int kSpaces = 50;
+  std::string text;
+  for (int i = 2; i < 2 + kSpaces; ++i) {
+    text += std::to_string(i) + " 0 obj [/Separation /Spot" + std::to_string(i) +
+            " /DeviceGray 1 0 R] endobj\n";
+  }
+  TestDocument pdf(text + StreamObject(1,
+                                       "/FunctionType 0 /Domain [0 1] /Range [0 1] /Size 4096 "
+                                       "/BitsPerSample 8",
+                                       std::string(4096, 'a')));
+  for (int i = 2; i < 2 + kSpaces; ++i) ASSERT_TRUE(PDF_GetColorSpace(pdf.get(), pdf.Object(i)));
+  EXPECT_EQ(PDF_GetPageData(pdf.get())->functions().builds(), 1u);
+  EXPECT_EQ(PDF_LoadFunction(pdf.get(), pdf.Object(1)).holders(), kSpaces + 2);
 }
 
 TEST_F(FunctionTest, CalculatorAnswersTheTopOfItsStack) {

@@ -1,0 +1,139 @@
+// What is built once from a document object and then held by all who use it: a function, a
+// ToUnicode map, a width array. The holders are counted, and the last one destroys it; a
+// per-document cache keeps one holding of its own, so that the next user finds it.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "core/containers/ptr_map.h"
+#include "core/locks/mutex.h"
+#include "pdf/objects/object.h"
+
+// The base of what PDF_Shared holds.
+class PDF_Counted {
+ protected:
+  PDF_Counted() = default;
+  PDF_Counted(const PDF_Counted&) {}  // a copy is held by nobody yet
+  PDF_Counted& operator=(const PDF_Counted&) { return *this; }
+  ~PDF_Counted() = default;
+
+ private:
+  template <typename>
+  friend class PDF_Shared;
+  mutable std::atomic<int32_t> holders_ = 0;
+};
+
+// One holding of an immutable T, which is destroyed as a T: a class with a virtual destructor, or
+// the exact class.
+template <typename T>
+class PDF_Shared {
+ public:
+  PDF_Shared() = default;
+  PDF_Shared(std::nullptr_t) {}  // NOLINT: as a pointer converts
+  explicit PDF_Shared(std::unique_ptr<T> object) : object_(object.release()) { Hold(); }
+  PDF_Shared(const PDF_Shared& other) : object_(other.object_) { Hold(); }
+  PDF_Shared(PDF_Shared&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  PDF_Shared& operator=(PDF_Shared other) noexcept {
+    std::swap(object_, other.object_);
+    return *this;
+  }
+  ~PDF_Shared() { Drop(); }
+
+  T* get() const { return object_; }
+  T& operator*() const { return *object_; }
+  T* operator->() const { return object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+  bool operator==(std::nullptr_t) const { return object_ == nullptr; }
+
+  // How many hold the object, this one included; 0 for null.
+  int32_t holders() const { return object_ ? object_->holders_.load() : 0; }
+
+ private:
+  void Hold() {
+    if (object_) object_->holders_.fetch_add(1, std::memory_order_relaxed);
+  }
+  void Drop() {
+    if (object_ && object_->holders_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete object_;
+  }
+
+  T* object_ = nullptr;
+};
+
+template <typename T, typename... Args>
+PDF_Shared<T> PDF_MakeShared(Args&&... args) {
+  return PDF_Shared<T>(std::make_unique<T>(std::forward<Args>(args)...));
+}
+
+// Whether the object is, or lies in, an indirect object, which its document keeps to the end.
+inline bool PDF_LivesWithDocument(const CPDF_Object& object) {
+  const CPDF_Object* outermost = &object;
+  while (outermost->container()) outermost = outermost->container();
+  return outermost->object_number() != 0;
+}
+
+// Objects by the document object they are built from. A failed build is remembered as well, so
+// that no user repeats it. The key must outlive the cache or be evicted before it dies.
+template <typename Key, typename T>
+class PDF_SharedCache {
+ public:
+  // For a caller that makes several operations one step.
+  KV_Mutex* mutex() { return &mutex_; }
+
+  // The key's object, which `build()` makes (as a PDF_Shared<T>, maybe null) when it is not known.
+  // A key that is being built answers null: objects can name each other in a cycle.
+  template <typename Builder>
+  PDF_Shared<T> Get(Key key, Builder&& build) {
+    const CKV_ScopedLock lock(&mutex_);
+    Entry* entry = entries_.FindOrInsert(key);
+    if (!entry) return build();
+    if (entry->state == State::kBuilt) return entry->object;
+    if (entry->state == State::kBuilding) return nullptr;
+    entry->state = State::kBuilding;
+    PDF_Shared<T> built = build();
+    // Entries keep their place while others are added.
+    *entry = {.object = built, .state = State::kBuilt};
+    ++builds_;
+    return built;
+  }
+
+  // Builds so far, a measure of what the cache spares.
+  size_t builds() const { return builds_; }
+
+  // Forgets the objects that nobody else holds or, with `force`, all. It never waits: while another
+  // thread has the lock, nothing happens.
+  void Clear(bool force) {
+    const CKV_ScopedTryLock lock(&mutex_);
+    if (!lock) return;
+    // A dying object may give back the last holding of one that the walk has passed.
+    for (bool forgot = true; forgot;) {
+      forgot = false;
+      for (auto& [key, entry] : entries_) {
+        if (entry.state != State::kBuilt || (!force && entry.object.holders() > 1)) continue;
+        entry = {};
+        forgot = true;
+      }
+    }
+  }
+
+  // Forgets the object built from `key`.
+  void Evict(Key key) {
+    const CKV_ScopedLock lock(&mutex_);
+    if (Entry* entry = entries_.Find(key); entry && entry->state == State::kBuilt) *entry = {};
+  }
+
+ private:
+  enum class State : uint8_t { kUnknown, kBuilding, kBuilt };
+
+  struct Entry {
+    PDF_Shared<T> object;
+    State state = State::kUnknown;
+  };
+
+  KV_Mutex mutex_;
+  CKV_MapPtrTemplate<Key, Entry> entries_;
+  size_t builds_ = 0;
+};
