@@ -8,6 +8,7 @@
 
 #include "tests/pdf/page/content_fixture.h"
 #include "tests/support/codec/stream_fixtures.h"
+#include "tests/support/codec/tiff_strip.h"
 #include "tests/support/core/allocation.h"
 #include "tests/support/pdf/scoped_modules.h"
 #include "tests/support/pdf/stream_encoders.h"
@@ -70,6 +71,26 @@ TEST(DecodeBound, NestedCompressionEndsAtTheBoundWholeAndInBlocks) {
     EXPECT_EQ(whole.data, Bytes(bound, whole.data.empty() ? 0 : whole.data[0]));
     EXPECT_EQ(ReadInBlocks(stream, 333), whole);
     EXPECT_EQ(ReadInBlocks(stream, 1 << 20), whole);
+  }
+}
+
+TEST(DecodeBound, OneStageOfARealEncoderReadsWhole) {
+  const ScopedPdfModules modules;
+  const Bytes zeros(16 << 20);
+  const Bytes lzw =
+      codec_test::TiffStrip({COMPRESSION_LZW, static_cast<int32_t>(zeros.size()), 1}, zeros)
+          .Encoded();
+  const struct {
+    const char* filter;
+    Bytes encoded;
+  } kCases[] = {{"/Fl", EncodeFlate(zeros)}, {"/LZW", lzw}};
+  for (const auto& [filter, encoded] : kCases) {
+    SCOPED_TRACE(filter);
+    ASSERT_GT(zeros.size(), 1000 * encoded.size());
+    TestDocument pdf;
+    const CPDF_Stream* stream = pdf.AddStream(std::string("<</Filter ") + filter + ">>", encoded);
+    EXPECT_EQ(ReadWhole(stream), (StreamReading{zeros, false}));
+    EXPECT_EQ(ReadInBlocks(stream, 1 << 20), (StreamReading{zeros, false}));
   }
 }
 
