@@ -47,14 +47,15 @@ BOOL CheckRMSIsAvailable(const wchar_t* sdk_path, int edition, HWND owner, int s
  * or of CheckRMSIsAvailable asks it again.
  *
  * The path must be a full one, with its drive or server, in either separator, and must name an
- * existing file exactly: a folder, a name without an extension (to which Windows would add ".dll")
- * and a name that ends in a dot or a space (which Windows would drop) are refused. A path that is
- * refused counts as a missing SDK. What the library controls is where the SDK and the libraries in
- * its import table come from: the SDK from that path alone, those libraries from the SDK's folder
- * and then the system folder, never from the current folder or the host's (though one of the same
- * name that the process has already loaded serves as it is). The library leaves the process's
- * search order as the host has it, so a library that the SDK loads by name while it runs is found
- * as the host's own would be.
+ * existing file exactly: a folder and a name that ends in a dot or a space (which Windows would
+ * drop) are refused, and a name without an extension loads as it stands, without the ".dll" that
+ * Windows would add; in the literal form, which begins with "\\?\", such a name cannot be loaded.
+ * A path that is refused or cannot be loaded counts as a missing SDK. What the library controls is
+ * where the SDK and the libraries in its import table come from: the SDK from that path alone,
+ * those libraries from the SDK's folder and then the system folder, never from the current folder
+ * or the host's (though one of the same name that the process has already loaded serves as it
+ * is). The library leaves the process's search order as the host has it, so a library that the
+ * SDK loads by name while it runs is found as the host's own would be.
  *
  * Shows "Internal Server Error." with no owner, also when `silent`, when the SDK cannot be loaded
  * or lacks its initialisation; shows the SDK's refusal of the initialisation with `owner`, unless

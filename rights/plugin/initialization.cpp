@@ -22,16 +22,26 @@ namespace {
 
 SdkTable sdk_table;
 
-// Windows drops the dots and spaces that end a path, and the loader gives ".dll" to a name without
-// an extension, so such a path could load a file other than the one it names, as could a folder.
-bool NamesAFileAsItStands(const CKV_WideString& path) {
+// The file name of a full path.
+std::u16string_view NameOf(const CKV_WideString& path) {
   const std::u16string_view text = path.view().AsStd();
-  const std::u16string_view name = text.substr(text.find_last_of(u'\\') + 1);
-  if (name.empty() || name.back() == u'.' || name.back() == u' ' || name.find(u'.') == name.npos) {
-    return false;
-  }
+  return text.substr(text.find_last_of(u'\\') + 1);
+}
+
+// Windows drops the dots and spaces that end a path, so such a path could name a file other than
+// the one it shows, as could a folder.
+bool NamesAFileAsItStands(const CKV_WideString& path) {
+  const std::u16string_view name = NameOf(path);
+  if (name.empty() || name.back() == u'.' || name.back() == u' ') return false;
   const DWORD attributes = GetFileAttributesW(win::Chars(path));
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The loader gives ".dll" to a name without an extension unless the name ends in a dot, which it
+// then drops.
+CKV_WideString AsTheLoaderTakesIt(CKV_WideString path) {
+  if (NameOf(path).find(u'.') == std::u16string_view::npos) path += u'.';
+  return path;
 }
 
 // The first SDK that loads stays, whatever path later calls give. A relative path, or the default
@@ -47,7 +57,8 @@ void BindRightsSdk(const wchar_t* path) {
     if (full[i] == u'/') full.SetAt(i, u'\\');
   }
   if (!lang::IsFullPath(full) || !NamesAFileAsItStands(full)) return;
-  module.reset(LoadLibraryExW(win::Chars(full), nullptr,
+  const CKV_WideString file = AsTheLoaderTakesIt(full);
+  module.reset(LoadLibraryExW(win::Chars(file), nullptr,
                               LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32));
   sdk_table = SdkTable(module.get());
 }

@@ -104,30 +104,44 @@ TEST_F(LifeCycleTest, AnSdkInTheCurrentFolderIsNeverLoadedByARelativePath) {
 
 TEST_F(LifeCycleTest, OnlyAnExistingFileIsLoadedAndOnlyByItsExactName) {
   const std::filesystem::path folder = sandbox_.folder();
-  std::filesystem::create_directories(folder / "sdk");
   std::filesystem::create_directories(folder / "folder.dll");
-  for (const char* copy : {"sdk.dll", R"(sdk\sdk.dll)"}) {
+  for (const char* copy : {"sdk.dll", R"(sdk\sdk.dll)", R"(v1.2\sdk)"}) {
+    std::filesystem::create_directories((folder / copy).parent_path());
     std::filesystem::copy_file(BuiltFile(L"stand_in_sdk.dll"), folder / copy);
   }
-  // The loader would add ".dll" to the first two, Windows would drop what ends the next four.
+  // Beside the file without an extension lies one with it, which is no library.
+  sandbox_.Write(R"(v1.2\sdk.dll)", "no library");
+  const auto full = [&](const wchar_t* path) { return (folder / path).wstring(); };
+  const std::wstring literally = LR"(\\?\)";
+
+  // The loader would add ".dll" to the first two, Windows would drop what ends the next four. In
+  // the literal form Windows keeps the dot that stops the loader from adding ".dll", so a name
+  // without an extension cannot be loaded there.
   const CurrentFolder planted(folder);
-  for (const wchar_t* path :
-       {L"sdk", LR"(sdk\sdk)", LR"(sdk\sdk.dll )", LR"(sdk\sdk.dll.)", LR"(sdk\sdk.dll. .)",
-        LR"(sdk\sdk.dll\.)", LR"(sdk\)", L"folder.dll", LR"(sdk\missing.dll)"}) {
-    const std::wstring full = (folder / path).wstring();
+  for (const std::wstring& path :
+       {full(L"sdk"), full(LR"(sdk\sdk)"), full(LR"(sdk\sdk.dll )"), full(LR"(sdk\sdk.dll.)"),
+        full(LR"(sdk\sdk.dll. .)"), full(LR"(sdk\sdk.dll\.)"), full(LR"(sdk\)"),
+        full(L"folder.dll"), full(LR"(sdk\missing.dll)"), literally + full(LR"(v1.2\sdk)")}) {
     Load();
-    EXPECT_FALSE(plugin().Kestrelock_Initialize(full.c_str(), host(), /*silent=*/1)) << full;
-    EXPECT_EQ(TakeMessages(), Texts{kInternalError}) << full;
-    EXPECT_EQ(GetModuleHandleW(L"sdk.dll"), nullptr) << full;
+    EXPECT_FALSE(plugin().Kestrelock_Initialize(path.c_str(), host(), /*silent=*/1)) << path;
+    EXPECT_EQ(TakeMessages(), Texts{kInternalError}) << path;
+    EXPECT_EQ(GetModuleHandleW(L"sdk.dll"), nullptr) << path;
   }
-  EXPECT_TRUE(plugin().Kestrelock_Initialize((folder / R"(sdk\sdk.dll)").c_str(), host(), 0));
-  EXPECT_NE(GetModuleHandleW(L"sdk.dll"), nullptr);
+
+  // A file without an extension is the one loaded, not the one beside it with the extension.
+  for (const std::wstring& path :
+       {full(LR"(sdk\sdk.dll)"), literally + full(LR"(sdk\sdk.dll)"), full(LR"(v1.2\sdk)")}) {
+    Load();
+    EXPECT_TRUE(plugin().Kestrelock_Initialize(path.c_str(), host(), 0)) << path;
+  }
 }
 
-// A copy of a file for as long as it lives.
+// A copy of a file for as long as it lives. One that a run left behind, when it was stopped or
+// could not remove a copy that was still loaded, is replaced.
 class PlantedFile {
  public:
   PlantedFile(const std::filesystem::path& from, std::filesystem::path to) : path_(std::move(to)) {
+    std::filesystem::remove(path_);
     std::filesystem::copy_file(from, path_);
   }
   PlantedFile(const PlantedFile&) = delete;
