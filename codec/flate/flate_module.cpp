@@ -21,9 +21,10 @@ constexpr size_t kMaxInt32 = std::numeric_limits<int32_t>::max();
 constexpr size_t kMaxFirstBlock = 10'000'000;
 constexpr size_t kMinGrowth = 10240;
 
-// Answers the source bytes consumed. Fails when memory runs out or the output exceeds `max_size`.
+// Answers the source bytes consumed. Fails when memory runs out or the output exceeds `max_size`;
+// ends, as if the data ended, with `cap` bytes.
 std::optional<size_t> Codec_InflateBuffer(std::span<const uint8_t> source, size_t estimated_size,
-                                          int64_t max_size, OutputBuffer& out) {
+                                          int64_t max_size, size_t cap, OutputBuffer& out) {
   if (max_size == ICodec_FlateModule::kUnlimited) max_size = OutputBuffer::kMaxSize;
   const Codec_InflateStreamPtr stream(Codec_CreateInflateStream());
   if (!stream) return std::nullopt;
@@ -33,15 +34,15 @@ std::optional<size_t> Codec_InflateBuffer(std::span<const uint8_t> source, size_
   size_t wanted = std::min(estimated_size ? estimated_size : 2 * source.size(), kMaxFirstBlock) + 1;
   int status;
   do {
-    if (!out.Reserve(wanted)) return std::nullopt;
+    if (!out.Reserve(std::min(wanted, cap - out.size()))) return std::nullopt;
     wanted = kMinGrowth;
-    const std::span<uint8_t> room = out.room();
+    const std::span<uint8_t> room = out.room().first(std::min(out.room().size(), cap - out.size()));
     stream->next_out = room.data();
     stream->avail_out = static_cast<uInt>(room.size());
     status = inflate(stream.get(), Z_SYNC_FLUSH);
     out.Resize(out.size() + room.size() - stream->avail_out);
     if (status == Z_MEM_ERROR || static_cast<int64_t>(out.size()) > max_size) return std::nullopt;
-  } while (status == Z_OK && stream->avail_out == 0);
+  } while (status == Z_OK && stream->avail_out == 0 && out.size() < cap);
   return source.size() - stream->avail_in;
 }
 
@@ -74,13 +75,14 @@ int32_t CCodec_FlateModule::DecodeFlateOrLzw(bool lzw, const uint8_t* src, uint3
                                              bool early_change, int32_t predictor, int32_t colors,
                                              int32_t bits_per_component, int32_t columns,
                                              uint32_t estimated_size, uint8_t** out,
-                                             uint32_t* out_size) {
+                                             uint32_t* out_size, uint64_t cap) {
   *out = nullptr;
   *out_size = 0;
   OutputBuffer data;
+  const size_t size_cap = std::min<uint64_t>(cap, OutputBuffer::kMaxSize + 1);
   const std::optional<size_t> consumed =
-      lzw ? Codec_LzwDecode({src, size}, early_change, data)
-          : Codec_InflateBuffer({src, size}, estimated_size, max_output_size_, data);
+      lzw ? Codec_LzwDecode({src, size}, early_change, data, size_cap)
+          : Codec_InflateBuffer({src, size}, estimated_size, max_output_size_, size_cap, data);
   if (!consumed || *consumed > kMaxInt32 || (lzw && data.size() == 0)) return kFailure;
 
   const bool restored = UndoPredictor(data, {predictor, colors, bits_per_component, columns});

@@ -15,6 +15,7 @@
 class ICodec_FlateModule : public CKV_Object {
  public:
   static constexpr int64_t kUnlimited = -1;
+  static constexpr uint64_t kNoCap = UINT64_MAX;
 
   virtual ~ICodec_FlateModule() = default;
 
@@ -31,10 +32,20 @@ class ICodec_FlateModule : public CKV_Object {
 
   // Answers the source bytes consumed, or -1. Damaged Flate data ends with what was decoded. When
   // only the predictor fails, `*out` holds the data as it was before; other failures leave it null.
+  int32_t DecodeFlateOrLzw(bool lzw, const uint8_t* src, uint32_t size, bool early_change,
+                           int32_t predictor, int32_t colors, int32_t bits_per_component,
+                           int32_t columns, uint32_t estimated_size, uint8_t** out,
+                           uint32_t* out_size) {
+    return DecodeFlateOrLzw(lzw, src, size, early_change, predictor, colors, bits_per_component,
+                            columns, estimated_size, out, out_size, kNoCap);
+  }
+
+  // The same, where the data ends as if it ended once `cap` bytes are decoded, before the
+  // predictor. Unlike the maximum, the cap is no failure, and it applies to LZW too.
   virtual int32_t DecodeFlateOrLzw(bool lzw, const uint8_t* src, uint32_t size, bool early_change,
                                    int32_t predictor, int32_t colors, int32_t bits_per_component,
                                    int32_t columns, uint32_t estimated_size, uint8_t** out,
-                                   uint32_t* out_size) = 0;
+                                   uint32_t* out_size, uint64_t cap) = 0;
 
   virtual bool Encode(const uint8_t* src, uint32_t size, uint8_t** out, uint32_t* out_size) = 0;
   virtual bool EncodeWithPredictor(const uint8_t* src, uint32_t size, int32_t predictor,
@@ -58,10 +69,11 @@ class CCodec_FlateModule final : public ICodec_FlateModule {
       const uint8_t* src, uint32_t size, int32_t width, int32_t height, int32_t components,
       int32_t bits_per_component, int32_t predictor, int32_t colors, int32_t predictor_bits,
       int32_t columns, int32_t pitch) override;
+  using ICodec_FlateModule::DecodeFlateOrLzw;
   int32_t DecodeFlateOrLzw(bool lzw, const uint8_t* src, uint32_t size, bool early_change,
                            int32_t predictor, int32_t colors, int32_t bits_per_component,
                            int32_t columns, uint32_t estimated_size, uint8_t** out,
-                           uint32_t* out_size) override;
+                           uint32_t* out_size, uint64_t cap) override;
   bool Encode(const uint8_t* src, uint32_t size, uint8_t** out, uint32_t* out_size) override;
   bool EncodeWithPredictor(const uint8_t* src, uint32_t size, int32_t predictor, int32_t colors,
                            int32_t bits_per_component, int32_t columns, uint8_t** out,

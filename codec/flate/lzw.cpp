@@ -31,8 +31,8 @@ class CCodec_LzwDecoder {
 
   size_t consumed() const { return CeilDiv(bit_position_, 8); }
 
-  bool Decode(codec::OutputBuffer& out) {
-    for (uint32_t code = ReadCode(); code != kEndCode; code = ReadCode()) {
+  bool Decode(codec::OutputBuffer& out, size_t cap) {
+    for (uint32_t code = ReadCode(); code != kEndCode && out.size() < cap; code = ReadCode()) {
       if (code == kClearCode) {
         width_ = kMinCodeWidth;
         next_code_ = kFirstTableCode;
@@ -141,8 +141,9 @@ class CCodec_LzwDecoder {
 }  // namespace
 
 std::optional<size_t> Codec_LzwDecode(std::span<const uint8_t> source, bool early_change,
-                                      codec::OutputBuffer& out) {
+                                      codec::OutputBuffer& out, size_t cap) {
   CCodec_LzwDecoder decoder(source, early_change);
-  if (!decoder.Decode(out)) return std::nullopt;
+  if (!decoder.Decode(out, cap)) return std::nullopt;
+  out.Resize(std::min(out.size(), cap));
   return decoder.consumed();
 }

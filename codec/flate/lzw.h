@@ -10,7 +10,7 @@
 #include "codec/output_buffer.h"
 
 // Decodes into the empty `out` and answers the source bytes consumed. A code that cannot be
-// expanded ends the data. Fails when memory runs out, or when a table code opens the data or
-// follows a clear code.
+// expanded ends the data, and so does the `cap`-th byte. Fails when memory runs out, or when a
+// table code opens the data or follows a clear code.
 std::optional<size_t> Codec_LzwDecode(std::span<const uint8_t> source, bool early_change,
-                                      codec::OutputBuffer& out);
+                                      codec::OutputBuffer& out, size_t cap = SIZE_MAX);

@@ -1,9 +1,12 @@
 // The input is the entries of a stream's dictionary, a line feed, and the stream's raw data. How
-// the data is cut must not change what the progressive filters make of it.
+// the data is cut must not change what the progressive filters make of it, and no way of reading
+// may decode more than the bound of the raw data.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "pdf/filters/decode_bound.h"
 #include "pdf/filters/stream_decoding.h"
 #include "tests/support/pdf/scoped_modules.h"
 #include "tests/support/pdf/stream_readers.h"
@@ -29,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       !in_blocks.failed && !in_pieces.failed && in_blocks.data.size() < kOutputLimit;
   if (comparable && in_blocks != in_pieces) std::abort();
 
-  ReadWhole(stream);
+  const uint64_t bound = pdf::DecodeBound(raw.size());
+  const StreamReading whole = ReadWhole(stream);
+  if (std::max({whole.data.size(), in_blocks.data.size(), in_pieces.data.size()}) > bound)
+    std::abort();
+
   HeapArray<uint8_t> rows;
   PDF_DecodeInlineImage(raw, dictionary.GetInteger("Width"), dictionary.GetInteger("Height"),
                         dictionary.GetStringView("Filter"), dictionary.GetDict("DecodeParms"),

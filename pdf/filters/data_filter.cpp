@@ -13,6 +13,11 @@ void CKV_DataFilter::NotifyNewChunk() {
   if (next_) next_->NotifyNewChunk();
 }
 
+void CKV_DataFilter::LimitOutput(uint64_t size) {
+  output_left_ = size;
+  if (next_) next_->LimitOutput(size);
+}
+
 void CKV_DataFilter::FeedChain(std::span<const uint8_t> input, CKV_BinaryBuffer& output) {
   assert(IsInputDrained());
   if (ended_ || input.empty()) return;
@@ -49,8 +54,21 @@ void CKV_DataFilter::Step(std::span<const uint8_t> input, CKV_BinaryBuffer& outp
   } else {
     FilterIn(input, sink);
   }
+  KeepToLimit(sink);
   if (next_) next_->FeedChain(own_output_.span(), output);
   EndWithSuccessor();
+}
+
+void CKV_DataFilter::KeepToLimit(CKV_BinaryBuffer& sink) {
+  const auto made = static_cast<uint64_t>(sink.GetSize() - step_start_);
+  if (made <= output_left_) {
+    output_left_ -= made;
+    return;
+  }
+  sink.Delete(step_start_ + static_cast<int64_t>(output_left_),
+              static_cast<int64_t>(made - output_left_));
+  output_left_ = 0;
+  ReportEOF(held_input_.size());
 }
 
 // What is decoded for a filter that has ended is lost, and a file can make that work endless.

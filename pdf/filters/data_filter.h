@@ -42,6 +42,9 @@ class CKV_DataFilter : public CKV_Object {
   // Tells every filter that the next input is a new chunk of the raw data.
   void NotifyNewChunk();
 
+  // Has each filter of the chain end its data, as if it ended, once it has made `size` bytes.
+  void LimitOutput(uint64_t size);
+
   // Gives input to a drained chain, which borrows it until it has drained again.
   void FeedChain(std::span<const uint8_t> input, CKV_BinaryBuffer& output);
   void ResumeChain(CKV_BinaryBuffer& output);
@@ -79,12 +82,14 @@ class CKV_DataFilter : public CKV_Object {
 
  private:
   void Step(std::span<const uint8_t> input, CKV_BinaryBuffer& output);
+  void KeepToLimit(CKV_BinaryBuffer& sink);
   void EndWithSuccessor();
 
   std::unique_ptr<CKV_DataFilter> next_;
   CKV_BinaryBuffer own_output_;  // the input of the next filter
   std::span<const uint8_t> held_input_;
   uint64_t consumed_ = 0;
+  uint64_t output_left_ = UINT64_MAX;
   int32_t step_start_ = 0;
   bool paused_ = false;
   bool finishing_ = false;

@@ -89,27 +89,31 @@ int64_t PDF_A85Decode(std::span<const uint8_t> source, HeapArray<uint8_t>& outpu
   return static_cast<int64_t>(consumed);
 }
 
-int64_t PDF_RunLengthDecode(std::span<const uint8_t> source, HeapArray<uint8_t>& output) {
+int64_t PDF_RunLengthDecode(std::span<const uint8_t> source, HeapArray<uint8_t>& output,
+                            uint64_t cap) {
   output.Reset();
   size_t size = 0;
   ForEachRun(source, [&size](codec::RunLengthCode code, auto) { size += code.DecodedSize(); });
+  size = std::min<uint64_t>(size, cap);
   if (size == 0 || size >= pdf::kRunLengthOutputLimit || !output.Allocate(size))
     return kDecodeFailed;
 
   uint8_t* run = output.data();
-  return ForEachRun(source, [&run](codec::RunLengthCode code, std::span<const uint8_t> data) {
+  uint8_t* const end = run + size;
+  return ForEachRun(source, [&](codec::RunLengthCode code, std::span<const uint8_t> data) {
+    const auto count = std::min<size_t>(code.DecodedSize(), end - run);
     if (code.IsLiteral()) {
-      std::copy(data.begin(), data.end(), run);
+      std::copy_n(data.begin(), std::min(data.size(), count), run);
     } else if (!data.empty()) {
-      std::fill_n(run, code.DecodedSize(), data[0]);
+      std::fill_n(run, count, data[0]);
     }
-    run += code.DecodedSize();
+    run += count;
   });
 }
 
 int64_t PDF_FlateOrLzwDecode(bool lzw, std::span<const uint8_t> source,
                              const CPDF_Dictionary* parameters, HeapArray<uint8_t>& output,
-                             uint32_t estimated_size, int64_t max_size) {
+                             uint32_t estimated_size, int64_t max_size, uint64_t cap) {
   output.Reset();
   const Codec_Predictor layout = PDF_ReadPredictor(parameters);
   const CPDF_ModuleManager* manager = PDF_GetModuleManager();
@@ -124,7 +128,7 @@ int64_t PDF_FlateOrLzwDecode(bool lzw, std::span<const uint8_t> source,
   const int32_t consumed = module->DecodeFlateOrLzw(
       lzw, source.data(), static_cast<uint32_t>(source.size()), PDF_ReadEarlyChange(parameters),
       layout.predictor, layout.colors, layout.bits_per_component, layout.columns, estimated_size,
-      &data, &size);
+      &data, &size, cap);
   // The module leaves a buffer behind when only the predictor failed.
   auto decoded = HeapArray<uint8_t>::Adopt(data, size);
   if (consumed < 0) return kDecodeFailed;

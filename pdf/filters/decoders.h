@@ -20,13 +20,17 @@ int64_t PDF_HexDecode(std::span<const uint8_t> source, HeapArray<uint8_t>& outpu
 // Ends at the first byte that is neither a digit, "z" nor white space.
 int64_t PDF_A85Decode(std::span<const uint8_t> source, HeapArray<uint8_t>& output);
 
-// A run that is cut short is filled with zeros. No output, or 20 MiB and more, is a failure.
-int64_t PDF_RunLengthDecode(std::span<const uint8_t> source, HeapArray<uint8_t>& output);
+// A run that is cut short is filled with zeros, and the data ends, as if it ended, with `cap`
+// bytes. No output, or 20 MiB and more, is a failure.
+int64_t PDF_RunLengthDecode(std::span<const uint8_t> source, HeapArray<uint8_t>& output,
+                            uint64_t cap = UINT64_MAX);
 
-// `parameters` may be null, and `estimated_size` 0. `max_size` applies to Flate only.
+// `parameters` may be null, and `estimated_size` 0. More output than `max_size`, which applies to
+// Flate only, is a failure; the data ends, as if it ended, with `cap` bytes before the predictor.
 int64_t PDF_FlateOrLzwDecode(bool lzw, std::span<const uint8_t> source,
                              const CPDF_Dictionary* parameters, HeapArray<uint8_t>& output,
-                             uint32_t estimated_size = 0, int64_t max_size = kNoDecodeLimit);
+                             uint32_t estimated_size = 0, int64_t max_size = kNoDecodeLimit,
+                             uint64_t cap = UINT64_MAX);
 
 // Borrows `source`. Null for unusable parameters, and without a fax module.
 std::unique_ptr<ICodec_ScanlineDecoder> PDF_CreateFaxDecoder(std::span<const uint8_t> source,

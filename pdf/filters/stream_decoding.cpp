@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "pdf/filters/decode_bound.h"
 #include "pdf/filters/filter_list.h"
 
 namespace {
@@ -38,20 +39,25 @@ bool IsLeftToImageCode(FilterKind kind, bool last_of_image) {
   return last_of_image && (kind == kFlate || kind == kAsciiHex || kind == kRunLength);
 }
 
-// The filters that need no image size.
+// The filters that need no image size. The ASCII ones, which expand by at most 4, make all their
+// output before it is cut at `cap`.
 int64_t DecodeBytes(FilterKind kind, std::span<const uint8_t> source,
                     const CPDF_Dictionary* parameters, HeapArray<uint8_t>& output,
-                    uint32_t estimated_size, int64_t max_size) {
+                    uint32_t estimated_size, int64_t max_size, uint64_t cap = UINT64_MAX) {
+  int64_t consumed = kDecodeFailed;
   switch (kind) {
-    case FilterKind::kAsciiHex: return PDF_HexDecode(source, output);
-    case FilterKind::kAscii85: return PDF_A85Decode(source, output);
-    case FilterKind::kRunLength: return PDF_RunLengthDecode(source, output);
-    case FilterKind::kLzw: return PDF_FlateOrLzwDecode(/*lzw=*/true, source, parameters, output);
+    case FilterKind::kAsciiHex: consumed = PDF_HexDecode(source, output); break;
+    case FilterKind::kAscii85: consumed = PDF_A85Decode(source, output); break;
+    case FilterKind::kRunLength: return PDF_RunLengthDecode(source, output, cap);
+    case FilterKind::kLzw:
+      return PDF_FlateOrLzwDecode(/*lzw=*/true, source, parameters, output, 0, kNoDecodeLimit, cap);
     case FilterKind::kFlate:
       return PDF_FlateOrLzwDecode(/*lzw=*/false, source, parameters, output, estimated_size,
-                                  max_size);
+                                  max_size, cap);
     default: output.Reset(); return kDecodeFailed;
   }
+  if (output.size() > cap) output.Truncate(cap);
+  return consumed;
 }
 
 }  // namespace
@@ -63,6 +69,7 @@ bool PDF_DecodeStreamData(std::span<const uint8_t> source, const CPDF_Dictionary
   if (!filters.IsWellFormed()) return false;
 
   PDF_DecodedStream result;
+  const uint64_t bound = pdf::DecodeBound(source.size());
   for (size_t i = 0; i < filters.size(); ++i) {
     const Filter filter = FindFilter(filters.NameAt(i));
     if (filter.name.IsEmpty() || filter.kind == FilterKind::kCrypt) continue;
@@ -74,7 +81,7 @@ bool PDF_DecodeStreamData(std::span<const uint8_t> source, const CPDF_Dictionary
     }
     HeapArray<uint8_t> output;
     if (DecodeBytes(filter.kind, source, filters.ParametersAt(i), output,
-                    last ? options.estimated_size : 0, options.max_size) == kDecodeFailed)
+                    last ? options.estimated_size : 0, options.max_size, bound) == kDecodeFailed)
       return false;
     result.data = std::move(output);
     source = result.data->span();

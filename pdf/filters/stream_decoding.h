@@ -28,7 +28,8 @@ struct PDF_DecodedStream {
   PDF_ImageDecoder image_decoder;          // the filter at which decoding stopped, if it did
 };
 
-// Applies the filters that the stream's dictionary names. A failure leaves `decoded` empty.
+// Applies the filters that the stream's dictionary names. Each filter's data ends, as if it ended,
+// at pdf::DecodeBound of the source's size. A failure leaves `decoded` empty.
 [[nodiscard]] bool PDF_DecodeStreamData(std::span<const uint8_t> source,
                                         const CPDF_Dictionary& dictionary,
                                         const PDF_DecodeOptions& options,

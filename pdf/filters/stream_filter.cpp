@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pdf/filters/decode_bound.h"
 #include "pdf/filters/decrypt_filter.h"
 #include "pdf/filters/filter_factory.h"
 #include "pdf/objects/stream.h"
@@ -26,6 +27,7 @@ bool CPDF_StreamFilter::BuildChain(bool raw) {
   }
   if (!raw && stream_.GetDict() && !PDF_CreateDecodeFilters(*stream_.GetDict(), chain_))
     return false;
+  if (chain_) chain_->LimitOutput(pdf::DecodeBound(stream_.raw_size()));
   const uint64_t chunk_size = handler ? kEncryptedChunkSize : kPlainChunkSize;
   return !chain_ || chunk_.AllocateUninitialized(std::min(chunk_size, stream_.raw_size()));
 }

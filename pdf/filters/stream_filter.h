@@ -13,7 +13,8 @@
 
 class CPDF_Stream;
 
-// The stream must outlive the reader.
+// The stream must outlive the reader. Each filter's data ends, as if it ended, at pdf::DecodeBound
+// of the stream's raw size.
 class CPDF_StreamFilter : public CKV_Object {
  public:
   // With `raw`, the data is decrypted but not decoded.

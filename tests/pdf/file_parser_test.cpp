@@ -3,7 +3,11 @@
 #include <string>
 
 #include "pdf/objects/stream_accessor.h"
+#include "tests/support/core/allocation.h"
 #include "tests/support/core/string_printers.h"
+#include "tests/support/pdf/scoped_modules.h"
+#include "tests/support/pdf/stream_encoders.h"
+#include "tests/support/pdf/stream_readers.h"
 #include "tests/support/pdf/test_document.h"
 
 namespace {
@@ -36,6 +40,26 @@ TEST(FileParser, ReadsPagesThroughTheCrossReferenceTable) {
     EXPECT_TRUE(contents.LoadAllData(pdf.Contents(pages[i])));
     EXPECT_EQ(CKV_ByteStringView(contents.span()), kContents[i]);
   }
+}
+
+TEST(FileParser, ContentsOfManyPartsHoldNoneOfTheirData) {
+  const ScopedPdfModules modules;
+  const std::string part = "BT /F1 1 Tf (abc) Tj ET" + std::string(2000, ' ');
+  const auto peak_for = [&](size_t parts) {
+    std::string kids;
+    for (size_t i = 0; i < parts; ++i) kids += i % 2 ? "3 0 R " : "4 0 R ";
+    TestDocument pdf(
+        "1 0 obj <</Pages 2 0 R>> endobj\n2 0 obj <</Contents [" + kids + "]>> endobj\n" +
+        StreamObject(3, "/Filter /FlateDecode", EncodeFlate(CKV_ByteStringView(part).span())) +
+        StreamObject(4, "", part) + "trailer <</Root 1 0 R>>");
+    const AllocationScope scope;
+    const StreamReading joined = ReadInBlocks(pdf.Contents(pdf.Pages().at(0)), 20480);
+    EXPECT_FALSE(joined.failed);
+    EXPECT_EQ(joined.data.size(), parts * (part.size() + 1));
+    EXPECT_EQ(std::string(joined.data.end() - part.size() - 1, joined.data.end()), part + '\n');
+    return scope.peak_bytes();
+  };
+  EXPECT_LT(peak_for(2000), peak_for(1000) + (100 << 10));
 }
 
 TEST(FileParser, DecodesStrings) {

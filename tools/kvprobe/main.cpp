@@ -1,4 +1,6 @@
 #include <iostream>
+#include <new>
+#include <stdexcept>
 
 #include "tools/kvprobe/command.h"
 
@@ -31,6 +33,12 @@ int main(int argc, char** argv) {
     command->run({.input = argv[2], .output = argv[3], .options = {argv + 4, argv + argc}});
   } catch (const kvprobe::Refusal& refusal) {
     std::cerr << "kvprobe: " << refusal.what() << '\n';
+    return kRefused;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "kvprobe: out of memory\n";
+    return kRefused;
+  } catch (const std::length_error&) {
+    std::cerr << "kvprobe: out of memory\n";
     return kRefused;
   }
   return kWritten;

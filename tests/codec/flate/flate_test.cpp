@@ -18,9 +18,9 @@ class Flate : public testing::Test {
  protected:
   std::optional<Bytes> Decode(const Bytes& data, Codec_Predictor p = {}, uint32_t estimate = 0) {
     return Output([&](auto... out) {
-      consumed_ =
-          module_.DecodeFlateOrLzw(lzw_, data.data(), data.size(), early_change_, p.predictor,
-                                   p.colors, p.bits_per_component, p.columns, estimate, out...);
+      consumed_ = module_.DecodeFlateOrLzw(lzw_, data.data(), data.size(), early_change_,
+                                           p.predictor, p.colors, p.bits_per_component, p.columns,
+                                           estimate, out..., cap_);
       return consumed_ != -1;
     });
   }
@@ -41,6 +41,7 @@ class Flate : public testing::Test {
   CCodec_FlateModule module_;
   bool lzw_ = false;
   bool early_change_ = true;
+  uint64_t cap_ = ICodec_FlateModule::kNoCap;
   int32_t consumed_ = 0;
 };
 
@@ -64,6 +65,23 @@ TEST_F(Flate, DamageEndsTheDataSilently) {
   EXPECT_GT(part.size(), plain.size() / 4);
   EXPECT_TRUE(std::equal(part.begin(), part.end(), plain.begin()));
   EXPECT_EQ(Decode(ToBytes("not zlib")), Bytes());
+}
+
+TEST_F(Flate, ACapEndsTheDataThereWithoutFailing) {
+  const Bytes plain = CompressibleData(100'000);
+  const auto size = static_cast<int32_t>(plain.size());
+  const Bytes flate = *Encode(plain);
+  const Bytes lzw = TiffStrip({COMPRESSION_LZW, size, 1}, plain).Encoded();
+  for (const bool lzw_data : {false, true}) {
+    lzw_ = lzw_data;
+    for (const uint64_t cap : {uint64_t{1}, uint64_t{54'321}, plain.size() + uint64_t{1}}) {
+      cap_ = cap;
+      const std::optional<Bytes> decoded = Decode(lzw_data ? lzw : flate);
+      ASSERT_TRUE(decoded) << lzw_data << ' ' << cap;
+      EXPECT_TRUE(*decoded == Bytes(plain.begin(), plain.begin() + std::min(cap, plain.size())))
+          << lzw_data << ' ' << cap;
+    }
+  }
 }
 
 TEST_F(Flate, TheOutputLimitStopsABombEarly) {

@@ -173,7 +173,7 @@ TEST_F(RoundTrip, ChainsOfThree) {
          plain_);
   Expect("/Filter [/AHx /LZW /A85]",
          EncodeHex(EncodeByTiff(COMPRESSION_LZW, EncodeAscii85(plain_))), plain_);
-  const Bytes zeros(300000);
+  const Bytes zeros(100000);  // 47 bytes, which the decode bound lets expand to 187,736
   Expect("/Filter [/Fl /Fl /Fl]", EncodeFlate(EncodeFlate(EncodeFlate(zeros))), zeros);
 }
 

@@ -99,8 +99,10 @@ TEST_F(Progressive, RunLengthEndsWithAnErrorWhenOneChunkExpandsTooFar) {
   const StreamReading spread = ReadInBlocks(Stream("/Filter /RunL", runs), 1 << 20);
   EXPECT_FALSE(spread.failed);
   EXPECT_EQ(spread.data.size(), runs.size() * 64);
-  const StreamReading packed =
-      ReadInBlocks(Stream("/Filter [/Fl /RunL]", EncodeFlate(runs)), 1 << 20);
+  // The bytes behind the Flate data lift the decode bound of the stream above the limit.
+  Bytes flate = EncodeFlate(runs);
+  flate.resize(flate.size() + kLimit / 1000);
+  const StreamReading packed = ReadInBlocks(Stream("/Filter [/Fl /RunL]", flate), 1 << 20);
   EXPECT_TRUE(packed.failed);
   EXPECT_EQ(packed.data.size(), kLimit);
 }

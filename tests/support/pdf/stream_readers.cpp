@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "pdf/filters/decode_bound.h"
 #include "pdf/filters/filter_factory.h"
 #include "pdf/filters/stream_filter.h"
 #include "pdf/objects/stream_accessor.h"
@@ -46,6 +47,7 @@ StreamReading FeedInPieces(const CPDF_Dictionary& dictionary, std::span<const ui
                            size_t piece_size, size_t limit) {
   std::unique_ptr<CKV_DataFilter> chain;
   if (!PDF_CreateDecodeFilters(dictionary, chain) || !chain) return {{}, true};
+  chain->LimitOutput(pdf::DecodeBound(raw.size()));
   CKV_BinaryBuffer output;
   std::vector<uint8_t> piece;
   while (output.span().size() < limit) {

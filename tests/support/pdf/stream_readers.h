@@ -22,7 +22,8 @@ StreamReading ReadWhole(const CPDF_Stream* stream);
 // Through a reader, `block_size` bytes at a time. Both this and the next give up at `limit` bytes.
 StreamReading ReadInBlocks(const CPDF_Stream* stream, size_t block_size, size_t limit = SIZE_MAX);
 
-// Through the dictionary's filters, of which there must be one, fed `piece_size` bytes at a time.
+// Through the dictionary's filters, of which there must be one, fed `piece_size` bytes at a time,
+// with the output bound of a reader.
 StreamReading FeedInPieces(const CPDF_Dictionary& dictionary, std::span<const uint8_t> raw,
                            size_t piece_size, size_t limit = SIZE_MAX);
 

@@ -1,9 +1,10 @@
 #include "tests/support/pdf/test_document.h"
 
+#include <memory>
 #include <set>
 #include <utility>
 
-#include "pdf/objects/stream_accessor.h"
+#include "tests/support/pdf/contents_file.h"
 
 TestDocument::TestDocument(std::string text, CPDF_CryptoHandler* crypto_handler)
     : parser_(std::move(text), crypto_handler),
@@ -53,13 +54,14 @@ CPDF_Stream* TestDocument::Contents(const Page& page) {
   const CPDF_Array* parts = page.dictionary->GetArray("Contents");
   if (parts && parts->size() == 1 && parts->GetStreamAt(0)) return parts->GetStreamAt(0);
 
-  std::string joined;
-  for (size_t i = 0; parts && i < parts->size(); ++i) {
-    CPDF_StreamAccessor part;
-    if (part.LoadAllData(parts->GetStreamAt(i)))
-      joined.append(CKV_ByteStringView(part.span()).AsStd()) += '\n';
-  }
-  return AddStream("<< >>", joined);
+  std::vector<const CPDF_Stream*> streams;
+  for (size_t i = 0; parts && i < parts->size(); ++i) streams.push_back(parts->GetStreamAt(i));
+  auto file = std::make_unique<ContentsFile>(streams);
+  const PDF_StreamLocation location = {.file = file.get(), .owns_file = true, .size = file->size()};
+  PDF_Owned<CPDF_Stream> joined = PDF_New<CPDF_Stream>(location, PDF_New<CPDF_Dictionary>());
+  if (!joined) return nullptr;
+  file.release();
+  return Stream(document_.objects().AddIndirectObject(std::move(joined)));
 }
 
 std::string StreamObject(uint32_t number, std::string_view entries, std::string_view data) {

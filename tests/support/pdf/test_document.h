@@ -54,7 +54,9 @@ class TestDocument {
   // The leaves of the page tree below the trailer's Root, in order.
   std::vector<Page> Pages();
 
-  // A page's Contents as one stream: the stream itself, or a new one that joins several or none.
+  // A page's Contents as one stream: the stream itself, or a new one that joins several or none,
+  // each part followed by a line feed. The parts are decoded as the joined stream is read, so it
+  // holds none of their data.
   CPDF_Stream* Contents(const Page& page);
 
  private:
