@@ -491,7 +491,9 @@ class Type2Counter : public Counter {
             return stop(0);
           }
           state.depth += arithmetic->change;
-          forget_from(0);  // a real font computes no subroutine numbers
+          // A real font computes no subroutine numbers, nor operands for the stems of a mask.
+          forget_from(0);
+          state.uncertain = true;
           break;
         }
         default:  // reserved: a real font never has one

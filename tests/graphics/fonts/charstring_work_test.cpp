@@ -72,6 +72,15 @@ TEST_F(CharstringWork, ChargesWhatCannotBeFollowedAsUnbounded) {
       Join({Number(1), Number(2), Op(1210), Op(10), Op(kEndChar)}),  // a computed number
       Join({Number(0), CallLocal(0, 1), Op(kEndChar)}),  // a number from the caller's operands
       Join({Op(16), Op(kEndChar)}),                      // a reserved operator
+      // Stems whose count a computation left in doubt, before a mask.
+      Join({Number(1),
+            Number(2),
+            Number(3),
+            Op(1210),
+            Op(kHStemHm),
+            Op(kHintMask),
+            {0},
+            Op(kEndChar)}),
   };
   for (const Bytes& charstring : unfollowable) {
     CffFont font{.glyphs = {Op(kEndChar), charstring},
