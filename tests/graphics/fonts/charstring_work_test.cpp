@@ -106,7 +106,7 @@ TEST_F(CharstringWork, LeavesOtherDataAndRefusesUnreadableFonts) {
   EXPECT_TRUE(cut->beyond_reach);
 }
 
-// Real fonts: every built-in program lies far inside both bounds.
+// Real fonts: every built-in program lies far inside both bounds, and keeps its glyphs.
 TEST_F(CharstringWork, BuiltInFontsAreFarInsideTheBounds) {
   for (int32_t index = 0; index < kBuiltinFontCount; ++index) {
     const std::span<const uint8_t> program = BuiltinProgram(index);
@@ -115,6 +115,19 @@ TEST_F(CharstringWork, BuiltInFontsAreFarInsideTheBounds) {
     EXPECT_FALSE(work->TooCostly(program)) << index;
     EXPECT_LT(work->largest_glyph_work * 16, fonts::kGlyphWorkLimit) << index;
     EXPECT_LT(work->scan_work, 2 * program.size()) << index;
+
+    // Every glyph loads as it did, with the same outline.
+    CKV_Font font;
+    ASSERT_TRUE(font.LoadEmbedded(program)) << index;
+    FT_Face face = font.face();
+    for (FT_UInt glyph = 0; glyph < static_cast<FT_UInt>(face->num_glyphs); ++glyph) {
+      ASSERT_EQ(KV_LoadGlyph(face, glyph, kLoadUnscaled), 0) << index << " " << glyph;
+      const FT_Pos advance = face->glyph->metrics.horiAdvance;
+      const short points = face->glyph->outline.n_points;
+      ASSERT_EQ(FT_Load_Glyph(face, glyph, kLoadUnscaled), 0);
+      EXPECT_EQ(face->glyph->metrics.horiAdvance, advance);
+      EXPECT_EQ(face->glyph->outline.n_points, points);
+    }
   }
 }
 
