@@ -163,6 +163,24 @@ TEST_F(CharstringWork, CostlyGlyphsFailToLoadAndCostlyFontsToOpen) {
   EXPECT_NE(KV_LoadGlyph(type1_font.face(), 1, kLoadUnscaled), 0);
   EXPECT_NE(KV_LoadGlyph(type1_font.face(), 2, kLoadUnscaled), 0);
 
+  // In a CID-keyed font, each glyph calls the subroutines of its Font DICT, and the engine names
+  // it by its CID.
+  CffFont cid_keyed = FanOutCff(3, 30, 3, &expected);
+  cid_keyed.cids = {0, 100, 200};
+  cid_keyed.font_dicts = {0, 0, 1};
+  cid_keyed.more_local_subrs = {cid_keyed.local_subrs};
+  cid_keyed.local_subrs = {Op(kReturn), Op(kReturn), Filler(16000)};
+  const Bytes cid_file = BuildCff(cid_keyed);
+  const auto cid_work = MeasureCharstrings(cid_file, 0);
+  ASSERT_TRUE(cid_work && !cid_work->beyond_reach);
+  EXPECT_THAT(std::span(cid_work->engine_index), testing::ElementsAre(0, 100, 200));
+  EXPECT_FALSE(cid_work->GlyphTooCostly(1));
+  EXPECT_EQ(cid_work->glyph_work[2], expected);
+  CKV_Font cid_font;
+  ASSERT_TRUE(cid_font.LoadEmbedded(cid_file));
+  EXPECT_EQ(KV_LoadGlyph(cid_font.face(), 100, kLoadUnscaled), 0);
+  EXPECT_NE(KV_LoadGlyph(cid_font.face(), 200, kLoadUnscaled), 0);
+
   // Small fonts whose glyphs lie inside the glyph bound may still cost more than their size
   // allows, as a whole.
   for (const auto& [glyphs, fanout] : {std::pair{2, 60}, std::pair{200, 27}}) {

@@ -90,17 +90,74 @@ Bytes CallGlobal(int index, size_t subr_count) {
   return Join({Number(index - Bias(subr_count)), Op(kCallGSubr)});
 }
 
+namespace {
+
+// Subrs, then defaultWidthX and nominalWidthX; the local subroutines follow it.
+Bytes PrivateDict() {
+  const Bytes widths = Join({Number(0), Op(20), Number(0), Op(21)});
+  return Join({LongOperand(static_cast<uint32_t>(6 + widths.size())), Op(19), widths});
+}
+
+Bytes BuildCidKeyedCff(const CffFont& font) {
+  const Bytes header = {1, 0, 4, 4};
+  const Bytes names = Index({{'S', 'a', 'm', 'p', 'l', 'e'}});
+  const Bytes strings =
+      Index({{'A', 'd', 'o', 'b', 'e'}, {'I', 'd', 'e', 'n', 't', 'i', 't', 'y'}});
+  const Bytes global = Index(font.global_subrs);
+  Bytes charset = {0};
+  for (size_t i = 1; i < font.glyphs.size(); ++i)
+    charset.insert(charset.end(), {uint8_t(font.cids[i] >> 8), uint8_t(font.cids[i])});
+  Bytes fd_select = {0};
+  for (size_t i = 0; i < font.glyphs.size(); ++i)
+    fd_select.push_back(i < font.font_dicts.size() ? font.font_dicts[i] : 0);
+  const Bytes charstrings = Index(font.glyphs);
+  std::vector<std::vector<Bytes>> locals = {font.local_subrs};
+  locals.insert(locals.end(), font.more_local_subrs.begin(), font.more_local_subrs.end());
+
+  // ROS, charset, CharStrings, FDArray, FDSelect.
+  auto top_dict = [](size_t charset, size_t charstrings, size_t fd_array, size_t fd_select) {
+    return Join({LongOperand(391), LongOperand(392), Number(0), Op(1230),
+                 LongOperand(static_cast<uint32_t>(charset)), Op(15),
+                 LongOperand(static_cast<uint32_t>(charstrings)), Op(17),
+                 LongOperand(static_cast<uint32_t>(fd_array)), Op(1236),
+                 LongOperand(static_cast<uint32_t>(fd_select)), Op(1237)});
+  };
+  const size_t top_index_size = Index({top_dict(0, 0, 0, 0)}).size();
+  const size_t charset_at =
+      header.size() + names.size() + top_index_size + strings.size() + global.size();
+  const size_t fd_select_at = charset_at + charset.size();
+  const size_t charstrings_at = fd_select_at + fd_select.size();
+  const size_t fd_array_at = charstrings_at + charstrings.size();
+  constexpr size_t kFontDictSize = 11;
+  const size_t fd_array_size = 2 + 1 + 4 * (locals.size() + 1) + kFontDictSize * locals.size();
+  const Bytes private_dict = PrivateDict();
+  std::vector<Bytes> font_dicts, tail;
+  size_t at = fd_array_at + fd_array_size;
+  for (const std::vector<Bytes>& subrs : locals) {
+    font_dicts.push_back(Join({LongOperand(static_cast<uint32_t>(private_dict.size())),
+                               LongOperand(static_cast<uint32_t>(at)), Op(18)}));
+    const Bytes local = Index(subrs);
+    tail.push_back(Join({private_dict, local}));
+    at += private_dict.size() + local.size();
+  }
+  const Bytes top = top_dict(charset_at, charstrings_at, fd_array_at, fd_select_at);
+  Bytes bytes = Join({header, names, Index({top}), strings, global, charset, fd_select, charstrings,
+                      Index(font_dicts)});
+  for (const Bytes& part : tail) Append(bytes, part);
+  return bytes;
+}
+
+}  // namespace
+
 Bytes BuildCff(const CffFont& font) {
+  if (!font.cids.empty()) return BuildCidKeyedCff(font);
   const Bytes header = {1, 0, 4, 4};
   const Bytes names = Index({{'S', 'a', 'm', 'p', 'l', 'e'}});
   const Bytes strings = Index({});
   const Bytes global = Index(font.global_subrs);
   const Bytes charstrings = Index(font.glyphs);
   const Bytes local = Index(font.local_subrs);
-  // Subrs, then defaultWidthX and nominalWidthX; the local subroutines follow it.
-  const Bytes widths = Join({Number(0), Op(20), Number(0), Op(21)});
-  const Bytes private_dict =
-      Join({LongOperand(static_cast<uint32_t>(6 + widths.size())), Op(19), widths});
+  const Bytes private_dict = PrivateDict();
   constexpr size_t kTopDictSize = 5 + 1 + 5 + 5 + 1;
   const size_t top_index_size = 2 + 1 + 8 + kTopDictSize;
   const size_t charstrings_at =

@@ -25,6 +25,11 @@ struct CffFont {
   std::vector<Bytes> glyphs;  // the first is .notdef; strings of the ISOAdobe charset
   std::vector<Bytes> local_subrs = {};
   std::vector<Bytes> global_subrs = {};
+  // A CID-keyed font: the CID of each glyph, the Font DICT of each glyph (0 when not given), and
+  // the local subroutines of each Font DICT after the first, which has `local_subrs`.
+  std::vector<uint16_t> cids = {};
+  std::vector<uint8_t> font_dicts = {};
+  std::vector<std::vector<Bytes>> more_local_subrs = {};
 };
 Bytes BuildCff(const CffFont& font);
 
