@@ -14,7 +14,7 @@
  * GetIssuer, GetTemplateName and GetCustomTemplateInfo are the rights-management SDK's own: free
  * them with the SDK's KVRMS_ReleaseBuffer, never with ReleaseBuffer. Arguments named `reserved` go
  * to the SDK unchanged; pass zero. A null pointer for a result makes the call return false (FALSE)
- * without writing anything.
+ * without writing anything and without a box.
  *
  * Some calls report a failure in a modal message box, captioned "RMS Protection", and return only
  * when the user has closed it; each says below whether it may show one, and when. "Internal Server
@@ -42,12 +42,24 @@ enum { kTindervaneEditor = 1, kTindervaneReader = 2 };
  * Server Error." with no owner, also when `silent`, when the SDK cannot list issuers. */
 BOOL CheckRMSIsAvailable(const wchar_t* sdk_path, int edition, HWND owner, int silent);
 
-/* Loads and initialises the SDK. The first one that loads stays until the library is freed. The
- * path must be a full one, with its drive or server, in either separator; a relative one counts
- * as a missing SDK. The SDK's own libraries are taken from its folder or from the system, never
- * from the current folder. Shows "Internal Server Error." with no owner, also when `silent`, when
- * the SDK cannot be loaded or lacks its initialisation; shows the SDK's refusal of the
- * initialisation with `owner`, unless `silent`. */
+/* Loads and initialises the SDK. The first one that loads stays until the library is freed, also
+ * when it refuses the initialisation: the other calls still go to it, and each call of this one
+ * or of CheckRMSIsAvailable asks it again.
+ *
+ * The path must be a full one, with its drive or server, in either separator, and must name an
+ * existing file exactly: a folder and a name that ends in a dot or a space (which Windows would
+ * drop) are refused, and a name without an extension loads as it stands, without the ".dll" that
+ * Windows would add; in the literal form, which begins with "\\?\", such a name cannot be loaded.
+ * A path that is refused or cannot be loaded counts as a missing SDK. What the library controls is
+ * where the SDK and the libraries in its import table come from: the SDK from that path alone,
+ * those libraries from the SDK's folder and then the system folder, never from the current folder
+ * or the host's (though one of the same name that the process has already loaded serves as it
+ * is). The library leaves the process's search order as the host has it, so a library that the
+ * SDK loads by name while it runs is found as the host's own would be.
+ *
+ * Shows "Internal Server Error." with no owner, also when `silent`, when the SDK cannot be loaded
+ * or lacks its initialisation; shows the SDK's refusal of the initialisation with `owner`, unless
+ * `silent`. */
 BOOL Kestrelock_Initialize(const wchar_t* sdk_path, HWND owner, int silent);
 
 /* Settings, kept until they are set again */
@@ -69,14 +81,25 @@ int InitPreviousDlgSetting(const wchar_t* issuer, int issuer_index, const wchar_
  * and show, and makes it the current one. Sizes are pixels, the height first; the picker is at
  * least 250 wide and 100 high. With `refresh` 1 the SDK reloads every issuer's templates. Returns
  * null on failure. The host may destroy the window; freeing the library destroys any that is left.
- * Without an SDK, or with one that lacks an entry point for listing, it shows "Internal Server
- * Error." with no owner and returns a window whose lists stay empty (only the issuers are listed
- * when just the templates cannot be). Each failure of the SDK while the lists are filled is shown
- * with `parent` as owner, and the lists stay as far as they were filled.
+ *
+ * Without an SDK, or with one that lacks an entry point that listing the issuers needs
+ * (KVRMSProtector_Create, _Release, _GetIssuerCountII, _GetIssuerII or _GetTemplateCountII, or
+ * KVRMS_ReleaseBuffer), it shows "Internal Server Error." with no owner and returns a window whose
+ * lists stay empty. When the SDK lacks only what the templates need besides, that is
+ * KVRMSProtector_GetTemplateNameIII, or KVRMSCusTemplate_GetCount, _Load, _Release,
+ * _GetIdentificationCount or _GetIdentification, the issuers are listed, that box is shown and no
+ * template is listed.
+ *
+ * These failures of the SDK while the lists are filled are shown, each in a box owned by `parent`,
+ * and leave the lists as far as they were filled: creating a protector, counting the issuers,
+ * counting an issuer's templates, counting the custom templates and loading one. Any other failure
+ * only leaves something out, without a box: an issuer, template or custom template whose name the
+ * SDK fails to give, or the templates of an issuer that seemed to have none and could not be
+ * reloaded. Releasing what the SDK gave is not checked.
  *
  * While it lives, the dialog itself lists the templates again when the user selects another
- * issuer, also by a key that RMSPreTranslateMessage passes on, and then shows the failures of the
- * SDK in boxes that the dialog's top-level window owns. An SDK that lacks an entry point for
+ * issuer, also by a key that RMSPreTranslateMessage passes on, and then shows the same failures of
+ * the SDK in boxes that the dialog's top-level window owns. An SDK that lacks an entry point for
  * listing templates gives "Internal Server Error." there, in a plain box captioned "Tindervane". */
 HWND CreateKestrelockDlg(int height, int width, HWND parent, int refresh);
 
@@ -87,9 +110,9 @@ HWND CreateKestrelockDlg(int height, int width, HWND parent, int refresh);
 BOOL RMSPreTranslateMessage(MSG* message);
 
 /* The choice in the current dialog. FALSE, with nothing written, when there is no dialog or no
- * template to choose from. Where nothing is selected, the name is empty and the index is -1. Shows
- * "Internal Server Error." with no owner when there is no current dialog, or when memory for the
- * names is short. */
+ * template to choose from. Where nothing is selected, the name is empty and the index is -1. With
+ * every result pointer given, shows "Internal Server Error." with no owner when there is no current
+ * dialog, or when memory for the names is short; a null one never shows a box. */
 BOOL GetCurIssuerAndTemplate(wchar_t** issuer, int* issuer_index, wchar_t** template_name,
                              int* template_index, int* custom);
 

@@ -40,12 +40,14 @@ HostKeys KeysOf(HostKind host) {
 }
 
 // The text up to its first zero, however long. The data may lack a terminator, end in half a
-// character, or grow between the query of its size and the read.
+// character, or grow between the query of its size and the read. A value that is not a plain
+// string, such as a number whose bytes would read as characters, counts as absent.
 std::optional<CKV_WideString> ReadValue(HKEY root, const wchar_t* path, const wchar_t* name) {
   const win::RegistryKey key = path ? win::OpenKey(root, path, KEY_QUERY_VALUE) : nullptr;
+  DWORD type = REG_NONE;
   DWORD size = 0;
-  if (!key ||
-      RegQueryValueExW(key.get(), name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
+  if (!key || RegQueryValueExW(key.get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+      type != REG_SZ) {
     return std::nullopt;
   }
   constexpr int kAttempts = 3;
@@ -54,8 +56,9 @@ std::optional<CKV_WideString> ReadValue(HKEY root, const wchar_t* path, const wc
     HeapArray<wchar_t> text;
     if (!text.Allocate(characters + 1)) return std::nullopt;
     size = static_cast<DWORD>(characters * sizeof(wchar_t));
-    const LSTATUS status = RegQueryValueExW(key.get(), name, nullptr, nullptr,
+    const LSTATUS status = RegQueryValueExW(key.get(), name, nullptr, &type,
                                             reinterpret_cast<BYTE*>(text.data()), &size);
+    if (status == ERROR_SUCCESS && type != REG_SZ) return std::nullopt;
     if (status == ERROR_SUCCESS) {
       text[size / sizeof(wchar_t)] = 0;
       return win::Text(text.data());

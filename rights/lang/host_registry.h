@@ -23,7 +23,8 @@ HostLanguage LangFromUILanguage(HostKind host, LANGID ui_language = GetUserDefau
 // Ends in a separator unless it is shorter than two characters.
 CKV_WideString LangGetInstallFolder(HostKind host);
 
-// Values of any length, read up to their first zero.
+// String values (REG_SZ) of any length, read up to their first zero. A value of another type
+// counts as absent.
 bool LangRegValueExists(HKEY root, const wchar_t* key, const wchar_t* name);
 CKV_WideString LangRegReadString(HKEY root, const wchar_t* key, const wchar_t* name);
 

@@ -54,6 +54,7 @@ BOOL RMSPreTranslateMessage(MSG* message) {
 
 BOOL GetCurIssuerAndTemplate(wchar_t** issuer, int* issuer_index, wchar_t** template_name,
                              int* template_index, int* custom) {
+  if (!issuer || !issuer_index || !template_name || !template_index || !custom) return FALSE;
   const std::shared_ptr<TemplateDialog> dialog = TheApp().CurrentDialog();
   if (!dialog) {
     ShowInternalError();
@@ -62,7 +63,6 @@ BOOL GetCurIssuerAndTemplate(wchar_t** issuer, int* issuer_index, wchar_t** temp
   const win::ItemList issuers = dialog->Issuers();
   const win::ItemList templates = dialog->Templates();
   if (templates.Count() <= 0) return FALSE;
-  if (!issuer || !issuer_index || !template_name || !template_index || !custom) return FALSE;
 
   HeapArray<wchar_t> issuer_copy = issuers.CopyTextAt(issuers.Selection());
   HeapArray<wchar_t> template_copy = templates.CopyTextAt(templates.Selection());

@@ -6,6 +6,7 @@
 
 #include <cwchar>
 #include <iterator>
+#include <string_view>
 
 #include "core/memory/heap_array.h"
 #include "rights/lang/lang_module.h"
@@ -21,10 +22,33 @@ namespace {
 
 SdkTable sdk_table;
 
+// The file name of a full path.
+std::u16string_view NameOf(const CKV_WideString& path) {
+  const std::u16string_view text = path.view().AsStd();
+  return text.substr(text.find_last_of(u'\\') + 1);
+}
+
+// Windows drops the dots and spaces that end a path, so such a path could name a file other than
+// the one it shows, as could a folder.
+bool NamesAFileAsItStands(const CKV_WideString& path) {
+  const std::u16string_view name = NameOf(path);
+  if (name.empty() || name.back() == u'.' || name.back() == u' ') return false;
+  const DWORD attributes = GetFileAttributesW(win::Chars(path));
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The loader gives ".dll" to a name without an extension unless the name ends in a dot, which it
+// then drops.
+CKV_WideString AsTheLoaderTakesIt(CKV_WideString path) {
+  if (NameOf(path).find(u'.') == std::u16string_view::npos) path += u'.';
+  return path;
+}
+
 // The first SDK that loads stays, whatever path later calls give. A relative path, or the default
-// search order for the SDK's own imports, would let a file in the current folder take its place:
-// the SDK comes only from the folder that the host names, and its imports from there or from the
-// system. Loading with that search order wants backslashes, which a host need not have written.
+// search order for the SDK's own imports, would let a file in the current folder or the host's
+// folder take its place: the SDK comes only from the file that the host names, and its imports
+// from that file's folder or the system folder. Loading with that search order wants backslashes,
+// which a host need not have written. The process's own search order stays the host's.
 void BindRightsSdk(const wchar_t* path) {
   win::Library& module = TheApp().sdk_module;
   if (module || !path) return;
@@ -32,9 +56,10 @@ void BindRightsSdk(const wchar_t* path) {
   for (int32_t i = 0; i < full.GetLength(); ++i) {
     if (full[i] == u'/') full.SetAt(i, u'\\');
   }
-  if (!lang::IsFullPath(full)) return;
-  module.reset(LoadLibraryExW(win::Chars(full), nullptr,
-                              LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS));
+  if (!lang::IsFullPath(full) || !NamesAFileAsItStands(full)) return;
+  const CKV_WideString file = AsTheLoaderTakesIt(full);
+  module.reset(LoadLibraryExW(win::Chars(file), nullptr,
+                              LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32));
   sdk_table = SdkTable(module.get());
 }
 

@@ -1,4 +1,8 @@
 // The picker and the redaction-template dialog.
+#include <map>
+#include <set>
+#include <string>
+
 #include "tests/rights/plugin_fixture.h"
 
 namespace {
@@ -132,6 +136,13 @@ TEST_F(DialogTest, TheKeyboardMovesThroughThePicker) {
 
   EXPECT_TRUE(PressKey(VK_RETURN) && PressKey(VK_ESCAPE));
   EXPECT_TRUE(IsWindowVisible(picker));
+
+  // Selecting another issuer by a key lists its templates, and shows a failure in a box of the
+  // host's window, which is the dialog's top-level one.
+  SetFocus(GetDlgItem(picker, kIssuerList));
+  Fail("KVRMSProtector_GetTemplateCountII");
+  EXPECT_TRUE(PressKey(VK_DOWN));
+  EXPECT_THAT(TakeBoxes(), ElementsAre(FieldsAre(L"RMS Protection", kFailureText, L"&OK", host())));
   SetFocus(host());
   EXPECT_FALSE(PressKey(VK_TAB));
 }
@@ -210,19 +221,47 @@ TEST_F(DialogTest, AFailingCallIsShownAndLeavesTheListsAsFarAsTheyWereFilled) {
   }
 }
 
+// A failure that leaves only a name out goes unmentioned; the others are shown.
+TEST_F(DialogTest, EachFailureWhileANewDialogIsFilledIsShownOrOnlyCostsItsItem) {
+  const std::set<std::string> shown = {"KVRMSProtector_Create", "KVRMSProtector_GetIssuerCountII",
+                                       "KVRMSProtector_GetTemplateCountII",
+                                       "KVRMSCusTemplate_GetCount", "KVRMSCusTemplate_Load"};
+  Start();
+  CreateEmbedded();
+  std::map<std::string, int> calls_seen;
+  for (const std::string& call : TakeCalls()) {
+    const std::string entry_point = call.substr(0, call.find('('));
+    const int nth = calls_seen[entry_point]++;
+    SCOPED_TRACE(testing::Message() << call << ", call " << nth << " of its entry point");
+    Start();
+    Fail(entry_point.c_str(), kFailure, nth);
+    CreateEmbedded();
+    if (shown.contains(entry_point)) {
+      EXPECT_THAT(TakeBoxes(),
+                  ElementsAre(FieldsAre(L"RMS Protection", kFailureText, L"&OK", host())));
+    } else {
+      EXPECT_EQ(TakeMessages(), Texts{});
+    }
+  }
+  EXPECT_EQ(calls_seen.size(), 11u) << "every entry point that filling calls";
+}
+
 TEST_F(DialogTest, AMissingEntryPointIsShownAndLeavesTheListsAlone) {
   for (const char* missing : {"KVRMSProtector_Create", "KVRMSProtector_Release",
                               "KVRMS_ReleaseBuffer", "KVRMSProtector_GetIssuerCountII",
                               "KVRMSProtector_GetIssuerII", "KVRMSProtector_GetTemplateCountII"}) {
     Start(missing);
     EXPECT_EQ(ItemsOf(CreateEmbedded(), kIssuerList), Texts{}) << missing;
-    EXPECT_EQ(TakeMessages(), Texts{kInternalError}) << missing;
+    EXPECT_THAT(TakeBoxes(),
+                ElementsAre(FieldsAre(L"RMS Protection", kInternalError, L"&OK", nullptr)))
+        << missing;
   }
   for (const char* missing : {"KVRMSProtector_GetTemplateNameIII", "KVRMSCusTemplate_GetCount",
                               "KVRMSCusTemplate_Load", "KVRMSCusTemplate_GetIdentificationCount",
                               "KVRMSCusTemplate_GetIdentification", "KVRMSCusTemplate_Release"}) {
     Start(missing);
     const HWND picker = CreateEmbedded();
+    EXPECT_EQ(ItemsOf(picker, kIssuerList).size(), 3u) << missing;
     ChooseItem(picker, kIssuerList, 1);
     EXPECT_EQ(ItemsOf(picker, kTemplateList), Texts{}) << missing;
     // The selection handler shows it in the plain box of the dialog, not in the rights box.

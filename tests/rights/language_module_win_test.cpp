@@ -73,11 +73,24 @@ TEST_F(LanguageModuleTest, ARegistryValueIsReadWholeButNeverBeyondItsData) {
   text[20'000] = 0;
   for (const auto& [bytes, length] :
        {std::pair{0, 0}, {5, 2}, {260, 130}, {263, 131}, {40'000, 20'000}, {80'000, 20'000}}) {
-    RegSetKeyValueW(HKEY_CURRENT_USER, L"Key", L"Value", REG_BINARY, text.data(), bytes);
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"Key", L"Value", REG_SZ, text.data(), bytes);
     EXPECT_EQ(LangRegReadString(HKEY_CURRENT_USER, L"Key", L"Value").GetLength(), length) << bytes;
     EXPECT_TRUE(LangRegValueExists(HKEY_CURRENT_USER, L"Key", L"Value")) << bytes;
   }
   EXPECT_FALSE(LangRegValueExists(HKEY_CURRENT_USER, L"Key", L"Other"));
+}
+
+TEST_F(LanguageModuleTest, AValueThatIsNotAStringCountsAsAbsent) {
+  // The bytes of this number are the characters "X:".
+  SetValue(HKEY_LOCAL_MACHINE, kEditorMachineKey, L"InstallPath", 0x003A'0058);
+  EXPECT_EQ(LangGetInstallFolder(kEditor), u"");
+  for (const DWORD type : {REG_BINARY, REG_EXPAND_SZ, REG_MULTI_SZ, REG_NONE}) {
+    RegSetKeyValueW(HKEY_LOCAL_MACHINE, kEditorMachineKey, L"InstallPath", type, L"X:\\", 8);
+    EXPECT_EQ(LangGetInstallFolder(kEditor), u"") << type;
+    EXPECT_FALSE(LangRegValueExists(HKEY_LOCAL_MACHINE, kEditorMachineKey, L"InstallPath")) << type;
+  }
+  SetValue(HKEY_LOCAL_MACHINE, kEditorMachineKey, L"InstallPath", L"X:");
+  EXPECT_EQ(LangGetInstallFolder(kEditor), uR"(X:\)");
 }
 
 TEST_F(LanguageModuleTest, ALongInstallFolderIsFoundAndTheCurrentFolderNeverServes) {

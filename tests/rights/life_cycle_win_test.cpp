@@ -56,12 +56,15 @@ TEST_F(LifeCycleTest, TheEditionPicksTheIdentityAndTheFirstSdkStays) {
                                                              {2, rights::kReaderIdentity},
                                                              {3, rights::kReaderIdentity},
                                                              {1, rights::kEditorIdentity}};
+  const std::filesystem::path other = sandbox_.folder() / "other_sdk.dll";
+  std::filesystem::copy_file(BuiltFile(L"stand_in_sdk.dll"), other);
   const wchar_t* path = sdk_library().path();
   for (const auto& [edition, identity] : steps) {
     EXPECT_TRUE(plugin().CheckRMSIsAvailable(path, edition, host(), 0));
     EXPECT_THAT(TakeCalls(), ElementsAre(SignInCall(identity))) << edition;
-    path = L"version.dll";
+    path = other.c_str();
   }
+  EXPECT_EQ(GetModuleHandleW(L"other_sdk.dll"), nullptr);
 }
 
 TEST_F(LifeCycleTest, OnlyAnOldClientIsInitializedWithoutSignIn) {
@@ -99,23 +102,115 @@ TEST_F(LifeCycleTest, AnSdkInTheCurrentFolderIsNeverLoadedByARelativePath) {
   EXPECT_TRUE(plugin().Kestrelock_Initialize(slashed.c_str(), host(), 0)) << slashed;
 }
 
-TEST_F(LifeCycleTest, TheSdksImportsComeFromItsFolderAndNotTheCurrentOne) {
+TEST_F(LifeCycleTest, OnlyAnExistingFileIsLoadedAndOnlyByItsExactName) {
+  const std::filesystem::path folder = sandbox_.folder();
+  std::filesystem::create_directories(folder / "folder.dll");
+  for (const char* copy : {"sdk.dll", R"(sdk\sdk.dll)", R"(v1.2\sdk)"}) {
+    std::filesystem::create_directories((folder / copy).parent_path());
+    std::filesystem::copy_file(BuiltFile(L"stand_in_sdk.dll"), folder / copy);
+  }
+  // Beside the file without an extension lies one with it, which is no library.
+  sandbox_.Write(R"(v1.2\sdk.dll)", "no library");
+  const auto full = [&](const wchar_t* path) { return (folder / path).wstring(); };
+  const std::wstring literally = LR"(\\?\)";
+
+  // The loader would add ".dll" to the first two, Windows would drop what ends the next four. In
+  // the literal form Windows keeps the dot that stops the loader from adding ".dll", so a name
+  // without an extension cannot be loaded there.
+  const CurrentFolder planted(folder);
+  for (const std::wstring& path :
+       {full(L"sdk"), full(LR"(sdk\sdk)"), full(LR"(sdk\sdk.dll )"), full(LR"(sdk\sdk.dll.)"),
+        full(LR"(sdk\sdk.dll. .)"), full(LR"(sdk\sdk.dll\.)"), full(LR"(sdk\)"),
+        full(L"folder.dll"), full(LR"(sdk\missing.dll)"), literally + full(LR"(v1.2\sdk)")}) {
+    Load();
+    EXPECT_FALSE(plugin().Kestrelock_Initialize(path.c_str(), host(), /*silent=*/1)) << path;
+    EXPECT_EQ(TakeMessages(), Texts{kInternalError}) << path;
+    EXPECT_EQ(GetModuleHandleW(L"sdk.dll"), nullptr) << path;
+  }
+
+  // A file without an extension is the one loaded, not the one beside it with the extension.
+  for (const std::wstring& path :
+       {full(LR"(sdk\sdk.dll)"), literally + full(LR"(sdk\sdk.dll)"), full(LR"(v1.2\sdk)")}) {
+    Load();
+    EXPECT_TRUE(plugin().Kestrelock_Initialize(path.c_str(), host(), 0)) << path;
+  }
+}
+
+// A copy of a file for as long as it lives. One that a run left behind, when it was stopped or
+// could not remove a copy that was still loaded, is replaced.
+class PlantedFile {
+ public:
+  PlantedFile(const std::filesystem::path& from, std::filesystem::path to) : path_(std::move(to)) {
+    std::filesystem::remove(path_);
+    std::filesystem::copy_file(from, path_);
+  }
+  PlantedFile(const PlantedFile&) = delete;
+  PlantedFile& operator=(const PlantedFile&) = delete;
+  ~PlantedFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST_F(LifeCycleTest, TheSdksImportsComeFromItsFolderThenTheSystemFolderOnly) {
   Load();
   const std::filesystem::path sdk_folder = BuiltFile(L"dependent_sdk");
-  std::filesystem::copy_file(sdk_folder / "sdk_helper.dll", sandbox_.folder() / "sdk_helper.dll");
+  const std::filesystem::path helper = sdk_folder / "sdk_helper.dll";
+  // Windows may keep this one open after failing to load it, so it is not a file of the sandbox.
+  const std::filesystem::path lone_sdk = BuiltFile(LR"(lone_sdk\dependent_sdk.dll)");
+  const PlantedFile in_current_folder(helper, sandbox_.folder() / "sdk_helper.dll");
+  const PlantedFile in_hosts_folder(helper, BuiltFile(L"sdk_helper.dll"));
   {
     const CurrentFolder planted(sandbox_.folder());
+    // Without its helper the SDK cannot load, whatever lies elsewhere.
+    EXPECT_FALSE(plugin().Kestrelock_Initialize(lone_sdk.c_str(), host(), 1));
+    EXPECT_EQ(TakeMessages(), Texts{kInternalError});
+    EXPECT_EQ(GetModuleHandleW(L"sdk_helper.dll"), nullptr);
+    EXPECT_EQ(GetModuleHandleW(L"dependent_sdk.dll"), nullptr);
     EXPECT_TRUE(
         plugin().Kestrelock_Initialize((sdk_folder / "dependent_sdk.dll").c_str(), host(), 1));
   }
   EXPECT_EQ(TakeMessages(), Texts{});
   const HMODULE loaded = GetModuleHandleW(L"sdk_helper.dll");
   ASSERT_NE(loaded, nullptr);
-  wchar_t helper[MAX_PATH] = {};
-  GetModuleFileNameW(loaded, helper, MAX_PATH);
-  EXPECT_TRUE(std::filesystem::equivalent(helper, sdk_folder / "sdk_helper.dll")) << helper;
+  wchar_t loaded_path[MAX_PATH] = {};
+  GetModuleFileNameW(loaded, loaded_path, MAX_PATH);
+  EXPECT_TRUE(std::filesystem::equivalent(loaded_path, helper)) << loaded_path;
   Unload();
   EXPECT_EQ(GetModuleHandleW(L"sdk_helper.dll"), nullptr);
+
+  // A library of that name that the process has loaded already is the one that serves.
+  Load();
+  const win::Library hosts_copy(LoadLibraryW((sandbox_.folder() / "sdk_helper.dll").c_str()));
+  ASSERT_TRUE(hosts_copy);
+  EXPECT_TRUE(plugin().Kestrelock_Initialize(lone_sdk.c_str(), host(), 1));
+  Unload();
+}
+
+// What the SDK loads by name as it runs is found as the host's own loads are.
+TEST_F(LifeCycleTest, TheProcesssSearchOrderStaysTheHosts) {
+  const std::filesystem::path sdk = BuiltFile(LR"(dependent_sdk\dependent_sdk.dll)");
+  const std::filesystem::path hosts_folder = sandbox_.folder() / "chosen";
+  std::filesystem::create_directories(hosts_folder);
+  std::filesystem::copy_file(BuiltFile(LR"(dependent_sdk\sdk_helper.dll)"),
+                             sandbox_.folder() / "late_helper.dll");
+  const CurrentFolder planted(sandbox_.folder());
+  const auto loads_by_name = [] { return bool(win::Library(LoadLibraryW(L"late_helper.dll"))); };
+  for (const wchar_t* dll_folder : {static_cast<const wchar_t*>(nullptr), hosts_folder.c_str()}) {
+    Load();
+    SetDllDirectoryW(dll_folder);
+    const bool found_before = loads_by_name();
+    EXPECT_EQ(found_before, !dll_folder) << "The host's own order has the current folder";
+    EXPECT_TRUE(plugin().Kestrelock_Initialize(sdk.c_str(), host(), 1));
+    EXPECT_EQ(loads_by_name(), found_before);
+    wchar_t folder[MAX_PATH] = {};
+    GetDllDirectoryW(MAX_PATH, folder);
+    EXPECT_EQ(std::filesystem::path(folder), dll_folder ? hosts_folder : std::filesystem::path());
+  }
+  SetDllDirectoryW(nullptr);
 }
 
 TEST_F(LifeCycleTest, AClientFolderThatIsNotAFullPathCountsAsNoClient) {
@@ -147,6 +242,17 @@ TEST_F(LifeCycleTest, SilenceKeepsBackOnlyTheRefusalOfTheSdk) {
               ElementsAre(testing::FieldsAre(L"RMS Protection", kFailureText, L"&OK", host())));
 }
 
+TEST_F(LifeCycleTest, ARefusedInitializationLeavesTheSdkToAnswerTheOtherCalls) {
+  Load();
+  Fail("KVRMS_InitializeADAL");
+  EXPECT_FALSE(plugin().Kestrelock_Initialize(sdk_library().path(), host(), /*silent=*/1));
+  int count = 0;
+  EXPECT_TRUE(plugin().GetIssuerCount(1, host(), &count));
+  EXPECT_EQ(count, 3);
+  sdk().failures.clear();
+  EXPECT_TRUE(plugin().Kestrelock_Initialize(L"version.dll", host(), 0)) << "tried again";
+}
+
 TEST_F(LifeCycleTest, AnIncompleteSdkIsNotAvailable) {
   InstallClient(sandbox_, 1, 0, 1);
   for (const char* missing : {"KVRMS_InitializeADAL", "KVRMS_Initialize", "KVRMSProtector_Create",
@@ -154,7 +260,9 @@ TEST_F(LifeCycleTest, AnIncompleteSdkIsNotAvailable) {
     Load();
     sdk().remove_entry_point(missing);
     EXPECT_FALSE(plugin().CheckRMSIsAvailable(sdk_library().path(), 1, host(), 1)) << missing;
-    EXPECT_EQ(TakeMessages(), Texts{kInternalError}) << missing;
+    EXPECT_THAT(TakeBoxes(),
+                ElementsAre(testing::FieldsAre(testing::_, kInternalError, testing::_, nullptr)))
+        << missing;
   }
 }
 
@@ -252,7 +360,8 @@ TEST_F(LifeCycleTest, NeitherNameIsHandedOutWhenOneCannotBeAllocated) {
   for (const int failing_call : {1, 2}) {
     calls_until_failure = failing_call;
     EXPECT_EQ(CurrentChoice(), std::nullopt);
-    EXPECT_EQ(TakeMessages(), Texts{kInternalError});
+    EXPECT_THAT(TakeBoxes(),
+                ElementsAre(testing::FieldsAre(testing::_, kInternalError, testing::_, nullptr)));
   }
 }
 

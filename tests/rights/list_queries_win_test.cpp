@@ -55,13 +55,25 @@ TEST_F(ListQueryTest, ANullResultIsRefusedBeforeTheSdkIsAsked) {
   EXPECT_FALSE(plugin().GetCustomTemplateInfo(0, &number, &text, nullptr, nullptr));
   EXPECT_EQ(TakeCalls(), Calls{});
 
-  // The dialog has templates to choose from, so only the null result stops the answer.
+  // Without a dialog, and with one that has templates to choose from, each null result alone
+  // stops the answer, and shows nothing.
+  const auto refused_with_each_null = [&] {
+    for (int null_one = 0; null_one <= 5; ++null_one) {
+      const auto maybe = [&](auto* result, int position) {
+        return null_one == position || null_one == 5 ? nullptr : result;
+      };
+      EXPECT_FALSE(plugin().GetCurIssuerAndTemplate(maybe(&text, 0), maybe(&number, 1),
+                                                    maybe(&text, 2), maybe(&number, 3),
+                                                    maybe(&number, 4)))
+          << null_one;
+      EXPECT_TRUE(!text && number == 0) << null_one;
+      EXPECT_EQ(TakeMessages(), Texts{}) << null_one;
+    }
+  };
+  refused_with_each_null();
   ASSERT_NE(CreateEmbedded(), nullptr);
   static_cast<void>(TakeCalls());
-  EXPECT_FALSE(plugin().GetCurIssuerAndTemplate(nullptr, &number, &text, &number, &number));
-  EXPECT_FALSE(plugin().GetCurIssuerAndTemplate(&text, &number, &text, &number, nullptr));
-  EXPECT_TRUE(!text && number == 0);
-  EXPECT_EQ(TakeMessages(), Texts{});
+  refused_with_each_null();
   EXPECT_NE(CurrentChoice(), std::nullopt);
 }
 

@@ -91,17 +91,21 @@ TEST_F(ProtectionTest, AnyFailingStepShowsOneMessageAndProtectsNothing) {
         "KVRMSProtector_IfTemplateNeedWebService", "KVRMSProtector_Protect"}) {
     Fail(entry_point, kFailure, 0);
     EXPECT_FALSE(Encrypt(kCustom)) << entry_point;
-    EXPECT_EQ(TakeMessages(), Texts{kFailureText}) << entry_point;
+    EXPECT_THAT(TakeBoxes(),
+                ElementsAre(testing::FieldsAre(testing::_, kFailureText, testing::_, host())))
+        << entry_point;
   }
 }
 
 TEST_F(ProtectionTest, TemplatesThatCannotBeUsedAreExplained) {
   Start();
   EXPECT_FALSE(Encrypt({L"Head Office", 0, L"Board Papers (extended policy)", 3, 0}));
-  EXPECT_THAT(
-      TakeMessages(),
-      ElementsAre(L"You cannot protect the document because the extended policy capability is "
-                  L"turned off, or Azure RMS does not support the extended policies."));
+  EXPECT_THAT(TakeBoxes(),
+              ElementsAre(testing::FieldsAre(
+                  testing::_,
+                  L"You cannot protect the document because the extended policy capability is "
+                  L"turned off, or Azure RMS does not support the extended policies.",
+                  testing::_, host())));
   Fail("KVRMSProtector_SetTemplateIII", 0x8005023E);
   EXPECT_FALSE(Encrypt(kNamed));
   EXPECT_EQ(TakeMessages(), Texts{kNotFound});
@@ -118,8 +122,12 @@ TEST_F(ProtectionTest, BothExportsRefuseAnSdkThatLacksAnEntryPoint) {
         "KVRMSCusTemplate_GetCount", "KVRMSCusTemplate_Load", "KVRMSCusTemplate_Release",
         "KVRMSCusTemplate_GetIdentificationCount", "KVRMSCusTemplate_GetIdentification"}) {
     Start(missing);
-    EXPECT_FALSE(Encrypt(kNamed) || IsPpdf(kNamed)) << missing;
-    EXPECT_EQ(TakeMessages(), Texts(2, kInternalError)) << missing;
+    EXPECT_FALSE(Encrypt(kNamed)) << missing;
+    EXPECT_EQ(IsPpdf(kNamed), 0) << missing;
+    EXPECT_THAT(TakeBoxes(),
+                ElementsAre(testing::FieldsAre(testing::_, kInternalError, testing::_, host()),
+                            testing::FieldsAre(testing::_, kInternalError, testing::_, nullptr)))
+        << missing;
   }
   for (const char* missing : {"KVRMSProtector_GetDynamicRevoked", "KVRMSProtector_CheckTemplate",
                               "KVRMSCusTemplate_CheckTemplate", "KVRMSCusTemplate_GetWatermark"}) {
