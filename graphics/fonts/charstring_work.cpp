@@ -1009,11 +1009,12 @@ class PrivateReader {
     }
     for (int32_t depth = 1; at_ < text_.size() && depth > 0; ++at_) {
       if (text_[at_] == '\\') {
-        ++at_;
+        ++at_;  // an escaped character, which may be the last
       } else {
         depth += text_[at_] == '(' ? 1 : text_[at_] == ')' ? -1 : 0;
       }
     }
+    at_ = std::min(at_, text_.size());
   }
 
   std::span<const uint8_t> text_;
