@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "codec/icc/profile_structure.h"
+
 namespace icc {
 namespace {
 
@@ -74,7 +76,15 @@ std::string_view ReadDescription(cmsHPROFILE profile, DescriptionBuffer& buffer)
 }  // namespace
 
 Profile OpenProfile(const uint8_t* data, uint32_t size) {
-  return Profile(data && size > 0 ? cmsOpenProfileFromMem(data, size) : nullptr);
+  if (!data || size == 0) return nullptr;
+  // The engine copies what it opens, so the screened copy need not outlive the profile.
+  const ScreenedProfile screened = ScreenProfile({data, size});
+  switch (screened.screen) {
+    case ProfileScreen::kAsIs: return Profile(cmsOpenProfileFromMem(data, size));
+    case ProfileScreen::kWithout: return Profile(cmsOpenProfileFromMem(screened.copy.data(), size));
+    case ProfileScreen::kUnusable: return nullptr;
+  }
+  return nullptr;
 }
 
 Profile OpenProfile(const CCodec_IccProfileSpec& spec) {

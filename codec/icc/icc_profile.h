@@ -16,7 +16,8 @@ struct ProfileCloser {
 };
 using Profile = std::unique_ptr<void, ProfileCloser>;
 
-// Each is null on failure.
+// Each is null on failure. A profile's transform tables that would cost the engine more than any
+// real profile's are left out before it reads them.
 Profile OpenProfile(const uint8_t* data, uint32_t size);
 Profile OpenProfile(const CCodec_IccProfileSpec& spec);
 Profile CreateGrayProfile(const cmsCIExyY& white, double gamma);

@@ -12,10 +12,32 @@ using namespace codec_test;
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
 
+namespace {
+
+// A floating-point pipeline of each kind of element, which the engine prefers to the matrix.
+Bytes FloatPipelineProfile() {
+  static const double kMatrix[] = {0.9, 0.1, 0, 0, 0.8, 0.2, 0.1, 0, 0.9};
+  const float grid[8 * 3] = {0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1,
+                             1, 0, 0, 1, 0, 1, 1, 1, 0, 1, 1, 1};
+  const cmsCurveSegment segments[] = {{-1e22f, 0.5f, 6, {1, 1, 0, 0, 0}, 0, nullptr},
+                                      {0.5f, 1e22f, 6, {2.2, 1, 0, 0, 0}, 0, nullptr}};
+  cmsToneCurve* curve = cmsBuildSegmentedToneCurve(nullptr, 2, segments);
+  cmsToneCurve* const curves[] = {curve, curve, curve};
+  Bytes profile = WithPipeline(WideRgbProfile(), cmsSigDToB0Tag, 3, 3,
+                               {cmsStageAllocToneCurves(nullptr, 3, curves),
+                                cmsStageAllocMatrix(nullptr, 3, 3, kMatrix, nullptr),
+                                cmsStageAllocCLutFloat(nullptr, 2, 3, 3, grid)});
+  cmsFreeToneCurve(curve);
+  return profile;
+}
+
+}  // namespace
+
 // Random bytes are never a profile, so short inputs start over from a sound one.
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max_size,
                                           unsigned seed) {
-  static const Bytes profiles[] = {GrayProfile(2.2), WideRgbProfile(), InkProfile()};
+  static const Bytes profiles[] = {GrayProfile(2.2), WideRgbProfile(), InkProfile(),
+                                   FloatPipelineProfile()};
   const Bytes& profile = profiles[seed % std::size(profiles)];
   if (size >= sizeof(cmsICCHeader) || profile.size() > max_size)
     return LLVMFuzzerMutate(data, size, max_size);

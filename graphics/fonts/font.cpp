@@ -31,7 +31,7 @@ IKV_FontProvider* FontProvider() {
 
 // In thousandths of an em, at the present design.
 int32_t MeasureGlyph(FT_Face face, uint32_t glyph) {
-  if (FT_Load_Glyph(face, glyph, kLoadUnscaled) != 0) return 0;
+  if (KV_LoadGlyph(face, glyph, kLoadUnscaled) != 0) return 0;
   const int64_t advance = SaturatingCast<int32_t>(face->glyph->metrics.horiAdvance);
   const int64_t em = face->units_per_EM;
   return SaturatingCast<int32_t>(em == 0 ? advance : advance * 1000 / em);

@@ -5,8 +5,12 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
 
 #include "core/streams/stream.h"
+#include "graphics/fonts/charstring_work.h"
 #include "graphics/graphics_module.h"
 
 namespace {
@@ -24,7 +28,92 @@ FT_ULong ReadStream(FT_Stream stream, FT_ULong offset, FT_Byte* buffer, FT_ULong
   return file->ReadBlock(buffer, static_cast<int64_t>(offset), count) ? count : 0;
 }
 
+// One byte a glyph, after the count, in the face's client data; set for a glyph not to be loaded.
+struct CostlyGlyphs {
+  uint32_t count;
+  uint8_t costly[1];
+};
+
+void FreeCostlyGlyphs(void* face) { KV_Free(static_cast<FT_Face>(face)->generic.data); }
+
+// Type 1 glyphs are matched by name, since the engine orders them its own way. A glyph that the
+// count did not see (the engine adds a .notdef that a font lacks) is not loaded either.
+template <typename Mark>
+void MarkType1Glyphs(FT_Face face, const fonts::CharstringWork& work, Mark&& mark) {
+  const size_t glyphs = work.glyph_work.size();
+  HeapArray<uint32_t> by_name;
+  if (!by_name.Allocate(glyphs)) {
+    for (uint32_t i = 0; i < static_cast<uint32_t>(face->num_glyphs); ++i) mark(i);
+    return;
+  }
+  auto name = [&](uint32_t glyph) {
+    return std::string_view(
+        reinterpret_cast<const char*>(work.names.data()) + work.name_offsets[glyph],
+        work.name_offsets[glyph + 1] - work.name_offsets[glyph]);
+  };
+  for (uint32_t i = 0; i < glyphs; ++i) by_name[i] = i;
+  std::sort(by_name.begin(), by_name.end(),
+            [&](uint32_t a, uint32_t b) { return name(a) < name(b); });
+  std::array<char, 256> buffer{};
+  for (uint32_t i = 0; i < static_cast<uint32_t>(face->num_glyphs); ++i) {
+    if (FT_Get_Glyph_Name(face, i, buffer.data(), buffer.size()) != 0) buffer[0] = 0;
+    const std::string_view engine_name(buffer.data());
+    const uint32_t* same = std::lower_bound(
+        by_name.begin(), by_name.end(), engine_name,
+        [&](uint32_t glyph, std::string_view wanted) { return name(glyph) < wanted; });
+    if (same == by_name.end() || name(*same) != engine_name) {
+      if (engine_name != ".notdef") mark(i);
+      continue;
+    }
+    for (; same != by_name.end() && name(*same) == engine_name; ++same) {
+      if (work.GlyphTooCostly(*same)) mark(i);
+    }
+  }
+}
+
+// False when there is no memory to keep them.
+bool KeepCostlyGlyphs(FT_Face face, const fonts::CharstringWork& work) {
+  const auto count = static_cast<uint32_t>(std::max<FT_Long>(face->num_glyphs, 0));
+  CostlyGlyphs* costly = nullptr;
+  auto mark = [&](uint32_t glyph) {
+    if (glyph >= count) return true;
+    if (!costly) {
+      costly = static_cast<CostlyGlyphs*>(KV_Alloc(offsetof(CostlyGlyphs, costly) + count, 0));
+      if (!costly) return false;
+      costly->count = count;
+      std::fill_n(costly->costly, count, uint8_t{0});
+    }
+    costly->costly[glyph] = 1;
+    return true;
+  };
+  bool kept = true;
+  if (work.format == fonts::CharstringFormat::kType1) {
+    MarkType1Glyphs(face, work, [&](uint32_t glyph) { kept = mark(glyph) && kept; });
+  } else {
+    for (size_t glyph = 0; glyph < work.glyph_work.size(); ++glyph) {
+      if (work.GlyphTooCostly(glyph)) kept = mark(work.engine_index[glyph]) && kept;
+    }
+  }
+  if (!kept) {
+    KV_Free(costly);
+    return false;
+  }
+  if (costly) {
+    face->generic.data = costly;
+    face->generic.finalizer = FreeCostlyGlyphs;
+  }
+  return true;
+}
+
 }  // namespace
+
+FT_Error KV_LoadGlyph(FT_Face face, FT_UInt glyph, FT_Int32 flags) {
+  if (face) {
+    const auto* costly = static_cast<const CostlyGlyphs*>(face->generic.data);
+    if (costly && glyph < costly->count && costly->costly[glyph]) return FT_Err_Invalid_Glyph_Index;
+  }
+  return FT_Load_Glyph(face, glyph, flags);
+}
 
 void KV_FontEngineReleaser::operator()(FT_Library library) const {
   const CKV_ScopedLock lock(KV_GetGraphicsLock());
@@ -75,11 +164,15 @@ KV_FontLibraryPtr CreateFontLibrary() {
 
 KV_FacePtr OpenMemoryFace(FT_Library library, std::span<const uint8_t> data, int32_t face_index) {
   if (face_index < 0 || data.empty() || data.size() > INT32_MAX) return nullptr;
+  // Counted before the engine runs any charstring of the font.
+  const std::optional<CharstringWork> work = MeasureCharstrings(data, face_index);
+  if (work && work->TooCostly(data)) return nullptr;
   const CKV_ScopedLock lock(KV_GetGraphicsLock());
   FT_Face opened = nullptr;
   const auto size = static_cast<FT_Long>(data.size());
   if (FT_New_Memory_Face(library, data.data(), size, face_index, &opened) != 0) return nullptr;
   KV_FacePtr face(opened);
+  if (work && !KeepCostlyGlyphs(opened, *work)) return nullptr;
   if (FT_Set_Pixel_Sizes(opened, kPixelsPerEm, kPixelsPerEm) != 0) return nullptr;
   return face;
 }

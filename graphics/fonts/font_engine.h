@@ -27,6 +27,10 @@ using KV_FacePtr = std::unique_ptr<FT_FaceRec, KV_FontEngineReleaser>;
 // Loads a glyph in font units.
 inline constexpr FT_Int32 kLoadUnscaled = FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
 
+// FT_Load_Glyph, except that a glyph whose outline costs too much to draw (found before the
+// face was opened) answers as a glyph that the engine cannot load.
+FT_Error KV_LoadGlyph(FT_Face face, FT_UInt glyph, FT_Int32 flags);
+
 // Opens a face that reads the file as it needs to. The file and the stream record that is handed
 // out must outlive the face. A failure changes neither output.
 bool KV_OpenStreamFace(FT_Library library, KV_FacePtr* face, IKV_FileRead* file,
@@ -37,7 +41,8 @@ namespace fonts {
 // An engine for the font formats of PDF alone, without an auto-hinter. Null on failure.
 KV_FontLibraryPtr CreateFontLibrary();
 
-// The data must outlive the face. Null on failure.
+// The data must outlive the face. Null on failure, and for a CFF or Type 1 font whose outlines
+// together cost too much to draw.
 KV_FacePtr OpenMemoryFace(FT_Library library, std::span<const uint8_t> data, int32_t face_index);
 
 // Empty when the face has no such table.

@@ -15,7 +15,7 @@ namespace {
 // The glyphs of a "tricky" face are put together by its hinting, so they are measured in pixels.
 std::optional<CKV_Rect> MeasureHintedGlyph(FT_Face face, uint32_t glyph) {
   FT_Glyph copy = nullptr;
-  if (FT_Load_Glyph(face, glyph, FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH) != 0 ||
+  if (KV_LoadGlyph(face, glyph, FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH) != 0 ||
       FT_Get_Glyph(face->glyph, &copy) != 0) {
     return std::nullopt;
   }
@@ -36,7 +36,7 @@ std::optional<CKV_Rect> MeasureHintedGlyph(FT_Face face, uint32_t glyph) {
 }
 
 std::optional<CKV_Rect> MeasureUnscaledGlyph(FT_Face face, uint32_t glyph) {
-  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0) return std::nullopt;
+  if (KV_LoadGlyph(face, glyph, FT_LOAD_NO_SCALE) != 0) return std::nullopt;
   CKV_Rect box = pdf::LoadedGlyphBox(face);
   box.top = SaturatingAdd(box.top, box.top / 64);
   for (int32_t* edge : {&box.left, &box.top, &box.right, &box.bottom})

@@ -51,7 +51,7 @@ void CPDF_SimpleFont::MeasureChar(uint8_t code) {
   const bool fit_design =
       width != kUnknownWidth && HasSubstituteFlag(CKV_SubstFont::kMultipleMaster);
   const pdf::ScopedDesign design(font_, glyph, fit_design ? width : 0);
-  if (FT_Load_Glyph(face, glyph, kLoadUnscaled) != 0) return;
+  if (KV_LoadGlyph(face, glyph, kLoadUnscaled) != 0) return;
 
   const CKV_Rect box = pdf::LoadedGlyphBox(face);
   const int32_t advance = PDF_ScaleFontUnits(face->glyph->metrics.horiAdvance, face);

@@ -78,7 +78,7 @@ std::pair<uint16_t, uint16_t> CharacterRange(std::span<const uint16_t> unicodes)
 
 // All zero for a glyph that does not load.
 FT_Glyph_Metrics LoadMetrics(FT_Face face, FT_UInt glyph) {
-  return FT_Load_Glyph(face, glyph, kLoadUnscaled) == 0 ? face->glyph->metrics : FT_Glyph_Metrics{};
+  return KV_LoadGlyph(face, glyph, kLoadUnscaled) == 0 ? face->glyph->metrics : FT_Glyph_Metrics{};
 }
 
 int16_t LargestAdvance(const Context& context) {

@@ -44,6 +44,18 @@ void WriteTable(cmsHPROFILE profile, cmsTagSignature tag, int inputs, int output
 
 }  // namespace
 
+Bytes WithPipeline(const Bytes& profile, cmsTagSignature tag, int inputs, int outputs,
+                   const std::vector<cmsStage*>& stages) {
+  cmsHPROFILE opened =
+      cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size()));
+  cmsSetProfileVersion(opened, 4.3);
+  cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, inputs, outputs);
+  for (cmsStage* stage : stages) cmsPipelineInsertStage(pipeline, cmsAT_END, stage);
+  cmsWriteTag(opened, tag, pipeline);
+  cmsPipelineFree(pipeline);
+  return SaveAndClose(opened);
+}
+
 Bytes WideRgbProfile() {
   const cmsCIExyYTRIPLE primaries = {{0.68, 0.31, 1}, {0.2, 0.72, 1}, {0.14, 0.05, 1}};
   cmsToneCurve* curve = cmsBuildGamma(nullptr, 1.8);

@@ -4,6 +4,8 @@
 
 #include <lcms2.h>
 
+#include <vector>
+
 #include "codec/icc/icc_interface.h"
 #include "tests/support/codec/stream_fixtures.h"
 
@@ -15,6 +17,11 @@ Bytes GrayProfile(double gamma);
 
 // An output profile with tables in both directions, in which each channel darkens the colour.
 Bytes InkProfile(cmsColorSpaceSignature space = cmsSigCmykData, bool distinct_intents = false);
+
+// The profile with a floating-point pipeline of the given stages (which it takes) as `tag`, as
+// Little CMS writes it: a multiProcessElements tag.
+Bytes WithPipeline(const Bytes& profile, cmsTagSignature tag, int inputs, int outputs,
+                   const std::vector<cmsStage*>& stages);
 
 inline CCodec_IccProfileSpec ProfileSpec(const Bytes& profile, IccColorCode code,
                                          int32_t components, uint32_t format_flags = 0) {

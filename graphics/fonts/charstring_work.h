@@ -1,0 +1,58 @@
+// The work of drawing each glyph of a CFF or Type 1 font, its subroutine calls expanded, counted
+// before the font engine runs any charstring. Each subroutine is read once for each state in
+// which it is entered, so the count costs about the font's size however the calls fan out.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "core/memory/heap_array.h"
+
+namespace fonts {
+
+// The unit of work is one charstring byte read by the interpreter; the engine spends some 150
+// instructions on each when it loads a glyph.
+//
+// Bounds measured on real fonts: the TeX Gyre families as OpenType (CFF) and as Type 1, their CFF
+// tables alone, the same written again by fontTools without subroutines and as small subsets with
+// them, the groff Type 1 fonts and the built-in programs (102 fonts). The largest glyph there costs
+// 3,548 bytes and the largest font 531,641; no font costs more than 3.1 times its size (a bare CFF
+// table), since subroutines never shrink a real font much. A glyph may cost 37 times the largest
+// real one, which the engine still draws in some 20 M instructions. A font may cost 16 times its
+// size, and 4 KiB more for the smallest subsets: what a megabyte of fonts may have the engine do
+// is then bounded near 2.5 G instructions, however its glyphs are shown.
+inline constexpr uint64_t kGlyphWorkLimit = uint64_t{1} << 17;
+inline constexpr uint64_t kFontWorkFloor = uint64_t{1} << 12;
+inline constexpr uint64_t kFontWorkPerByte = 16;
+
+// Reading the font's subroutines once in every state they are entered in may cost this many times
+// the font's size; real fonts take at most 1.2 (most subroutines are entered in one state).
+inline constexpr uint64_t kScanWorkPerByte = 64;
+
+enum class CharstringFormat : uint8_t { kCff, kType1 };
+
+struct CharstringWork {
+  CharstringFormat format = CharstringFormat::kCff;
+  bool beyond_reach = false;  // the count stopped at its own budget: the font is refused
+  uint64_t font_work = 0;
+  uint64_t largest_glyph_work = 0;
+  uint64_t scan_work = 0;
+
+  // By glyph in program order; a glyph whose charstring cannot be followed has UINT64_MAX.
+  HeapArray<uint64_t> glyph_work;
+  // CFF: the font engine's index of each glyph (its CID in a CID-keyed font).
+  HeapArray<uint32_t> engine_index;
+  // Type 1: the name of each glyph, as offsets into `names` (one more than the glyphs).
+  HeapArray<uint8_t> names;
+  HeapArray<uint32_t> name_offsets;
+
+  bool TooCostly(std::span<const uint8_t> font) const;
+  bool GlyphTooCostly(size_t glyph) const { return glyph_work[glyph] > kGlyphWorkLimit; }
+};
+
+// Null when the data is neither a CFF font (bare or in an sfnt) nor a Type 1 font. A font of
+// that kind that cannot be read is answered with `beyond_reach`.
+std::optional<CharstringWork> MeasureCharstrings(std::span<const uint8_t> font, int32_t face_index);
+
+}  // namespace fonts

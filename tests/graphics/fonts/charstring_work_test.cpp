@@ -1,0 +1,193 @@
+#include "graphics/fonts/charstring_work.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "graphics/fonts/builtin_fonts.h"
+#include "graphics/fonts/font.h"
+#include "tests/graphics/fonts/font_testing.h"
+#include "tests/support/graphics/charstring_fonts.h"
+
+namespace {
+
+using namespace charstring_fonts;
+using fonts::CharstringFormat;
+using fonts::MeasureCharstrings;
+
+constexpr int kEndChar = 14, kReturn = 11, kRLineTo = 5, kHintMask = 19, kHStemHm = 18;
+
+class CharstringWork : public FontTest {};
+
+// Calls that fan out are counted expanded, at the cost of reading each subroutine once.
+TEST_F(CharstringWork, CountsCallsExpandedReadingEachSubroutineOnce) {
+  uint64_t expected = 0;
+  const Bytes cff = BuildCff(FanOutCff(3, 50, 3, &expected));
+  const auto work = MeasureCharstrings(cff, 0);
+  ASSERT_TRUE(work && !work->beyond_reach);
+  EXPECT_EQ(work->format, CharstringFormat::kCff);
+  EXPECT_THAT(std::span(work->glyph_work), testing::Each(expected));
+  EXPECT_EQ(work->font_work, 3 * expected);
+  EXPECT_LT(work->scan_work, cff.size());
+
+  for (const bool hex : {false, true}) {
+    Type1Font type1 = FanOutType1(3, 50, 3, &expected);
+    type1.hex = hex;
+    const Bytes file = BuildType1(type1);
+    const auto type1_work = MeasureCharstrings(file, 0);
+    ASSERT_TRUE(type1_work && !type1_work->beyond_reach) << hex;
+    EXPECT_EQ(type1_work->format, CharstringFormat::kType1);
+    EXPECT_EQ(type1_work->glyph_work[2], expected);
+    EXPECT_EQ(type1_work->largest_glyph_work, expected);
+    EXPECT_LT(type1_work->scan_work, file.size());
+  }
+}
+
+TEST_F(CharstringWork, FollowsGlobalSubroutinesHintMasksAndAccents) {
+  CffFont font;
+  // A mask after three stems is one byte; its value 10 must not be read as a call.
+  const Bytes stems = Join({Number(0),
+                            Number(10),
+                            Number(20),
+                            Number(10),
+                            Number(40),
+                            Number(10),
+                            Op(kHStemHm),
+                            Op(kHintMask),
+                            {10}});
+  font.global_subrs = {Join({Number(0), Number(10), Op(kRLineTo), Op(kReturn)})};
+  font.glyphs = {Op(kEndChar), Join({stems, CallGlobal(0, 1), Op(kEndChar)})};
+  // seac of standard codes 'A' (ISOAdobe string 34, glyph 34 here) and 'B'.
+  for (int glyph = 2; glyph <= 35; ++glyph) font.glyphs.push_back(font.glyphs[1]);
+  font.glyphs.push_back(Join({Number(0), Number(0), Number('A'), Number('B'), Op(kEndChar)}));
+  const auto work = MeasureCharstrings(BuildCff(font), 0);
+  ASSERT_TRUE(work && !work->beyond_reach);
+  const uint64_t glyph = font.glyphs[1].size() + font.global_subrs[0].size();
+  EXPECT_EQ(work->glyph_work[1], glyph);
+  EXPECT_EQ(work->glyph_work[font.glyphs.size() - 1], font.glyphs.back().size() + 2 * glyph);
+}
+
+TEST_F(CharstringWork, ChargesWhatCannotBeFollowedAsUnbounded) {
+  const std::vector<Bytes> unfollowable = {
+      Join({Number(1), Number(2), Op(1210), Op(10), Op(kEndChar)}),  // a computed number
+      Join({Number(0), CallLocal(0, 1), Op(kEndChar)}),  // a number from the caller's operands
+      Join({Op(16), Op(kEndChar)}),                      // a reserved operator
+      // Stems whose count a computation left in doubt, before a mask.
+      Join({Number(1),
+            Number(2),
+            Number(3),
+            Op(1210),
+            Op(kHStemHm),
+            Op(kHintMask),
+            {0},
+            Op(kEndChar)}),
+  };
+  for (const Bytes& charstring : unfollowable) {
+    CffFont font{.glyphs = {Op(kEndChar), charstring},
+                 .local_subrs = {Join({Op(10), Op(kReturn)})}};
+    const auto work = MeasureCharstrings(BuildCff(font), 0);
+    ASSERT_TRUE(work);
+    EXPECT_TRUE(work->GlyphTooCostly(1) && !work->GlyphTooCostly(0));
+  }
+  // A subroutine that calls itself forever ends at the nesting limit, past the bound.
+  CffFont font{.glyphs = {Join({CallLocal(0, 1), Op(kEndChar)})},
+               .local_subrs = {Join({CallLocal(0, 1), CallLocal(0, 1), Op(kReturn)})}};
+  const auto work = MeasureCharstrings(BuildCff(font), 0);
+  ASSERT_TRUE(work);
+  EXPECT_TRUE(work->GlyphTooCostly(0));
+}
+
+TEST_F(CharstringWork, LeavesOtherDataAndRefusesUnreadableFonts) {
+  EXPECT_FALSE(MeasureCharstrings(test_font::Font().Build(), 0));
+  EXPECT_FALSE(MeasureCharstrings(Bytes(64, 'x'), 0));
+  const Bytes cff = BuildCff({.glyphs = {Op(kEndChar)}});
+  const auto cut = MeasureCharstrings(std::span(cff).first(12), 0);
+  ASSERT_TRUE(cut);
+  EXPECT_TRUE(cut->beyond_reach);
+}
+
+// Real fonts: every built-in program lies far inside both bounds, and keeps its glyphs.
+TEST_F(CharstringWork, BuiltInFontsAreFarInsideTheBounds) {
+  for (int32_t index = 0; index < kBuiltinFontCount; ++index) {
+    const std::span<const uint8_t> program = BuiltinProgram(index);
+    const auto work = MeasureCharstrings(program, 0);
+    ASSERT_TRUE(work) << index;
+    EXPECT_FALSE(work->TooCostly(program)) << index;
+    EXPECT_LT(work->largest_glyph_work * 16, fonts::kGlyphWorkLimit) << index;
+    EXPECT_LT(work->scan_work, 2 * program.size()) << index;
+
+    // Every glyph loads as it did, with the same outline.
+    CKV_Font font;
+    ASSERT_TRUE(font.LoadEmbedded(program)) << index;
+    FT_Face face = font.face();
+    for (FT_UInt glyph = 0; glyph < static_cast<FT_UInt>(face->num_glyphs); ++glyph) {
+      ASSERT_EQ(KV_LoadGlyph(face, glyph, kLoadUnscaled), 0) << index << " " << glyph;
+      const FT_Pos advance = face->glyph->metrics.horiAdvance;
+      const short points = face->glyph->outline.n_points;
+      ASSERT_EQ(FT_Load_Glyph(face, glyph, kLoadUnscaled), 0);
+      EXPECT_EQ(face->glyph->metrics.horiAdvance, advance);
+      EXPECT_EQ(face->glyph->outline.n_points, points);
+    }
+  }
+}
+
+// A subroutine that no glyph calls, which makes a font of `size` bytes or more.
+Bytes Filler(size_t size) {
+  Bytes line = Join({Number(0), Number(0), Op(kRLineTo)});
+  Bytes filler;
+  while (filler.size() < size) filler.insert(filler.end(), line.begin(), line.end());
+  filler.push_back(kReturn);
+  return filler;
+}
+
+// The mend: the engine never runs a glyph past the bound, nor opens a font past its bound.
+TEST_F(CharstringWork, CostlyGlyphsFailToLoadAndCostlyFontsToOpen) {
+  uint64_t expected = 0;
+  CffFont font = FanOutCff(2, 30, 3, &expected);
+  ASSERT_GT(expected, fonts::kGlyphWorkLimit);
+  font.glyphs[0] = Join({Number(0), Number(10), Op(kRLineTo), Op(kEndChar)});
+  font.local_subrs.push_back(Filler(16000));
+  const Bytes cff = BuildCff(font);
+  CKV_Font cff_font;
+  ASSERT_TRUE(cff_font.LoadEmbedded(cff));
+  EXPECT_EQ(KV_LoadGlyph(cff_font.face(), 0, kLoadUnscaled), 0);
+  EXPECT_NE(KV_LoadGlyph(cff_font.face(), 1, kLoadUnscaled), 0);
+
+  Type1Font type1 = FanOutType1(3, 30, 3, &expected);
+  type1.subrs.push_back(Filler(24000));
+  const Bytes file = BuildType1(type1);
+  CKV_Font type1_font;
+  ASSERT_TRUE(type1_font.LoadEmbedded(file));
+  EXPECT_EQ(type1_font.face()->num_glyphs, 3);
+  EXPECT_EQ(KV_LoadGlyph(type1_font.face(), 0, kLoadUnscaled), 0);
+  EXPECT_NE(KV_LoadGlyph(type1_font.face(), 1, kLoadUnscaled), 0);
+  EXPECT_NE(KV_LoadGlyph(type1_font.face(), 2, kLoadUnscaled), 0);
+
+  // In a CID-keyed font, each glyph calls the subroutines of its Font DICT, and the engine names
+  // it by its CID.
+  CffFont cid_keyed = FanOutCff(3, 30, 3, &expected);
+  cid_keyed.cids = {0, 100, 200};
+  cid_keyed.font_dicts = {0, 0, 1};
+  cid_keyed.more_local_subrs = {cid_keyed.local_subrs};
+  cid_keyed.local_subrs = {Op(kReturn), Op(kReturn), Filler(16000)};
+  const Bytes cid_file = BuildCff(cid_keyed);
+  const auto cid_work = MeasureCharstrings(cid_file, 0);
+  ASSERT_TRUE(cid_work && !cid_work->beyond_reach);
+  EXPECT_THAT(std::span(cid_work->engine_index), testing::ElementsAre(0, 100, 200));
+  EXPECT_FALSE(cid_work->GlyphTooCostly(1));
+  EXPECT_EQ(cid_work->glyph_work[2], expected);
+  CKV_Font cid_font;
+  ASSERT_TRUE(cid_font.LoadEmbedded(cid_file));
+  EXPECT_EQ(KV_LoadGlyph(cid_font.face(), 100, kLoadUnscaled), 0);
+  EXPECT_NE(KV_LoadGlyph(cid_font.face(), 200, kLoadUnscaled), 0);
+
+  // Small fonts whose glyphs lie inside the glyph bound may still cost more than their size
+  // allows, as a whole.
+  for (const auto& [glyphs, fanout] : {std::pair{2, 60}, std::pair{200, 27}}) {
+    const Bytes dear = BuildCff(FanOutCff(glyphs, fanout, 3, &expected));
+    CKV_Font dear_font;
+    EXPECT_FALSE(dear_font.LoadEmbedded(dear)) << glyphs;
+  }
+}
+
+}  // namespace
