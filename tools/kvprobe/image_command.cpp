@@ -10,14 +10,24 @@
 namespace kvprobe {
 namespace {
 
+using BytesReader = RgbaImage (*)(CCodec_ModuleManager&, std::span<const uint8_t>);
+
+// For the modules that take the whole file at once.
+template <BytesReader read>
+RgbaImage ReadWholeFile(CCodec_ModuleManager& codecs, const std::string& path) {
+  return read(codecs, ReadFile(path));
+}
+
 struct Format {
   std::string_view extension;
-  RgbaImage (*read)(CCodec_ModuleManager&, std::span<const uint8_t>);
+  RgbaImage (*read)(CCodec_ModuleManager&, const std::string& path);
 };
 
 constexpr Format kFormats[] = {
-    {".jp2", ReadJp2}, {".jpg", ReadJpeg},  {".png", ReadPng},   {".gif", ReadGif},
-    {".bmp", ReadBmp}, {".tiff", ReadTiff}, {".webp", ReadWebp},
+    {".jp2", ReadWholeFile<ReadJp2>},   {".jpg", ReadWholeFile<ReadJpeg>},
+    {".png", ReadWholeFile<ReadPng>},   {".gif", ReadWholeFile<ReadGif>},
+    {".bmp", ReadWholeFile<ReadBmp>},   {".tiff", ReadTiff},
+    {".webp", ReadWholeFile<ReadWebp>},
 };
 
 void Run(const Arguments& arguments) {
@@ -27,7 +37,7 @@ void Run(const Arguments& arguments) {
   if (format == std::end(kFormats)) throw Refusal("unknown extension");
   const std::unique_ptr<CCodec_ModuleManager> codecs(Codec_CreateModuleManager());
   if (!codecs) throw Refusal("out of memory");
-  const RgbaImage image = format->read(*codecs, ReadFile(arguments.input));
+  const RgbaImage image = format->read(*codecs, arguments.input);
 
   OutputFile out(arguments.output);
   out.Write("P7\nWIDTH " + std::to_string(image.width) + "\nHEIGHT " +

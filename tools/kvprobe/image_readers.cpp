@@ -2,9 +2,11 @@
 
 #include <bit>
 #include <string>
+#include <utility>
 
 #include "codec/webp/webp_module.h"
 #include "core/numeric.h"
+#include "core/streams/file_stream.h"
 #include "graphics/dib/cmyk.h"
 #include "tests/support/codec/image_decoding.h"
 #include "tools/kvprobe/command.h"
@@ -150,8 +152,10 @@ RgbaImage ReadBmp(CCodec_ModuleManager& codecs, std::span<const uint8_t> file) {
 }
 
 // The readers of exact depth come first, as they would for an owner that spares its memory.
-RgbaImage ReadTiff(CCodec_ModuleManager& codecs, std::span<const uint8_t> file) {
-  const codec_test::TiffFile tiff(*codecs.GetTiffModule(), file);
+RgbaImage ReadTiff(CCodec_ModuleManager& codecs, const std::string& path) {
+  KV_StreamPtr<IKV_FileRead> file = KV_CreateFileRead(path.c_str());
+  if (!file) throw Refusal("cannot read " + path);
+  const codec_test::TiffFile tiff(*codecs.GetTiffModule(), std::move(file));
   for (const KV_DIBFormat format :
        {KV_DIBFormat::k1bppRgb, KV_DIBFormat::k8bppRgb, KV_DIBFormat::kRgb, KV_DIBFormat::kArgb}) {
     const std::unique_ptr<CKV_DIBitmap> bitmap = tiff.Decode(format);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "codec/module_manager.h"
@@ -25,7 +26,8 @@ RgbaImage ReadJpeg(CCodec_ModuleManager& codecs, std::span<const uint8_t> file);
 RgbaImage ReadPng(CCodec_ModuleManager& codecs, std::span<const uint8_t> file);
 RgbaImage ReadGif(CCodec_ModuleManager& codecs, std::span<const uint8_t> file);
 RgbaImage ReadBmp(CCodec_ModuleManager& codecs, std::span<const uint8_t> file);
-RgbaImage ReadTiff(CCodec_ModuleManager& codecs, std::span<const uint8_t> file);
+// Reads only what the frame needs, so that its memory does not grow with the frames after it.
+RgbaImage ReadTiff(CCodec_ModuleManager& codecs, const std::string& path);
 RgbaImage ReadWebp(CCodec_ModuleManager& codecs, std::span<const uint8_t> file);
 
 }  // namespace kvprobe

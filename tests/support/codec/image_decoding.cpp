@@ -1,6 +1,7 @@
 #include "tests/support/codec/image_decoding.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/streams/memory_stream.h"
 
@@ -233,10 +234,11 @@ DecodedGif PushGif(ICodec_GifModule& module, std::span<const uint8_t> file, cons
   return std::move(gif);
 }
 
+TiffFile::TiffFile(ICodec_TiffModule& module, KV_StreamPtr<IKV_FileRead> file)
+    : module_(module), stream_(std::move(file)), context_(module.CreateDecoder(stream_.get())) {}
+
 TiffFile::TiffFile(ICodec_TiffModule& module, std::span<const uint8_t> file)
-    : module_(module),
-      stream_(KV_CreateMemoryRead(file)),
-      context_(module.CreateDecoder(stream_.get())) {}
+    : TiffFile(module, KV_CreateMemoryRead(file)) {}
 
 std::unique_ptr<CKV_DIBitmap> TiffFile::Decode(KV_DIBFormat format, uint16_t frame,
                                                const Feeding& feeding) const {

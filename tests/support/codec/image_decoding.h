@@ -75,9 +75,12 @@ struct DecodedGif {
 DecodedGif PushGif(ICodec_GifModule& module, std::span<const uint8_t> file,
                    const Feeding& feeding = {}, int32_t frame = 0);
 
-// A decoder context over a file in memory.
+// A decoder context over a file, which the module reads as it needs it.
 class TiffFile {
  public:
+  // Over a stream that may be null, in which case nothing decodes.
+  TiffFile(ICodec_TiffModule& module, KV_StreamPtr<IKV_FileRead> file);
+  // Over bytes that outlive it.
   TiffFile(ICodec_TiffModule& module, std::span<const uint8_t> file);
   TiffFile(const TiffFile&) = delete;
   TiffFile& operator=(const TiffFile&) = delete;
