@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/memory/heap_vector.h"
 #include "pdf/document.h"
 #include "pdf/function/function_guard.h"
 #include "pdf/objects/objects.h"
@@ -12,8 +13,9 @@ bool CPDF_StitchFunc::TypeInit(const CPDF_Object& object, PDF_FunctionGuard& gua
   const CPDF_Array* bounds = dictionary.GetArray("Bounds");
   const CPDF_Array* encode = dictionary.GetArray("Encode");
   if (!functions || functions->empty() || !bounds || !encode ||
-      !guard.Charge(functions->size() * sizeof(Piece)) || !pieces_.Allocate(functions->size()))
+      !pieces_.Allocate(functions->size()))
     return false;
+  guard.Charge(pieces_.size() * sizeof(Piece));
 
   output_count_ = 0;
   for (size_t i = 0; i < pieces_.size(); ++i) {
@@ -26,7 +28,27 @@ bool CPDF_StitchFunc::TypeInit(const CPDF_Object& object, PDF_FunctionGuard& gua
     output_count_ = std::max(output_count_, piece.function->output_count());
   }
   first_piece_is_closed_ = document_ && document_->IsPdf2();
-  return true;
+  return MeasureTree();
+}
+
+// A piece named again costs nothing more.
+bool CPDF_StitchFunc::MeasureTree() {
+  HeapVector<const CPDF_Function*> distinct;
+  for (const Piece& piece : pieces_) {
+    if (!distinct.Append(piece.function.get())) return false;
+  }
+  std::ranges::sort(distinct);
+  const auto repeated = std::ranges::unique(distinct);
+  distinct.Truncate(distinct.size() - repeated.size());
+  for (const CPDF_Function* function : distinct) {
+    height_ = std::max(height_, function->height() + 1);
+    tree_count_ += function->tree_count();
+    nested_bytes_ += function->tree_bytes();
+    if (tree_count_ > PDF_FunctionGuard::kMaxFunctions ||
+        nested_bytes_ > PDF_FunctionGuard::kMaxNestedBytes)
+      return false;
+  }
+  return height_ <= PDF_FunctionGuard::kMaxDepth;
 }
 
 bool CPDF_StitchFunc::CallInternal(std::span<const float> inputs, std::span<float> results) {

@@ -20,6 +20,7 @@ class CPDF_StitchFunc final : public CPDF_Function {
   bool TypeInit(const CPDF_Object& object, PDF_FunctionGuard& guard) override;
   bool CallInternal(std::span<const float> inputs, std::span<float> results) override;
   const Piece& PieceAt(float x) const;
+  bool MeasureTree();
 
   CPDF_Document* const document_;
   HeapArray<Piece> pieces_;
