@@ -1,8 +1,8 @@
 #include "pdf/function/stitching_function.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "core/memory/heap_vector.h"
 #include "pdf/document.h"
 #include "pdf/function/function_guard.h"
 #include "pdf/objects/objects.h"
@@ -18,37 +18,31 @@ bool CPDF_StitchFunc::TypeInit(const CPDF_Object& object, PDF_FunctionGuard& gua
   guard.Charge(pieces_.size() * sizeof(Piece));
 
   output_count_ = 0;
+  CountedPieces counted;
   for (size_t i = 0; i < pieces_.size(); ++i) {
     Piece& piece = pieces_[i];
     piece.function = PDF_LoadFunction(document_, functions->GetDirectAt(i), &guard);
-    if (!piece.function) return false;
+    if (!piece.function || !CountPiece(*piece.function, counted)) return false;
     piece.bounds = {i == 0 ? domain_[0].min : bounds->GetNumberAt(i - 1),
                     i + 1 == pieces_.size() ? domain_[0].max : bounds->GetNumberAt(i)};
     piece.encode = PDF_Interval::At(*encode, i);
     output_count_ = std::max(output_count_, piece.function->output_count());
   }
   first_piece_is_closed_ = document_ && document_->IsPdf2();
-  return MeasureTree();
+  return true;
 }
 
-// A piece named again costs nothing more.
-bool CPDF_StitchFunc::MeasureTree() {
-  HeapVector<const CPDF_Function*> distinct;
-  for (const Piece& piece : pieces_) {
-    if (!distinct.Append(piece.function.get())) return false;
-  }
-  std::ranges::sort(distinct);
-  const auto repeated = std::ranges::unique(distinct);
-  distinct.Truncate(distinct.size() - repeated.size());
-  for (const CPDF_Function* function : distinct) {
-    height_ = std::max(height_, function->height() + 1);
-    tree_count_ += function->tree_count();
-    nested_bytes_ += function->tree_bytes();
-    if (tree_count_ > PDF_FunctionGuard::kMaxFunctions ||
-        nested_bytes_ > PDF_FunctionGuard::kMaxNestedBytes)
-      return false;
-  }
-  return height_ <= PDF_FunctionGuard::kMaxDepth;
+// A piece named again costs nothing more. False once the tree is beyond the limits.
+bool CPDF_StitchFunc::CountPiece(const CPDF_Function& function, CountedPieces& counted) {
+  bool* seen = counted.FindOrInsert(&function);
+  if (!seen) return false;
+  if (std::exchange(*seen, true)) return true;
+  height_ = std::max(height_, function.height() + 1);
+  tree_count_ += function.tree_count();
+  nested_bytes_ += function.tree_bytes();
+  return height_ <= PDF_FunctionGuard::kMaxDepth &&
+         tree_count_ <= PDF_FunctionGuard::kMaxFunctions &&
+         nested_bytes_ <= PDF_FunctionGuard::kMaxNestedBytes;
 }
 
 bool CPDF_StitchFunc::CallInternal(std::span<const float> inputs, std::span<float> results) {
