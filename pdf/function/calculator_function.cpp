@@ -8,8 +8,10 @@
 bool CPDF_PSFunc::TypeInit(const CPDF_Object& object, PDF_FunctionGuard& guard) {
   CPDF_StreamAccessor text;
   text.LoadAllData(&object);
-  return guard.Charge(text.GetSize()) && PDF_PSParse(text.span(), program_) &&
-         guard.Charge(program_.span().size_bytes());
+  guard.Charge(text.GetSize());
+  if (!PDF_PSParse(text.span(), program_)) return false;
+  guard.Charge(program_.span().size_bytes());
+  return true;
 }
 
 bool CPDF_PSFunc::CallInternal(std::span<const float> inputs, std::span<float> results) {

@@ -12,9 +12,8 @@ bool CPDF_ExpIntFunc::TypeInit(const CPDF_Object& object, PDF_FunctionGuard& gua
   const CPDF_Array* c1 = dictionary.GetArray("C1");
   const size_t group_size = !range_.empty() ? range_.size() : c0 ? c0->size() : 1;
   output_count_ = group_size * input_count();
-  if (!std::in_range<int32_t>(output_count_) || !guard.Charge(group_size * sizeof(Output)) ||
-      !outputs_.Allocate(group_size))
-    return false;
+  if (!std::in_range<int32_t>(output_count_) || !outputs_.Allocate(group_size)) return false;
+  guard.Charge(group_size * sizeof(Output));
 
   for (size_t i = 0; i < group_size; ++i)
     outputs_[i] = {c0 ? c0->GetNumberAt(i) : 0, c1 ? c1->GetNumberAt(i) : 1};

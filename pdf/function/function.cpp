@@ -45,8 +45,9 @@ bool CPDF_Function::Init(const CPDF_Object* object, PDF_FunctionGuard& guard) {
   output_count_ = range_.size();
 
   if (!guard.Enter(object)) return false;
-  const bool loaded = TypeInit(*object, guard) &&
-                      guard.Charge((domain_.size() + range_.size()) * sizeof(PDF_Interval));
+  guard.Charge((domain_.size() + range_.size()) * sizeof(PDF_Interval));
+  const bool loaded = TypeInit(*object, guard);
+  own_bytes_ = guard.own_bytes();
   guard.Leave();
   return loaded;
 }
@@ -74,12 +75,18 @@ PDF_SharedFunction PDF_LoadFunction(CPDF_Document* document, const CPDF_Object* 
     PDF_FunctionGuard outermost(page_data ? &page_data->functions() : nullptr);
     return PDF_LoadFunction(document, object, &outermost);
   }
+  bool built = false;
   const auto load = [&]() -> PDF_SharedFunction {
+    built = true;
     std::unique_ptr<CPDF_Function> function = NewFunction(document, object);
     if (!function || !function->Init(object, *guard)) return nullptr;
     return PDF_SharedFunction(std::move(function));
   };
   // A direct object lies in one other, whose load is what repeats.
   if (!object || object->object_number() == 0) return load();
-  return guard->cache().Get(object, load);
+  PDF_FunctionCache& cache = guard->cache();
+  const CKV_ScopedLock lock(cache.mutex());
+  PDF_SharedFunction function = cache.Get(object, load);
+  if (built && !function && guard->too_deep() && guard->nested()) cache.Evict(object);
+  return function;
 }

@@ -49,6 +49,13 @@ class CPDF_Function : public CKV_LockObject, public CKV_Object, public PDF_Count
   size_t input_count() const { return domain_.size(); }
   size_t output_count() const { return output_count_; }
 
+  // The tree that the function heads, which is all a stitching function's limits look at, so that
+  // whether a function loads never depends on where it is met or what was loaded before: its
+  // levels, its distinct functions, and their data.
+  size_t height() const { return height_; }
+  size_t tree_count() const { return tree_count_; }
+  size_t tree_bytes() const { return own_bytes_ + nested_bytes_; }
+
  protected:
   explicit CPDF_Function(PDF_FunctionType type) : type_(type) {}
 
@@ -61,8 +68,12 @@ class CPDF_Function : public CKV_LockObject, public CKV_Object, public PDF_Count
   HeapArray<PDF_Interval> domain_;
   HeapArray<PDF_Interval> range_;  // empty when the results are not clipped
   size_t output_count_ = 0;
+  size_t height_ = 1;
+  size_t tree_count_ = 1;
+  size_t nested_bytes_ = 0;
 
  private:
+  size_t own_bytes_ = 0;
   const PDF_FunctionType type_;
 };
 

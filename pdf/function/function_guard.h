@@ -16,9 +16,8 @@ class PDF_FunctionGuard {
   static constexpr size_t kMaxDepth = 64;
   // Each distinct function takes a dozen bytes of the file at the least.
   static constexpr size_t kMaxFunctions = 1 << 16;
-  // The data of the distinct functions below the outermost one, each counted once: a gradient's
-  // pieces are a few hundred functions of a few KB of samples each, and a tint transform of four
-  // inputs that lies below a stitching function has 16^4 samples of three 16-bit outputs.
+  // The data of the distinct functions below a function: a gradient's pieces are a few hundred
+  // functions of a few KB of samples each.
   static constexpr size_t kMaxNestedBytes = size_t{16} << 20;
 
   // Functions of indirect objects go into `cache` or, without one, into the guard's own.
@@ -27,29 +26,36 @@ class PDF_FunctionGuard {
   PDF_FunctionCache& cache() { return *cache_; }
 
   // Begins the load of a function, which Leave ends. False for one that is being loaded already,
-  // and beyond the limits.
+  // and for one too deep for the load to go on.
   [[nodiscard]] bool Enter(const CPDF_Object* function) {
     const auto path = std::span(path_).first(depth_);
-    if (depth_ == kMaxDepth || function_count_ == kMaxFunctions ||
-        std::ranges::find(path, function) != path.end())
+    if (std::ranges::find(path, function) != path.end()) return false;
+    if (depth_ == kMaxDepth) {
+      too_deep_ = true;
       return false;
-    path_[depth_++] = function;
-    ++function_count_;
+    }
+    path_[depth_] = function;
+    own_bytes_[depth_++] = 0;
     return true;
   }
   void Leave() { --depth_; }
 
-  // Accounts for the data of the function being loaded. The outermost one occurs once, and is free.
-  [[nodiscard]] bool Charge(size_t bytes) {
-    if (depth_ > 1) nested_bytes_ += bytes;
-    return nested_bytes_ <= kMaxNestedBytes;
-  }
+  // Accounts for data that the function being loaded holds for itself.
+  void Charge(size_t bytes) { own_bytes_[depth_ - 1] += bytes; }
+  size_t own_bytes() const { return own_bytes_[depth_ - 1]; }
+
+  // Whether a function is being loaded, so that the one now asked for lies below it.
+  bool nested() const { return depth_ > 0; }
+
+  // Whether the load went too deep to go on. A function can only be judged as a whole tree, which
+  // the outermost one heads: one below it may load well when met closer to the top.
+  bool too_deep() const { return too_deep_; }
 
  private:
   PDF_FunctionCache own_cache_;
   PDF_FunctionCache* const cache_;
   std::array<const CPDF_Object*, kMaxDepth> path_ = {};
+  std::array<size_t, kMaxDepth> own_bytes_ = {};
   size_t depth_ = 0;
-  size_t function_count_ = 0;
-  size_t nested_bytes_ = 0;
+  bool too_deep_ = false;
 };

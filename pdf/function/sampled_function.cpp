@@ -40,9 +40,8 @@ bool CPDF_SampledFunc::TypeInit(const CPDF_Object& object, PDF_FunctionGuard& gu
   if (total_bits == 0) return false;
 
   samples_.LoadAllData(&object);
-  if (samples_.GetSize() < CeilDiv(total_bits, 8) || !guard.Charge(samples_.GetSize()) ||
-      !decode_.Assign(range_.span()))
-    return false;
+  if (samples_.GetSize() < CeilDiv(total_bits, 8) || !decode_.Assign(range_.span())) return false;
+  guard.Charge(samples_.GetSize());
   if (const CPDF_Array* decode = dictionary.GetArray("Decode")) {
     for (size_t i = 0; i < decode_.size(); ++i) decode_[i] = PDF_Interval::At(*decode, i);
   }

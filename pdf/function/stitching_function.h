@@ -1,6 +1,7 @@
 // Stitching functions (ISO 32000-1, 7.10.4).
 #pragma once
 
+#include "core/containers/ptr_map.h"
 #include "pdf/function/function.h"
 
 // Only the first input counts. Outputs that the chosen sub-function lacks are 0.
@@ -20,6 +21,8 @@ class CPDF_StitchFunc final : public CPDF_Function {
   bool TypeInit(const CPDF_Object& object, PDF_FunctionGuard& guard) override;
   bool CallInternal(std::span<const float> inputs, std::span<float> results) override;
   const Piece& PieceAt(float x) const;
+  using CountedPieces = CKV_MapPtrTemplate<const CPDF_Function*, bool>;
+  bool CountPiece(const CPDF_Function& function, CountedPieces& counted);
 
   CPDF_Document* const document_;
   HeapArray<Piece> pieces_;

@@ -299,6 +299,45 @@ TEST_F(FunctionTest, StitchingLoadsEachSharedFunctionOnce) {
   EXPECT_FALSE(pieces(300));
 }
 
+// Whether a function loads depends on its own tree alone, not on which of its parts earlier loads
+// left in the cache, nor on where it is first met.
+TEST_F(FunctionTest, StitchingLoadsWhateverWasLoadedBefore) {
+  std::string pieces_text, pieces;
+  std::vector<uint32_t> piece_numbers;
+  for (uint32_t i = 0; i < 300; ++i) {
+    piece_numbers.push_back(2 + i);
+    pieces_text += StreamObject(
+        2 + i, "/FunctionType 0 /Domain [0 1] /Range [0 1] /Size 65536 /BitsPerSample 8",
+        std::string(65536, static_cast<char>(i)));
+    pieces += std::to_string(2 + i) + " 0 R ";
+  }
+  // Each piece alone is well within what one load may bring; all of them below one are not.
+  struct Case {
+    std::string text;
+    std::vector<uint32_t> valid, invalid;  // a chain of 70 holds 64 levels from object 8 on
+  };
+  const Case cases[] = {
+      {FunctionTree(70, 1, "71 0 obj " + Constant("1") + " endobj"), {8, 30, 71}, {1, 7}},
+      {"1 0 obj " + Stitching(pieces) + " endobj\n" + pieces_text, piece_numbers, {1}},
+  };
+  for (const Case& c : cases) {
+    for (const bool parts_first : {false, true}) {
+      SCOPED_TRACE(parts_first);
+      TestDocument pdf(c.text);
+      const auto loads = [&](uint32_t number) {
+        return PDF_LoadFunction(pdf.get(), pdf.Object(number)) != nullptr;
+      };
+      for (int round = 0; round < 2; ++round) {
+        if (parts_first == (round == 0)) {
+          for (const uint32_t number : c.valid) EXPECT_TRUE(loads(number)) << number;
+        } else {
+          for (const uint32_t number : c.invalid) EXPECT_FALSE(loads(number)) << number;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(FunctionTest, ColourSpacesShareTheirTintTransform) {
   constexpr int kSpaces = 50;
   std::string text;
