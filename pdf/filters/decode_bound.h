@@ -1,6 +1,7 @@
-// How much data any chain of filters may decode from a stream, whole or in pieces. Every filter of
-// the chain, each on its own, ends its data there as if it ended, so that neither work nor memory
-// can outgrow the stream's encoded bytes by more than this.
+// How much data any filter of a chain may decode from a stream, whole or in pieces. Every filter
+// of the chain, each on its own, ends its data there as if it ended, so that work and memory grow
+// with the stream's encoded bytes times the number of filters, of which there are at most
+// pdf::kMaxFilters.
 #pragma once
 
 #include <cstdint>
