@@ -17,9 +17,6 @@ namespace {
 
 using Chain = std::unique_ptr<CKV_DataFilter>;
 
-// A chain works by recursion, so a file must not choose its length freely.
-constexpr size_t kMaxFilters = 64;
-
 template <typename Filter, typename... Arguments>
 bool Add(Chain& chain, const Arguments&... arguments) {
   auto filter = std::make_unique<Filter>(arguments...);
@@ -70,7 +67,8 @@ bool PDF_CreateFilterByName(CKV_ByteStringView name, const CPDF_Dictionary* para
 
 bool PDF_CreateDecodeFilters(const CPDF_Dictionary& dictionary, Chain& chain) {
   const pdf::FilterList filters(dictionary);
-  if (filters.size() > kMaxFilters) return false;
+  // A chain also works by recursion.
+  if (filters.size() > pdf::kMaxFilters) return false;
   const int32_t width = dictionary.GetInteger("Width");
   const int32_t height = dictionary.GetInteger("Height");
   for (size_t i = 0; i < filters.size(); ++i) {

@@ -7,6 +7,10 @@
 
 namespace pdf {
 
+// No file needs more filters. Each may decode up to the bound of the stream's encoded bytes, so
+// the work of a chain grows with its length.
+inline constexpr size_t kMaxFilters = 64;
+
 class FilterList {
  public:
   explicit FilterList(const CPDF_Dictionary& dictionary)

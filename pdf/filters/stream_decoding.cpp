@@ -66,7 +66,7 @@ bool PDF_DecodeStreamData(std::span<const uint8_t> source, const CPDF_Dictionary
                           const PDF_DecodeOptions& options, PDF_DecodedStream& decoded) {
   decoded = {};
   const pdf::FilterList filters(dictionary);
-  if (!filters.IsWellFormed()) return false;
+  if (!filters.IsWellFormed() || filters.size() > pdf::kMaxFilters) return false;
 
   PDF_DecodedStream result;
   const uint64_t bound = pdf::DecodeBound(source.size());

@@ -74,6 +74,29 @@ TEST(DecodeBound, NestedCompressionEndsAtTheBoundWholeAndInBlocks) {
   }
 }
 
+// Two RunLength bytes that repeat 0x81 128 times, which is the same code 64 times over: a chain of
+// RunLength filters makes the bound at each stage, so its work grows with its length.
+TEST(DecodeBound, BothWaysRefuseLongerChainsThanAFileNeeds) {
+  const ScopedPdfModules modules;
+  const Bytes runs = {0x81, 0x81};
+  for (const size_t count : {size_t{64}, size_t{65}, size_t{5000}}) {
+    SCOPED_TRACE(count);
+    std::string filters;
+    for (size_t i = 0; i < count; ++i) filters += "/RunLengthDecode ";
+    TestDocument pdf;
+    const CPDF_Stream* stream = pdf.AddStream("<</Filter [" + filters + "]>>", runs);
+    const AllocationScope scope;
+    const StreamReading whole = ReadWhole(stream);
+    EXPECT_LT(scope.requests(), 1000u);
+    EXPECT_EQ(whole.failed, count > 64);
+    const StreamReading blocks = ReadInBlocks(stream, 1 << 20);
+    EXPECT_EQ(blocks.failed, whole.failed);
+    if (whole.failed) continue;
+    EXPECT_EQ(whole.data, Bytes(pdf::DecodeBound(runs.size()), 0x81));
+    EXPECT_EQ(blocks, whole);
+  }
+}
+
 TEST(DecodeBound, OneStageOfARealEncoderReadsWhole) {
   const ScopedPdfModules modules;
   const Bytes zeros(16 << 20);
