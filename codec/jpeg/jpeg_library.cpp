@@ -25,7 +25,26 @@ ErrorManager::ErrorManager() : jpeg_error_mgr() {
   reset_error_mgr = [](j_common_ptr) {};
 }
 
-ScanBudget::ScanBudget() : jpeg_progress_mgr() { progress_monitor = CountScan; }
+ScanBudget::ScanBudget() : jpeg_progress_mgr() {
+  progress_monitor = CountScan;
+  for (auto& coefficients : bits_) coefficients.fill(-1);
+}
+
+bool ScanBudget::FollowsProgression(const jpeg_decompress_struct& in) {
+  // A sequential scan holds every bit of every coefficient, whatever its header says.
+  const int first = in.progressive_mode ? in.Ss : 0;
+  const int last = in.progressive_mode ? std::min(in.Se, DCTSIZE2 - 1) : DCTSIZE2 - 1;
+  const int high = in.progressive_mode ? in.Ah : 0, low = in.progressive_mode ? in.Al : 0;
+  bool follows = true;
+  for (int i = 0; i < in.comps_in_scan; ++i) {
+    auto& bits = bits_[in.cur_comp_info[i]->component_index];
+    for (int k = first; k <= last; ++k) {
+      follows &= bits[k] < 0 ? high == 0 : high == bits[k] && low == high - 1;
+      bits[k] = static_cast<int8_t>(low);
+    }
+  }
+  return follows;
+}
 
 uint64_t ScanBudget::StepsOfScan(const jpeg_decompress_struct& in) {
   const bool refines_ac = in.Ah != 0 && in.Ss != 0 && in.Se >= in.Ss;
@@ -48,7 +67,8 @@ void ScanBudget::CountScan(j_common_ptr record) {
       if (++self.scans_[in->cur_comp_info[i]->component_index] > kMaxScansPerComponent)
         Raise(in, JERR_BAD_PROGRESSION);
     }
-    self.steps_before_scan_ += std::exchange(self.steps_of_scan_, StepsOfScan(*in));
+    const uint64_t steps = self.FollowsProgression(*in) ? 0 : StepsOfScan(*in);
+    self.steps_before_scan_ += std::exchange(self.steps_of_scan_, steps);
   }
   // A scan is charged row by row, as its data comes.
   const uint64_t rows = std::max<JDIMENSION>(in->total_iMCU_rows, 1);

@@ -52,6 +52,9 @@ class CountedSource : public jpeg_source_mgr {
 // Refuses a file whose scans would cost more than its samples and its data can account for.
 // libjpeg visits every block of a scan's components, whatever the scan holds, and in a refinement
 // of AC coefficients every coefficient of the band; so a short scan repeated can cost without end.
+// A scan that takes each coefficient of its band one bit further, as T.81 G.1.1.1.1 has a
+// progression do, is never charged: each coefficient has at most 14 such scans, so their work is
+// bounded by the samples alone, and a smooth picture may hold next to no data in hundreds of them.
 class ScanBudget : public jpeg_progress_mgr {
  public:
   ScanBudget();
@@ -63,13 +66,11 @@ class ScanBudget : public jpeg_progress_mgr {
   // The work of a scan, in steps of about seven instructions of the library: a visit of a block
   // costs as much as 16 coefficients of a refinement.
   static constexpr uint64_t kStepsPerBlock = 16;
-  // What any file costs free, for each block of the image. A script that cjpeg or jpegtran take
-  // has at most 100 scans, and refines each coefficient at most 10 times (point transforms of at
-  // most 10): 100 x 16 + 63 x 10 = 2,230 steps a block at worst.
+  // What scans outside the progression, repeats among them, cost free for each block of the
+  // image: a hundred visits of every block.
   static constexpr uint64_t kFreeStepsPerBlock = 2560;
   // What each byte of compressed data pays for beyond that: a refinement of all 63 AC
-  // coefficients of 13 blocks, or a visit of 64 blocks, for 8 bits. A scan that carries data
-  // holds far more; one that repeats what came before, next to nothing.
+  // coefficients of 13 blocks, or a visit of 64 blocks, for 8 bits.
   static constexpr uint64_t kStepsPerByte = 1024;
 
   // Of a scan whose header the library has read.
@@ -78,8 +79,15 @@ class ScanBudget : public jpeg_progress_mgr {
  private:
   static void CountScan(j_common_ptr record);
 
+  // Whether the scan whose header the library has read takes each coefficient of its band one
+  // bit further; remembers the bits it leaves.
+  bool FollowsProgression(const jpeg_decompress_struct& in);
+
   int counted_scan_ = 0;
   std::array<int, MAX_COMPONENTS> scans_ = {};
+  // For each component and coefficient, the point transform of the last scan that set it; -1
+  // before any.
+  std::array<std::array<int8_t, DCTSIZE2>, MAX_COMPONENTS> bits_;
   uint64_t steps_before_scan_ = 0;  // of the scans before the current one
   uint64_t steps_of_scan_ = 0;
 };

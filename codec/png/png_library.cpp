@@ -79,10 +79,9 @@ void Codec_PngReadAttributes(const Library& library, CCodec_ImageAttributes& att
   attributes.x_resolution = SaturatingCast<int32_t>(png_get_x_pixels_per_meter(png, info));
   attributes.y_resolution = SaturatingCast<int32_t>(png_get_y_pixels_per_meter(png, info));
 
-  TextChunks texts;
   png_unknown_chunkp chunks = nullptr;
   const int count = png_get_unknown_chunks(png, info, &chunks);
-  for (const png_unknown_chunk& chunk : std::span(chunks, count)) texts.Take(chunk);
+  const TextChunks texts(std::span(chunks, count));
   if (!ReadTimeChunk(library, attributes)) {
     const std::optional<CKV_ByteString> time =
         texts.Text(TextChunks::Key::kTime, CCodec_ImageAttributes::kTimeLength, /*whole=*/false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ranges>
 #include <string_view>
 
 #include "codec/flate/zlib_stream.h"
@@ -13,6 +14,9 @@ namespace {
 
 constexpr size_t kMaxKeyLength = 79;
 constexpr uint8_t kDeflate = PNG_COMPRESSION_TYPE_BASE;
+// What the tries at a short text may inflate together: a file that ends its times in damage
+// reaches an earlier one.
+constexpr size_t kShortTextsBudget = size_t{1} << 20;
 
 // Either may be longer than the other.
 bool KeyMatches(std::string_view key, std::string_view name) {
@@ -63,17 +67,21 @@ std::optional<CKV_ByteString> ByteStringOf(std::span<const uint8_t> text) {
   return CKV_ByteString(text.data(), static_cast<int32_t>(text.size()));
 }
 
-// Inflates until the text's NUL, its end, or `limit` bytes and one more.
-std::optional<CKV_ByteString> InflateText(std::span<const uint8_t> data, size_t limit, bool whole) {
+// Inflates until the text's NUL, its end, or `limit` bytes and one more; takes what it inflates
+// from `budget`, and fails when that runs out.
+std::optional<CKV_ByteString> InflateText(std::span<const uint8_t> data, size_t limit, bool whole,
+                                          size_t& budget) {
   const Codec_InflateStreamPtr stream(Codec_CreateInflateStream());
   if (!stream || !std::in_range<uint32_t>(data.size())) return std::nullopt;
   Codec_SetStreamInput(stream.get(), data.data(), static_cast<uint32_t>(data.size()));
   TextBuffer text(limit);
   std::array<uint8_t, 4096> piece;
   for (;;) {
-    const size_t room = std::min(piece.size(), limit + 1);
+    const size_t room = std::min({piece.size(), limit + 1, budget});
+    if (room == 0) return std::nullopt;
     const int status = Codec_InflateStep(stream.get(), piece.data(), static_cast<uint32_t>(room));
     const size_t produced = room - stream->avail_out;
+    budget -= produced;
     const auto [before_nul, after_nul] = SplitAtNul(std::span(piece).first(produced));
     if (!text.Append(before_nul)) return std::nullopt;
     const bool ended = before_nul.size() < produced || status == Z_STREAM_END;
@@ -84,9 +92,14 @@ std::optional<CKV_ByteString> InflateText(std::span<const uint8_t> data, size_t 
   }
 }
 
-}  // namespace
+struct StoredText {
+  std::string_view key;
+  std::span<const uint8_t> bytes;  // up to the NUL when stored plainly
+  bool compressed = false;
+};
 
-void TextChunks::Take(const png_unknown_chunk& chunk) {
+// Nothing for other chunks, and for text chunks that libpng would refuse.
+std::optional<StoredText> ParseText(const png_unknown_chunk& chunk) {
   const std::span<const uint8_t> data(chunk.data, chunk.data ? chunk.size : 0);
   const auto [key, rest] = SplitAtNul(data);
   std::span<const uint8_t> text = rest;
@@ -94,43 +107,48 @@ void TextChunks::Take(const png_unknown_chunk& chunk) {
   if (IsNamed(chunk, "tEXt")) {
     // libpng takes any key here.
   } else if (IsNamed(chunk, "zTXt")) {
-    if (key.empty() || key.size() > kMaxKeyLength || rest.size() < 2 || rest[0] != kDeflate) return;
+    if (key.empty() || key.size() > kMaxKeyLength || rest.size() < 2 || rest[0] != kDeflate)
+      return std::nullopt;
     text = rest.subspan(1);
     compressed = true;
   } else if (IsNamed(chunk, "iTXt")) {
     // Flag, method, language, NUL, translated key, NUL.
-    if (key.empty() || key.size() > kMaxKeyLength || rest.size() < 4) return;
+    if (key.empty() || key.size() > kMaxKeyLength || rest.size() < 4) return std::nullopt;
     compressed = rest[0] != 0;
-    if ((compressed && (rest[0] != 1 || rest[1] != kDeflate))) return;
+    if ((compressed && (rest[0] != 1 || rest[1] != kDeflate))) return std::nullopt;
     const auto [language, after_language] = SplitAtNul(rest.subspan(2));
-    if (language.size() == rest.size() - 2) return;
+    if (language.size() == rest.size() - 2) return std::nullopt;
     const auto [translated, after_translated] = SplitAtNul(after_language);
     if (translated.size() == after_language.size() || (compressed && after_translated.empty()))
-      return;
+      return std::nullopt;
     text = after_translated;
   } else {
-    return;
+    return std::nullopt;
   }
-  const std::string_view name(reinterpret_cast<const char*>(key.data()), key.size());
-  if (KeyMatches(name, "Time")) Keep(Key::kTime, text, compressed);
-  if (KeyMatches(name, "Author")) Keep(Key::kAuthor, text, compressed);
+  // Text that is stored plainly is wanted only up to its NUL.
+  return StoredText{.key = {reinterpret_cast<const char*>(key.data()), key.size()},
+                    .bytes = compressed ? text : SplitAtNul(text).first,
+                    .compressed = compressed};
 }
 
-void TextChunks::Keep(Key key, std::span<const uint8_t> bytes, bool compressed) {
-  Stored& stored = key == Key::kTime ? time_ : author_;
-  stored.present = true;
-  stored.compressed = compressed;
-  // Text that is stored plainly is wanted only up to its NUL.
-  stored.bytes = compressed ? bytes : SplitAtNul(bytes).first;
-}
+}  // namespace
 
 std::optional<CKV_ByteString> TextChunks::Text(Key key, size_t limit, bool whole) const {
-  const Stored& stored = key == Key::kTime ? time_ : author_;
-  if (!stored.present) return std::nullopt;
-  const std::span<const uint8_t> bytes = stored.bytes;
-  if (stored.compressed) return InflateText(bytes, limit, whole);
-  if (bytes.size() > limit && whole) return std::nullopt;
-  return ByteStringOf(bytes.first(std::min(bytes.size(), limit)));
+  const std::string_view name = key == Key::kTime ? "Time" : "Author";
+  // Together the tries inflate no more than one text may hold, or than many short ones.
+  size_t budget = std::max(limit + 1, kShortTextsBudget);
+  for (const png_unknown_chunk& chunk : std::views::reverse(chunks_)) {
+    const std::optional<StoredText> stored = ParseText(chunk);
+    if (!stored || !KeyMatches(stored->key, name)) continue;
+    std::optional<CKV_ByteString> text;
+    if (stored->compressed) {
+      text = InflateText(stored->bytes, limit, whole, budget);
+    } else if (stored->bytes.size() <= limit || !whole) {
+      text = ByteStringOf(stored->bytes.first(std::min(stored->bytes.size(), limit)));
+    }
+    if (text) return text;
+  }
+  return std::nullopt;
 }
 
 }  // namespace png

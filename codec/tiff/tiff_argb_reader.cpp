@@ -143,7 +143,9 @@ class BlockReader {
 
 // libtiff's RGBA reader takes the first uncompressed tile of an unmapped file only when its raw
 // buffer holds exactly one tile, and it rounds the buffers it makes itself up to 1,024 bytes. So
-// such a frame lends it one of ours, while the reader runs.
+// a frame whose tiles are not a multiple of that lends it one of ours, while the reader runs. A
+// buffer of ours never grows, so no other frame gets one: it would refuse a later tile that has
+// more bytes than it holds.
 class RawTileBuffer {
  public:
   explicit RawTileBuffer(TIFF* file) : file_(file) {
@@ -152,8 +154,8 @@ class RawTileBuffer {
     // The tile must lie in the file, so that its size follows the input.
     const uint64_t size = TIFFTileSize64(file),
                    file_size = TIFFGetSizeProc(file)(TIFFClientdata(file));
-    if (size == 0 || TIFFGetStrileByteCount(file, 0) != size ||
-        TIFFGetStrileOffset(file, 0) > file_size ||
+    if (size == 0 || size % kLibraryBufferRounding == 0 ||
+        TIFFGetStrileByteCount(file, 0) != size || TIFFGetStrileOffset(file, 0) > file_size ||
         size > file_size - TIFFGetStrileOffset(file, 0) || !buffer_.AllocateUninitialized(size))
       return;
     lent_ = TIFFReadBufferSetup(file, buffer_.data(), static_cast<tmsize_t>(size));
@@ -166,6 +168,8 @@ class RawTileBuffer {
   }
 
  private:
+  static constexpr uint64_t kLibraryBufferRounding = 1024;
+
   TIFF* const file_;
   HeapArray<uint8_t> buffer_;
   bool lent_ = false;

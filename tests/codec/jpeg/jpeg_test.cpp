@@ -418,6 +418,24 @@ TEST_F(Jpeg, ProgressionsOfManyScansDecodeAsTheLibraryDecodesThem) {
   }
 }
 
+// A smooth picture holds next to no data in each scan of a long progression, and costs no more
+// for it than its samples allow.
+TEST_F(Jpeg, ASmoothPictureInHundredsOfScansDecodesAsTheLibraryDecodesIt) {
+  constexpr int kWidth = 1024, kHeight = 768;
+  Bytes samples(kWidth * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) samples[y * kWidth + x] = static_cast<uint8_t>((x + y) / 8);
+  }
+  std::vector<std::pair<int, int>> each;
+  for (int k = 1; k < 64; ++k) each.emplace_back(k, k);
+  const std::vector<jpeg_scan_info> script = Script(1, 4, each);
+  const Bytes file = EncodeJpeg(samples, kWidth, {.scans = script});
+  const Reference reference(file);
+  ASSERT_EQ(reference.scans, 320);
+  EXPECT_EQ(Rows(*Open(file, kWidth, kHeight)), reference.pixels);
+  EXPECT_EQ(PushJpeg(module, file).pixels, reference.pixels);
+}
+
 // A smooth picture whose last scan, a refinement of every AC coefficient, holds a few bytes: its
 // repeats add work over every block and bring no data to account for it.
 TEST_F(Jpeg, RepeatedScansCostNoMoreThanTheSamplesAndTheDataAllow) {

@@ -404,6 +404,14 @@ Bytes TextChunk(std::string_view type, std::string_view key, std::string_view te
                            compressed ? Deflated(text) : ToBytes(text)}));
 }
 
+// The chunk without the end of its deflated text, under a new checksum.
+Bytes Cut(const Bytes& chunk) {
+  const Bytes type(chunk.begin() + 4, chunk.begin() + 8);
+  const size_t size = chunk.size() - 12;
+  return Chunk(std::string_view(reinterpret_cast<const char*>(type.data()), 4),
+               Bytes(chunk.begin() + 8, chunk.begin() + 8 + size - 6));
+}
+
 // `chunks` right after IHDR.
 Bytes WithChunks(const Bytes& file, const std::vector<Bytes>& chunks) {
   Bytes out(file.begin(), file.begin() + 33);
@@ -455,6 +463,10 @@ TEST_F(Png, TextChunksGiveTheAttributesThatLibpngReads) {
       {TextChunk("zTXt", "Author", long_text), TextChunk("zTXt", "Comment", long_text)},
       {TextChunk("zTXt", "Author" + std::string(74, 'x'), "too long a key"),
        TextChunk("tEXt", "Author", "kept")},
+      // A text that does not inflate leaves the one before it.
+      {TextChunk("tEXt", "Author", "Ada"), TextChunk("iTXt", "Time", "2025:01:02 03:04:05"),
+       Cut(TextChunk("zTXt", "Author", "Grace Hopper")),
+       Cut(TextChunk("iTXt", "Time", "1999:12:31 23:59:59"))},
   };
   for (const std::vector<Bytes>& chunks : cases) {
     const Bytes file = WithChunks(plain, chunks);

@@ -427,6 +427,26 @@ TEST_F(Tiff, ReadsSmallUncompressedTiles) {
   }
 }
 
+// A writer may give an uncompressed tile more bytes than it holds; those after the first tile
+// are read as libtiff reads them, here in tiles of whole kibibytes.
+TEST_F(Tiff, ReadsUncompressedTilesWithLongerByteCounts) {
+  for (const uint32_t side : {32u, 64u}) {
+    const uint32_t width = side + 3, height = side / 2 + 5;
+    std::vector<Bytes> tiles;
+    for (int i = 0; i < 4; ++i) tiles.push_back(Noise(side * side + (i ? 16 : 0), i));
+    const auto bitmap =
+        Decode(TiledFile(width, height, PHOTOMETRIC_MINISBLACK, 1, side, tiles, {}), kArgb);
+    ASSERT_TRUE(bitmap) << side;
+    for (uint32_t y = 0; y < height; ++y) {
+      for (uint32_t x = 0; x < width; ++x) {
+        const uint8_t gray = tiles[y / side * 2 + x / side][y % side * side + x % side];
+        ASSERT_EQ(PixelAt(*bitmap, x, y), Bytes({gray, gray, gray, 0xFF}))
+            << side << " at " << x << ", " << y;
+      }
+    }
+  }
+}
+
 // 16-bit gray in every compression that takes it, in strips and in tiles that the frame's edges
 // cut, against libtiff's own decode of each strip or tile: the high byte, inverted for MinIsWhite.
 TEST_F(Tiff, Reads16BitGrayAsLibtiffDecodesItsBlocks) {
