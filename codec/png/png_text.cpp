@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ranges>
 #include <string_view>
 
 #include "codec/flate/zlib_stream.h"
@@ -137,8 +136,8 @@ std::optional<CKV_ByteString> TextChunks::Text(Key key, size_t limit, bool whole
   const std::string_view name = key == Key::kTime ? "Time" : "Author";
   // Together the tries inflate no more than one text may hold, or than many short ones.
   size_t budget = std::max(limit + 1, kShortTextsBudget);
-  for (const png_unknown_chunk& chunk : std::views::reverse(chunks_)) {
-    const std::optional<StoredText> stored = ParseText(chunk);
+  for (auto chunk = chunks_.rbegin(); chunk != chunks_.rend(); ++chunk) {
+    const std::optional<StoredText> stored = ParseText(*chunk);
     if (!stored || !KeyMatches(stored->key, name)) continue;
     std::optional<CKV_ByteString> text;
     if (stored->compressed) {
