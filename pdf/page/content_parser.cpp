@@ -85,8 +85,10 @@ void CPDF_ContentParser::Continue(IKV_Pause* pause, int32_t object_limit) {
   }
 }
 
+// A replay that stopped ends as a reading that stops does, without the text check.
 void CPDF_ContentParser::Replay() {
   interpreter_->Replay(*reading_->replay());
+  if (interpreter_->stopped()) return End(PDF_ParseStatus::kDone);
   EndContent();
 }
 
