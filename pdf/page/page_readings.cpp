@@ -30,6 +30,8 @@ bool PDF_PageReadings::Spend(uint64_t units) {
   return spent_ <= SaturatingAdd(allowance_, earned_);
 }
 
+bool PDF_PageReadings::IsSpent() const { return spent_ >= SaturatingAdd(allowance_, earned_); }
+
 const pdf::ContentRecording* PDF_PageReadings::FindRecording(
     const CPDF_Stream* form, const CPDF_Dictionary* resources) const {
   const auto* found = forms_.Find(form);

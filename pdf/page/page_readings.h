@@ -56,6 +56,7 @@ class PDF_PageReadings {
 
   // False once the allowance is spent.
   [[nodiscard]] bool Spend(uint64_t units);
+  bool IsSpent() const;
   void Earn(size_t parts) { earned_ += kUnitsPerObject + kUnitsPerPart * parts; }
 
   // Whether the form has been read on this page.
@@ -106,6 +107,10 @@ class PDF_FormReading {
 
   const pdf::ContentRecording* replay() const { return replay_; }
   pdf::ContentRecording* recording() const { return recording_.get(); }
+
+  // Whether the content may be read: a reading again needs some allowance left, since inflating
+  // costs as much as reading.
+  bool MayRead() const { return first_ || !readings_.IsSpent(); }
 
   // After each piece of the content that has been read and parsed. False once the page's allowance
   // is spent, and the content then ends there.

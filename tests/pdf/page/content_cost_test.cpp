@@ -361,6 +361,19 @@ TEST_F(FormCost, FormsThatMakeNothingAreReplayedWithinTheAllowance) {
   }
 }
 
+// A flattened form that cannot be recorded is read again at each draw; once the allowance is
+// spent it is not even inflated, so drawing it twice as often reads no more.
+TEST_F(FormCost, FormsReadAgainStopAtTheAllowance) {
+  const CPDF_Stream* open_array = Form("[ " + Repeat("0 0 m 1 1 l n\n", 30000));
+  const auto bytes_read = [&](size_t draws) {
+    PDF_FormRecursionSet page;
+    ParsePage(Repeat("/X Do\n", draws), open_array, page, {.forms_as_objects = false});
+    return page.readings().bytes_read() - 6 * draws;
+  };
+  EXPECT_GT(bytes_read(20), bytes_read(1));
+  EXPECT_EQ(bytes_read(40), bytes_read(20));
+}
+
 size_t CountForms(const CPDF_FormContent& content) {
   size_t count = 0;
   for (const auto& object : content.objects()) {
