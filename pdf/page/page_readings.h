@@ -25,8 +25,9 @@ class ContentRecording;
 
 class PDF_PageReadings {
  public:
-  // The work of a replay, in units of about a hundred instructions: two for an operator and one
-  // for each of its operands, and one for a byte read again.
+  // The work of a replay, in units of about a hundred instructions: two for an operator, one for
+  // each of its operands and more for what an array, a dictionary or a text among them holds; and
+  // one for a byte read again.
   static constexpr uint64_t kUnitsPerOperator = 2;
   // Every page may spend this many, and one more for every four bytes it has read for the first
   // time. Replaying a content takes up to about a unit for each of its bytes, so beyond what their

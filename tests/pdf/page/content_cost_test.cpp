@@ -374,6 +374,21 @@ TEST_F(FormCost, FormsReadAgainStopAtTheAllowance) {
   EXPECT_EQ(bytes_read(40), bytes_read(20));
 }
 
+// An operator spends on a replay what its operands hold: a form whose one glyph follows a long
+// array of adjustments, or a path that follows a long dash array, is not drawn past the allowance.
+TEST_F(FormCost, ReplaysPayForTheObjectsTheirOperatorsRead) {
+  const std::string adjustments = Repeat("-1 ", 20000);
+  const CPDF_Stream* text = Form("BT /F 10 Tf [" + adjustments + "] TJ (x) Tj ET");
+  const CPDF_Stream* dashes = Form("[" + adjustments + "] 0 d 0 0 m 1 1 l S");
+  for (const CPDF_Stream* form : {text, dashes}) {
+    PDF_FormRecursionSet page;
+    const auto content = ParsePage(Repeat("/X Do\n", 100), form, page);
+    const size_t drawn = form == text ? CollectGlyphs(*content).size() : CountPoints(*content) / 2;
+    EXPECT_GT(drawn, 1u);
+    EXPECT_LT(drawn, 100u);
+  }
+}
+
 size_t CountForms(const CPDF_FormContent& content) {
   size_t count = 0;
   for (const auto& object : content.objects()) {
