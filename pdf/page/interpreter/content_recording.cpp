@@ -43,8 +43,8 @@ size_t ContentRecording::KeepName(CKV_ByteStringView name) {
   return names_.AppendAll(name.span()) ? offset : SIZE_MAX;
 }
 
-// An operator walks an object, or copies it, in about the time that the object took to read: a
-// unit for each element, and one for each 64 bytes of a text.
+// An operator walks an object, or copies it, in about the time that the object took to read: about
+// a unit for each element, and one more for each 64 bytes of a text.
 size_t ContentRecording::KeepObject(PDF_Owned<> object) {
   constexpr size_t kBytesPerUnit = 64;
   if (!object) return SIZE_MAX;
