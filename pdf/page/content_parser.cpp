@@ -100,7 +100,10 @@ void CPDF_ContentParser::ParseChunk(int32_t object_limit) {
   }
   // Data that ends with a full chunk is followed by an empty one.
   const bool last_chunk = size < kChunkSize;
-  if (!reading_->NoteRead(size)) return EndContent();
+  if (!reading_->NoteRead(size)) {
+    interpreter_->RecordInto(nullptr);
+    return EndContent();
+  }
   interpreter_->Parse(chunk_.span().first(size), object_limit, last_chunk);
   CheckRecording();
   if (interpreter_->stopped()) {
