@@ -445,15 +445,21 @@ TEST_F(FormCost, AReadingCutShortIsNoRecording) {
                         "/X Do");
     wrappers += Name(wrappers.empty() ? "A" : "B", wrapper);
   }
-  for (const bool forms_as_objects : {true, false}) {
-    SCOPED_TRACE(forms_as_objects);
-    PDF_FormRecursionSet page;
-    auto content = std::make_unique<CPDF_FormContent>(
-        pdf_->get(), Dict("<< /XObject << " + wrappers + " >> >>"),
-        Content("/A Do /B Do " + Repeat("0 0 1 1 re f\n", 40000) + "/B Do"));
-    const CPDF_ParseOptions options = {.forms_as_objects = forms_as_objects};
-    content->ParseContent(nullptr, nullptr, nullptr, &options, 0, &page);
-    EXPECT_EQ(CountImages(*content), 2u);
+  // The first draws with B are cut in their middle, or before they begin when the replays with A
+  // have spent the allowance.
+  const std::string paying = Repeat("0 0 1 1 re f\n", 40000);
+  for (const auto& [drawing, images] :
+       {std::pair{"/A Do /B Do ", 2u}, std::pair{"/A Do /A Do /A Do /B Do ", 3u}}) {
+    for (const bool forms_as_objects : {true, false}) {
+      SCOPED_TRACE(std::string(drawing) + std::to_string(forms_as_objects));
+      PDF_FormRecursionSet page;
+      auto content = std::make_unique<CPDF_FormContent>(
+          pdf_->get(), Dict("<< /XObject << " + wrappers + " >> >>"),
+          Content(drawing + paying + "/B Do"));
+      const CPDF_ParseOptions options = {.forms_as_objects = forms_as_objects};
+      content->ParseContent(nullptr, nullptr, nullptr, &options, 0, &page);
+      EXPECT_EQ(CountImages(*content), images);
+    }
   }
 }
 
