@@ -85,8 +85,10 @@ void CPDF_ContentParser::Continue(IKV_Pause* pause, int32_t object_limit) {
   }
 }
 
+// A replay that stopped ends as a reading that stops does, without the text check.
 void CPDF_ContentParser::Replay() {
   interpreter_->Replay(*reading_->replay());
+  if (interpreter_->stopped()) return End(PDF_ParseStatus::kDone);
   EndContent();
 }
 
@@ -98,7 +100,10 @@ void CPDF_ContentParser::ParseChunk(int32_t object_limit) {
   }
   // Data that ends with a full chunk is followed by an empty one.
   const bool last_chunk = size < kChunkSize;
-  if (!reading_->NoteRead(size)) return EndContent();
+  if (!reading_->NoteRead(size)) {
+    interpreter_->RecordInto(nullptr);
+    return EndContent();
+  }
   interpreter_->Parse(chunk_.span().first(size), object_limit, last_chunk);
   CheckRecording();
   if (interpreter_->stopped()) {

@@ -1,10 +1,9 @@
 #include "pdf/page/ext_gstate.h"
 
 #include <optional>
-#include <utility>
 
 #include "core/numeric.h"
-#include "pdf/objects/dictionary.h"
+#include "pdf/objects/objects.h"
 
 namespace {
 
@@ -43,16 +42,37 @@ std::optional<PDF_ExtGState::Key> KeyOf(uint32_t code) {
 
 }  // namespace
 
+// As if each entry were applied in turn: where several write one field, the last that writes it
+// counts.
 PDF_ExtGState PDF_ExtGState::Read(const CPDF_Dictionary& dictionary) {
   PDF_ExtGState state;
   for (const auto& [key, stored] : dictionary) {
     const std::optional<Key> known = KeyOf(key.GetID());
-    if (const CPDF_Object* value = known ? stored->GetDirect() : nullptr)
-      state.values[*known] = value;
-  }
-  for (const auto& [older, newer_key] :
-       {std::pair{kBG, "BG2"}, std::pair{kTR, "TR2"}, std::pair{kUCR, "UCR2"}}) {
-    if (dictionary.KeyExist(newer_key)) state.values[older] = nullptr;
+    const CPDF_Object* value = known ? stored->GetDirect() : nullptr;
+    if (!value) continue;
+    Key field = *known;
+    switch (field) {
+      case kBG:
+        if (dictionary.KeyExist("BG2")) continue;
+        break;
+      case kTR:
+        if (dictionary.KeyExist("TR2")) continue;
+        break;
+      case kUCR:
+        if (dictionary.KeyExist("UCR2")) continue;
+        break;
+      case kBG2: field = kBG; break;
+      case kTR2: field = kTR; break;
+      case kUCR2: field = kUCR; break;
+      case kFont:
+        if (!PDF_Cast<CPDF_Array>(value)) continue;
+        break;
+      case kSMask:
+        state.has_soft_mask_dictionary |= PDF_Cast<CPDF_Dictionary>(value) != nullptr;
+        break;
+      default: break;
+    }
+    state.values[field] = value;
   }
   state.has_op_key = dictionary.KeyExist("op");
   return state;

@@ -44,12 +44,14 @@ struct PDF_ExtGState : CKV_Object {
     kKeyCount,
   };
 
-  // A key is known by its first four bytes; of two entries with the same four, the later one
-  // counts. A value that resolves to nothing counts as absent, and a key with a "2" replaces the
-  // one without.
+  // A key is known by its first four bytes, so several entries may write one field; the last of
+  // them, in the dictionary's order, counts. A value that resolves to nothing counts as absent, a
+  // Font that is no array writes nothing, and a key with a "2" hides the one without, whose field
+  // it writes.
   static PDF_ExtGState Read(const CPDF_Dictionary& dictionary);
 
-  // Resolved, and null when absent.
+  // Resolved, and null when absent; never set for the keys with a "2".
   std::array<const CPDF_Object*, kKeyCount> values = {};
-  bool has_op_key = false;  // OP then sets the stroke only, whatever op's value
+  bool has_op_key = false;                // OP then sets the stroke only, whatever op's value
+  bool has_soft_mask_dictionary = false;  // whatever value counts, one soft mask was set
 };

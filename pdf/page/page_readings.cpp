@@ -30,12 +30,24 @@ bool PDF_PageReadings::Spend(uint64_t units) {
   return spent_ <= SaturatingAdd(allowance_, earned_);
 }
 
+bool PDF_PageReadings::IsSpent() const { return spent_ >= SaturatingAdd(allowance_, earned_); }
+
 const pdf::ContentRecording* PDF_PageReadings::FindRecording(
     const CPDF_Stream* form, const CPDF_Dictionary* resources) const {
-  const auto* found = forms_.Find(form);
-  const pdf::ContentRecording* recording = found ? found->get() : nullptr;
-  if (!recording || !recording->depends_on_resources()) return recording;
-  return recording->resources_used() == resources ? recording : nullptr;
+  const FormRecordings* found = forms_.Find(form);
+  if (!found) return nullptr;
+  for (const auto& recording : *found) {
+    if (recording &&
+        (!recording->depends_on_resources() || recording->resources_used() == resources))
+      return recording.get();
+  }
+  return nullptr;
+}
+
+// Only a form whose first reading was recorded, and found to depend on its resources.
+bool PDF_PageReadings::MayRecordAgain(const CPDF_Stream* form) const {
+  const FormRecordings* found = forms_.Find(form);
+  return found && (*found)[0] && (*found)[0]->depends_on_resources() && !found->back();
 }
 
 bool PDF_PageReadings::GrowRecording(size_t old_bytes, size_t new_bytes) {
@@ -45,14 +57,17 @@ bool PDF_PageReadings::GrowRecording(size_t old_bytes, size_t new_bytes) {
   return recorded_bytes_ <= room;
 }
 
-void PDF_PageReadings::EndFirstReading(const CPDF_Stream* form,
-                                       std::unique_ptr<pdf::ContentRecording> recording) {
-  auto* entry = forms_.FindOrInsert(form);
-  if (!entry) {
-    if (recording) std::ignore = GrowRecording(recording->held_bytes(), 0);
-    return;
+void PDF_PageReadings::EndReading(const CPDF_Stream* form,
+                                  std::unique_ptr<pdf::ContentRecording> recording) {
+  if (FormRecordings* entry = forms_.FindOrInsert(form)) {
+    for (auto& slot : *entry) {
+      if (!slot) {
+        slot = std::move(recording);
+        return;
+      }
+    }
   }
-  *entry = std::move(recording);
+  if (recording) std::ignore = GrowRecording(recording->held_bytes(), 0);
 }
 
 const PDF_ExtGState* PDF_PageReadings::GetExtGState(const CPDF_Dictionary& dictionary,
@@ -75,7 +90,7 @@ PDF_FormReading::PDF_FormReading(PDF_PageReadings& readings, const CPDF_Stream* 
   if (!form) return;
   replay_ = readings.FindRecording(form, resources);
   first_ = !replay_ && !readings.HasRead(form);
-  if (!first_ || !may_record) return;
+  if (replay_ || !may_record || (!first_ && !readings.MayRecordAgain(form))) return;
   recording_ = std::make_unique<pdf::ContentRecording>();
   if (recording_) recording_->SetResourcesUsed(resources);
 }
@@ -84,10 +99,15 @@ PDF_FormReading::~PDF_FormReading() {
   if (recording_) DropRecording();
 }
 
+// A content cut short is no recording of it.
 bool PDF_FormReading::NoteRead(size_t bytes) {
-  if (!first_) return readings_.NoteReadingAgain(bytes);
-  readings_.NoteFirstReading(bytes);
-  return true;
+  if (first_) {
+    readings_.NoteFirstReading(bytes);
+    return true;
+  }
+  if (readings_.NoteReadingAgain(bytes)) return true;
+  if (recording_) DropRecording();
+  return false;
 }
 
 void PDF_FormReading::CheckRecording(bool failed) {
@@ -98,10 +118,10 @@ void PDF_FormReading::CheckRecording(bool failed) {
 }
 
 void PDF_FormReading::Complete() {
-  if (!form_ || !first_) return;
+  if (!form_ || (!first_ && !recording_)) return;
   first_ = false;
   recorded_bytes_ = 0;
-  readings_.EndFirstReading(form_, std::move(recording_));
+  readings_.EndReading(form_, std::move(recording_));
 }
 
 void PDF_FormReading::DropRecording() {

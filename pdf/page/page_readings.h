@@ -8,6 +8,7 @@
 // operators of state, never runs out, however often they are drawn.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,8 +26,9 @@ class ContentRecording;
 
 class PDF_PageReadings {
  public:
-  // The work of a replay, in units of about a hundred instructions: two for an operator and one
-  // for each of its operands, and one for a byte read again.
+  // The work of a replay, in units of about a hundred instructions: two for an operator, one for
+  // each of its operands and more for what an array, a dictionary or a text among them holds; and
+  // one for a byte read again.
   static constexpr uint64_t kUnitsPerOperator = 2;
   // Every page may spend this many, and one more for every four bytes it has read for the first
   // time. Replaying a content takes up to about a unit for each of its bytes, so beyond what their
@@ -43,6 +45,9 @@ class PDF_PageReadings {
   // its operands, which take a few times the bytes they were written in.
   static constexpr size_t kFreeRecordedBytes = size_t{4} << 20;
   static constexpr size_t kRecordedBytesPerByte = 16;
+  // A form whose reading depends on the resources it is drawn with has a recording for each of
+  // up to this many; with others it is read again.
+  static constexpr size_t kRecordingsPerForm = 4;
 
   PDF_PageReadings();
   ~PDF_PageReadings();
@@ -56,6 +61,7 @@ class PDF_PageReadings {
 
   // False once the allowance is spent.
   [[nodiscard]] bool Spend(uint64_t units);
+  bool IsSpent() const;
   void Earn(size_t parts) { earned_ += kUnitsPerObject + kUnitsPerPart * parts; }
 
   // Whether the form has been read on this page.
@@ -64,13 +70,16 @@ class PDF_PageReadings {
   // The recording that stands for a reading of the form with these resources, or null.
   const pdf::ContentRecording* FindRecording(const CPDF_Stream* form,
                                              const CPDF_Dictionary* resources) const;
+  // Whether a reading of the form again, with resources that no recording serves, may be recorded.
+  bool MayRecordAgain(const CPDF_Stream* form) const;
 
   // A recording that grows must find room among the others; when it cannot, it is dropped, and
   // the room it took is given back with a growth to 0.
   [[nodiscard]] bool GrowRecording(size_t old_bytes, size_t new_bytes);
 
-  // The end of a first reading, with its recording or with none.
-  void EndFirstReading(const CPDF_Stream* form, std::unique_ptr<pdf::ContentRecording> recording);
+  // The end of a first reading, with its recording or with none, or of a reading again that was
+  // recorded.
+  void EndReading(const CPDF_Stream* form, std::unique_ptr<pdf::ContentRecording> recording);
 
   // Null when memory runs out. Takes the document's lock of the dictionary while it reads it.
   const PDF_ExtGState* GetExtGState(const CPDF_Dictionary& dictionary, CPDF_Document* document);
@@ -89,13 +98,14 @@ class PDF_PageReadings {
   uint64_t bytes_read_ = 0;
   size_t recorded_bytes_ = 0;
   size_t ext_gstates_read_ = 0;
-  CKV_MapPtrTemplate<const CPDF_Stream*, std::unique_ptr<pdf::ContentRecording>> forms_;
+  using FormRecordings = std::array<std::unique_ptr<pdf::ContentRecording>, kRecordingsPerForm>;
+  CKV_MapPtrTemplate<const CPDF_Stream*, FormRecordings> forms_;
   CKV_MapPtrTemplate<const CPDF_Dictionary*, std::unique_ptr<PDF_ExtGState>> ext_gstates_;
 };
 
 // One reading of a content on a page: of the page's own, once; of a form that it draws, a replay of
 // the form's recording, or its first reading, which records it, or a reading once more where no
-// recording serves.
+// recording serves, which records it too when the form reads as its resources say.
 class PDF_FormReading {
  public:
   // `form` is null for a content that no Do drew. The recording is left out when `may_record` is
@@ -107,8 +117,12 @@ class PDF_FormReading {
   const pdf::ContentRecording* replay() const { return replay_; }
   pdf::ContentRecording* recording() const { return recording_.get(); }
 
-  // After each piece of the content that has been read and parsed. False once the page's allowance
-  // is spent, and the content then ends there.
+  // Whether the content may be read: a reading again needs some allowance left, since inflating
+  // costs as much as reading.
+  bool MayRead() const { return first_ || !readings_.IsSpent(); }
+
+  // After each piece of the content that has been read, before it is parsed. False once the page's
+  // allowance is spent: the content then ends there, and its recording is dropped.
   [[nodiscard]] bool NoteRead(size_t bytes);
 
   // The recording may stop, because the parser dropped it or the page has no room for it.

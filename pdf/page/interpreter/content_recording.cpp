@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/numeric.h"
 #include "pdf/objects/objects.h"
 
 namespace pdf {
@@ -42,10 +43,17 @@ size_t ContentRecording::KeepName(CKV_ByteStringView name) {
   return names_.AppendAll(name.span()) ? offset : SIZE_MAX;
 }
 
+// An operator walks an object, or copies it, in about the time that the object took to read: about
+// a unit for each element, and one more for each 64 bytes of a text.
 size_t ContentRecording::KeepObject(PDF_Owned<> object) {
+  constexpr size_t kBytesPerUnit = 64;
   if (!object) return SIZE_MAX;
   const size_t bytes = EstimateBytes(*object);
-  if (!objects_.Append(std::move(object))) return SIZE_MAX;
+  if (!object_units_.Append(SaturatingCast<uint32_t>(bytes / kBytesPerUnit))) return SIZE_MAX;
+  if (!objects_.Append(std::move(object))) {
+    object_units_.RemoveLast();
+    return SIZE_MAX;
+  }
   object_bytes_ += bytes;
   return objects_.size() - 1;
 }
@@ -53,7 +61,7 @@ size_t ContentRecording::KeepObject(PDF_Owned<> object) {
 // The arrays may have twice the room they use.
 size_t ContentRecording::held_bytes() const {
   return 2 * (operations_.size() * sizeof(Operation) + operands_.size() * sizeof(SavedOperand) +
-              names_.size() + objects_.size() * sizeof(PDF_Owned<>)) +
+              names_.size() + objects_.size() * (sizeof(PDF_Owned<>) + sizeof(uint32_t))) +
          object_bytes_;
 }
 

@@ -56,6 +56,8 @@ class ContentRecording : public CKV_Object {
     return CKV_ByteStringView(names_.span().subspan(operand.value, operand.name_length));
   }
   const CPDF_Object* object(size_t index) const { return objects_[index].get(); }
+  // What an operator that reads the object may spend on it, in the page's units.
+  uint32_t object_units(size_t index) const { return object_units_[index]; }
 
   // About what the recording holds.
   size_t held_bytes() const;
@@ -72,6 +74,7 @@ class ContentRecording : public CKV_Object {
   HeapVector<SavedOperand> operands_;
   HeapVector<uint8_t> names_;
   HeapVector<PDF_Owned<>> objects_;
+  HeapVector<uint32_t> object_units_;
   size_t object_bytes_ = 0;
   bool depends_on_resources_ = false;
   const CPDF_Dictionary* resources_used_ = nullptr;

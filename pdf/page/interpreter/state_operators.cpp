@@ -18,18 +18,15 @@ using Key = PDF_ExtGState::Key;
 void StoreEntry(Key key, const CPDF_Object& value, CPDF_GeneralStateData& general) {
   switch (key) {
     case Key::kAIS: general.alpha_is_shape = value.GetInteger() != 0; break;
-    case Key::kBG:
-    case Key::kBG2: general.black_generation = &value; break;
+    case Key::kBG: general.black_generation = &value; break;
     case Key::kFL: general.flatness = value.GetNumber(); break;
     case Key::kHT: general.halftone = &value; break;
     case Key::kOPM: general.overprint_mode = value.GetInteger(); break;
     case Key::kSA: general.stroke_adjustment = value.GetInteger() != 0; break;
     case Key::kSM: general.smoothness = value.GetNumber(); break;
     case Key::kTK: general.text_knockout = value.GetInteger() != 0; break;
-    case Key::kTR:
-    case Key::kTR2: general.transfer = &value; break;
-    case Key::kUCR:
-    case Key::kUCR2: general.undercolor_removal = &value; break;
+    case Key::kTR: general.transfer = &value; break;
+    case Key::kUCR: general.undercolor_removal = &value; break;
     default: break;
   }
 }
@@ -112,7 +109,7 @@ void CPDF_StreamContentParser::ApplyExtGStateEntry(const PDF_ExtGState& ext_gsta
       return;
     case Key::kSMask:
       general.soft_mask = PDF_Cast<CPDF_Dictionary>(&value);
-      if (!general.soft_mask) return;
+      if (!ext_gstate.has_soft_mask_dictionary) return;
       general.soft_mask_matrix = state_.ctm;
       features.transparency = true;
       return;

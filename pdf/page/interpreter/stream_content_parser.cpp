@@ -130,7 +130,12 @@ void CPDF_StreamContentParser::Replay(const pdf::ContentRecording& recording) {
       if (!stopped_) ReplayInlineImage(stream);
       continue;
     }
-    stopped_ = !readings.Spend(PDF_PageReadings::kUnitsPerOperator + own.size());
+    uint64_t units = PDF_PageReadings::kUnitsPerOperator + own.size();
+    for (const pdf::SavedOperand& operand : own) {
+      if (operand.kind == pdf::SavedOperand::Kind::kObject)
+        units += recording.object_units(operand.value);
+    }
+    stopped_ = !readings.Spend(units);
     if (stopped_) return;
     operands_.Replay(recording, own);
     RunOperator(operation.code);

@@ -149,6 +149,7 @@ void CPDF_StreamContentParser::FlattenForm(const CPDF_Stream& form) {
       !nested->Init(&state_, form.GetDict(), /*merge_clip=*/false))
     return reading.Fail();
   if (reading.replay()) return nested->Replay(*reading.replay());
+  if (!reading.MayRead()) return reading.Fail();
 
   CPDF_StreamAccessor data;
   if (!data.LoadAllData(&form)) return reading.Fail();

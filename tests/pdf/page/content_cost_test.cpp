@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "pdf/page/content_marks.h"
+#include "pdf/page/form_object.h"
 #include "pdf/page/form_recursion_set.h"
+#include "pdf/page/image_object.h"
 #include "pdf/page/shared_list.h"
 #include "tests/pdf/page/content_fixture.h"
 #include "tests/support/core/allocation.h"
@@ -358,6 +360,106 @@ TEST_F(FormCost, FormsThatMakeNothingAreReplayedWithinTheAllowance) {
     };
     const uint64_t once = work(draws), twice = work(2 * draws);
     EXPECT_LT(static_cast<double>(twice) / static_cast<double>(once), 1.25) << draws;
+  }
+}
+
+// A flattened form that cannot be recorded is read again at each draw; once the allowance is
+// spent it is not even inflated, so drawing it twice as often reads no more.
+TEST_F(FormCost, FormsReadAgainStopAtTheAllowance) {
+  const CPDF_Stream* open_array = Form("[ " + Repeat("0 0 m 1 1 l n\n", 30000));
+  const auto bytes_read = [&](size_t draws) {
+    PDF_FormRecursionSet page;
+    ParsePage(Repeat("/X Do\n", draws), open_array, page, {.forms_as_objects = false});
+    return page.readings().bytes_read() - 6 * draws;
+  };
+  EXPECT_GT(bytes_read(20), bytes_read(1));
+  EXPECT_EQ(bytes_read(40), bytes_read(20));
+}
+
+// An operator spends on a replay what its operands hold: a form whose one glyph follows a long
+// array of adjustments, or a path that follows a long dash array, is not drawn past the allowance.
+TEST_F(FormCost, ReplaysPayForTheObjectsTheirOperatorsRead) {
+  const std::string adjustments = Repeat("-1 ", 20000);
+  const CPDF_Stream* text = Form("BT /F 10 Tf [" + adjustments + "] TJ (x) Tj ET");
+  const CPDF_Stream* dashes = Form("[" + adjustments + "] 0 d 0 0 m 1 1 l S");
+  for (const CPDF_Stream* form : {text, dashes}) {
+    PDF_FormRecursionSet page;
+    const auto content = ParsePage(Repeat("/X Do\n", 100), form, page);
+    const size_t drawn = form == text ? CollectGlyphs(*content).size() : CountPoints(*content) / 2;
+    EXPECT_GT(drawn, 1u);
+    EXPECT_LT(drawn, 100u);
+  }
+}
+
+size_t CountImages(const CPDF_FormContent& content) {
+  size_t count = 0;
+  for (const auto& object : content.objects()) {
+    if (const auto* form = PDF_PageObjectAs<CPDF_FormObject>(*object)) {
+      count += CountImages(*form->content);
+    } else {
+      count += PDF_PageObjectAs<CPDF_ImageObject>(*object) != nullptr;
+    }
+  }
+  return count;
+}
+
+// An inline image whose colour space is a resource reads as the resources of the form say, which
+// it takes from the form that draws it here. Drawn under either, it is replayed and kept.
+TEST_F(FormCost, FormsThatReadAsTheirResourcesSayAreRecordedForEach) {
+  Objects("5 0 obj [/Indexed /DeviceRGB 1 <000000FF0000>] endobj\n");
+  const CPDF_Stream* image =
+      pdf_->AddStream("<< " + std::string(kForm) + ">>",
+                      "BI /W 3000 /H 1 /BPC 8 /CS /CS0 ID " + std::string(3000, 'a') + " EI");
+  std::string wrappers;
+  for (const char* space : {"5 0 R", "/DeviceGray"}) {
+    const CPDF_Stream* wrapper =
+        pdf_->AddStream("<< " + std::string(kForm) + "/Resources << /ColorSpace << /CS0 " + space +
+                            " >> /XObject << " + Name("X", image) + " >> >> >>",
+                        "/X Do");
+    wrappers += Name(wrappers.empty() ? "A" : "B", wrapper);
+  }
+  for (const bool forms_as_objects : {true, false}) {
+    SCOPED_TRACE(forms_as_objects);
+    PDF_FormRecursionSet page;
+    auto content = std::make_unique<CPDF_FormContent>(pdf_->get(),
+                                                      Dict("<< /XObject << " + wrappers + " >> >>"),
+                                                      Content(Repeat("/A Do /B Do\n", 1000)));
+    const CPDF_ParseOptions options = {.forms_as_objects = forms_as_objects};
+    content->ParseContent(nullptr, nullptr, nullptr, &options, 0, &page);
+    EXPECT_EQ(CountImages(*content), 2000u);
+  }
+}
+
+// A reading again that the allowance cuts short records nothing: drawn once more, after the page
+// has made enough to pay for it, the form draws all it holds.
+TEST_F(FormCost, AReadingCutShortIsNoRecording) {
+  Objects("5 0 obj [/Indexed /DeviceRGB 1 <000000FF0000>] endobj\n");
+  const CPDF_Stream* image =
+      pdf_->AddStream("<< " + std::string(kForm) + ">>",
+                      Repeat("0 0 m n\n", 250000) + "BI /W 1 /H 1 /BPC 8 /CS /CS0 ID a EI");
+  std::string wrappers;
+  for (const char* space : {"5 0 R", "/DeviceGray"}) {
+    const CPDF_Stream* wrapper =
+        pdf_->AddStream("<< " + std::string(kForm) + "/Resources << /ColorSpace << /CS0 " + space +
+                            " >> /XObject << " + Name("X", image) + " >> >> >>",
+                        "/X Do");
+    wrappers += Name(wrappers.empty() ? "A" : "B", wrapper);
+  }
+  // The first draws with B are cut in their middle, or before they begin when the replays with A
+  // have spent the allowance.
+  const std::string paying = Repeat("0 0 1 1 re f\n", 40000);
+  for (const auto& [drawing, images] :
+       {std::pair{"/A Do /B Do ", 2u}, std::pair{"/A Do /A Do /A Do /B Do ", 3u}}) {
+    for (const bool forms_as_objects : {true, false}) {
+      SCOPED_TRACE(std::string(drawing) + std::to_string(forms_as_objects));
+      PDF_FormRecursionSet page;
+      auto content = std::make_unique<CPDF_FormContent>(
+          pdf_->get(), Dict("<< /XObject << " + wrappers + " >> >>"),
+          Content(drawing + paying + "/B Do"));
+      const CPDF_ParseOptions options = {.forms_as_objects = forms_as_objects};
+      content->ParseContent(nullptr, nullptr, nullptr, &options, 0, &page);
+      EXPECT_EQ(CountImages(*content), images);
+    }
   }
 }
 

@@ -407,13 +407,14 @@ TEST_F(ContentIdentity, ADestroyedContentHasGivenBackEveryCacheUse) {
 
 // A form drawn again on a page replays what its first reading met, and draws what a fresh reading
 // draws: the rich content; an inline image whose colour space is a resource, which reads
-// differently with other resources; and an array left open, which keeps the form from being
-// recorded.
+// differently with other resources; an array left open, which keeps the form from being
+// recorded; and a content that stops, which skips the text check.
 TEST_F(ContentIdentity, AFormDrawnAgainDrawsWhatAFreshReadingDraws) {
   const std::string kForms[] = {
       RichContent(),
       "BI /W 1 /H 1 /BPC 8 /CS /CS0 ID abc EI 0 0 1 1 re f",
       "BT [/F 12 Tf (ab) Tj ET 0 0 1 1 re f",
+      "BT /F 12 Tf (kvtextmark) Tj ET 1 m 2 2 m",
   };
   const CPDF_ParseOptions kOptions[] = {
       {}, {.forms_as_objects = false}, {.skip_graphics = true}, {.marked_content = false}};

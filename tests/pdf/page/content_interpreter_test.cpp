@@ -290,6 +290,21 @@ TEST_F(ContentTest, ExtGStatesApplyKeyByKey) {
        false,
        false,
        {.transparency = true}},
+      // Whichever of the two comes last, a soft mask was set.
+      {"/SMask << /S /Alpha >> /SMaskX /None",
+       1,
+       1,
+       KV_BlendType::kNormal,
+       false,
+       false,
+       {.transparency = true}},
+      {"/SMaskX << /S /Alpha >> /SMask /None",
+       1,
+       1,
+       KV_BlendType::kNormal,
+       false,
+       false,
+       {.transparency = true}},
   };
   for (const auto& [entries, fill_alpha, stroke_alpha, blend, fill_op, stroke_op, features] :
        kCases) {
@@ -316,12 +331,16 @@ TEST_F(ContentTest, ExtGStateFontsAreDictionariesOrNames) {
           "2 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Courier >> endobj\n");
   CPDF_Dictionary* resources = Dict(
       "<< /Font << /F 1 0 R >> /ExtGState << /ByReference << /Font [2 0 R 12] >> "
-      "/ByName << /Font [/F 14] >> /Bad << /Font [7 9] >> >> >>");
-  const auto content =
-      Parse("BT /ByReference gs (a) Tj /ByName gs (b) Tj /Bad gs (c) Tj ET", resources);
+      "/ByName << /Font [/F 14] >> /Bad << /Font [7 9] >> "
+      "/Alike << /Font [2 0 R 12] /FontX 3 /Font1 /F >> "
+      "/Alike2 << /FontX [2 0 R 12] /Font 3 /Font1 /F >> >> >>");
+  const auto content = Parse(
+      "BT /ByReference gs (a) Tj /ByName gs (b) Tj /Bad gs (c) Tj "
+      "/ByName gs /Alike gs (d) Tj /ByName gs /Alike2 gs (e) Tj ET",
+      resources);
   const PDF_FontUse courier(PDF_GetFont(pdf_->get(), pdf_->Dict(2)));
   const PDF_FontUse helvetica(PDF_GetFont(pdf_->get(), pdf_->Dict(1)));
-  ASSERT_EQ(CountOf<CPDF_TextObject>(*content), 3u);
+  ASSERT_EQ(CountOf<CPDF_TextObject>(*content), 5u);
   const auto* a = First<CPDF_TextObject>(*content, 0);
   const auto* b = First<CPDF_TextObject>(*content, 1);
   const auto* c = First<CPDF_TextObject>(*content, 2);
@@ -330,6 +349,12 @@ TEST_F(ContentTest, ExtGStateFontsAreDictionariesOrNames) {
   EXPECT_EQ(b->text_state.GetFont(), helvetica.get());
   EXPECT_EQ(b->text_state->font_size, 14);
   EXPECT_EQ(c->text_state->font_size, 9);
+  // Keys that begin like Font count as Font, but only an array sets a font.
+  for (size_t i : {3, 4}) {
+    const auto* alike = First<CPDF_TextObject>(*content, i);
+    EXPECT_EQ(alike->text_state.GetFont(), courier.get()) << i;
+    EXPECT_EQ(alike->text_state->font_size, 12) << i;
+  }
 }
 
 TEST_F(ContentTest, ExtGStateDashesMustBeAnArray) {
