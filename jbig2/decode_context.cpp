@@ -81,10 +81,34 @@ Result BeginPage(CJBig2_DecodeContext& context) {
   return context.page.Begin(context.reader);
 }
 
+// Whether decoding that reaches a segment of this type before any page information ends there:
+// the end of the page or of the file, or a region, which needs a page.
+bool EndsBeforeAnyPage(SegmentType type) {
+  using enum SegmentType;
+  switch (type) {
+    case kIntermediateText:
+    case kImmediateText:
+    case kImmediateLosslessText:
+    case kIntermediateHalftone:
+    case kImmediateHalftone:
+    case kImmediateLosslessHalftone:
+    case kIntermediateGeneric:
+    case kImmediateGeneric:
+    case kImmediateLosslessGeneric:
+    case kIntermediateRefinement:
+    case kImmediateRefinement:
+    case kImmediateLosslessRefinement:
+    case kEndOfPage:
+    case kEndOfFile: return true;
+    default: return false;
+  }
+}
+
 // The page that the stream's first page information segment makes, found before decoding, so that
 // the dictionaries that come before that segment may spend as much as those after it. 0 when none
-// comes before a segment of unknown length. A random-access file has its headers read, and the
-// data parts follow them in order.
+// comes before a segment of unknown length, or before decoding would end without a page (so that
+// a page that is never made buys nothing). A random-access file has its headers read, and the data
+// parts follow them in order.
 int64_t PageAreaAhead(const CJBig2_DecodeContext& context) {
   const auto data = context.reader.data();
   if (context.kind == StreamKind::kRandomAccessFile) {
@@ -92,7 +116,7 @@ int64_t PageAreaAhead(const CJBig2_DecodeContext& context) {
     for (const CJBig2_SegmentRecord& segment : context.segments.records) {
       if (segment.type == SegmentType::kPageInformation)
         return PageAreaOf(data.subspan(std::min<uint64_t>(offset, data.size())));
-      if (segment.data_length == kUnknownLength) return 0;
+      if (segment.data_length == kUnknownLength || EndsBeforeAnyPage(segment.type)) return 0;
       offset += segment.data_length;
     }
     return 0;
@@ -102,7 +126,9 @@ int64_t PageAreaAhead(const CJBig2_DecodeContext& context) {
     const auto segment = SkipSegmentHeader(in);
     if (!segment) return 0;
     if (segment->type == SegmentType::kPageInformation) return PageAreaOf(in.Rest());
-    if (segment->data_length == kUnknownLength || !in.Skip(segment->data_length)) return 0;
+    if (segment->data_length == kUnknownLength || EndsBeforeAnyPage(segment->type) ||
+        !in.Skip(segment->data_length))
+      return 0;
   }
   return 0;
 }
