@@ -68,8 +68,16 @@ TEST(Jbig2Page, SpendsAheadOnlyOnAPageThatDecodingReaches) {
                 without_page + 4096);
     }
   }
-  // A page that comes next pays for them all.
+  // A page that comes next pays for them all, and so does a page of unknown height down to the end
+  // of its last stripe, but not down to one that a region follows.
   EXPECT_GT(BytesRequested(SequentialFile({dictionary, page}), kLimit), without_page + (4 << 20));
+  const Segment striped = PageInformation(2000, 0xFFFFFFFF, false, 0x8008);
+  EXPECT_GT(BytesRequested(SequentialFile({dictionary, striped, EndOfStripe(1999)}), kLimit),
+            without_page + (4 << 20));
+  EXPECT_LE(
+      BytesRequested(
+          SequentialFile({dictionary, striped, EndOfStripe(1999), GenericRegion(kPatch)}), kLimit),
+      without_page + (1 << 18));
 }
 
 TEST(Jbig2Page, ResumesARegionThatPausesAtTheEndOfTheData) {
