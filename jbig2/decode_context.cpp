@@ -75,36 +75,93 @@ Result EndStripe(const SegmentJob& job) {
 // the budget serves the new page alone.
 Result BeginPage(CJBig2_DecodeContext& context) {
   if (context.page.has_begun()) {
+    context.page_area_ahead = 0;
     context.budget.ServePage(0);
     if (!context.budget.Spend(context.page.Area())) return Result::kInvalid;
   }
   return context.page.Begin(context.reader);
 }
 
-// The page that the stream's first page information segment makes, found before decoding, so that
-// the dictionaries that come before that segment may spend as much as those after it. 0 when none
-// comes before a segment of unknown length. A random-access file has its headers read, and the
-// data parts follow them in order.
-int64_t PageAreaAhead(const CJBig2_DecodeContext& context) {
+// Whether decoding that reaches a segment of this type before any page information ends there:
+// the end of the page or of the file, or a region, which needs a page.
+bool EndsBeforeAnyPage(SegmentType type) {
+  using enum SegmentType;
+  switch (type) {
+    case kIntermediateText:
+    case kImmediateText:
+    case kImmediateLosslessText:
+    case kIntermediateHalftone:
+    case kImmediateHalftone:
+    case kImmediateLosslessHalftone:
+    case kIntermediateGeneric:
+    case kImmediateGeneric:
+    case kImmediateLosslessGeneric:
+    case kIntermediateRefinement:
+    case kImmediateRefinement:
+    case kImmediateLosslessRefinement:
+    case kEndOfPage:
+    case kEndOfFile: return true;
+    default: return false;
+  }
+}
+
+// Calls `visit` with the type and the data of each segment not yet decoded, in order, until it
+// answers false or a segment's length is unknown. A random-access file has its headers read, and
+// the data parts follow them in order. Reads each header once.
+template <typename Visit>
+void ForEachSegmentAhead(const CJBig2_DecodeContext& context, Visit visit) {
   const auto data = context.reader.data();
+  const auto part = [&](uint64_t offset, uint32_t length) {
+    const auto rest = data.subspan(std::min<uint64_t>(offset, data.size()));
+    return rest.first(std::min<uint64_t>(length, rest.size()));
+  };
   if (context.kind == StreamKind::kRandomAccessFile) {
     uint64_t offset = context.reader.position();
     for (const CJBig2_SegmentRecord& segment : context.segments.records) {
-      if (segment.type == SegmentType::kPageInformation)
-        return PageAreaOf(data.subspan(std::min<uint64_t>(offset, data.size())));
-      if (segment.data_length == kUnknownLength) return 0;
+      if (!visit(segment.type, part(offset, segment.data_length)) ||
+          segment.data_length == kUnknownLength)
+        return;
       offset += segment.data_length;
     }
-    return 0;
+    return;
   }
   ByteReader in(context.reader.Rest());
   while (in.remaining() >= kMinSegmentHeaderSize) {
     const auto segment = SkipSegmentHeader(in);
-    if (!segment) return 0;
-    if (segment->type == SegmentType::kPageInformation) return PageAreaOf(in.Rest());
-    if (segment->data_length == kUnknownLength || !in.Skip(segment->data_length)) return 0;
+    if (!segment) return;
+    const uint64_t offset = data.size() - in.remaining();
+    if (!visit(segment->type, part(offset, segment->data_length)) ||
+        segment->data_length == kUnknownLength || !in.Skip(segment->data_length))
+      return;
   }
-  return 0;
+}
+
+// The page that the stream's first page information segment makes, found before decoding, so that
+// the dictionaries that come before that segment, or before the stripes of a page of unknown
+// height, may spend as much as those after them. A page of unknown height counts down to the end of
+// its last stripe. 0 when no page information comes before a segment of unknown length, or
+// before decoding would end without a page, so that a page that is never made buys nothing.
+int64_t PageAreaAhead(const CJBig2_DecodeContext& context) {
+  std::optional<std::span<const uint8_t>> page;
+  int64_t stripe_rows = 0;
+  ForEachSegmentAhead(context, [&](SegmentType type, std::span<const uint8_t> data) {
+    if (!page) {
+      if (type == SegmentType::kPageInformation) page = data;
+      return !EndsBeforeAnyPage(type);
+    }
+    if (type == SegmentType::kPageInformation || type == SegmentType::kEndOfPage ||
+        type == SegmentType::kEndOfFile)
+      return false;
+    // The page ends at the last end of a stripe, unless a region comes after it.
+    if (type == SegmentType::kEndOfStripe) {
+      const auto last_row = ByteReader(data).U32BE();
+      stripe_rows = last_row ? int64_t{*last_row} + 1 : 0;
+    } else if (EndsBeforeAnyPage(type)) {
+      stripe_rows = 0;
+    }
+    return true;
+  });
+  return page ? PageAreaOf(*page, stripe_rows) : 0;
 }
 
 Result DecodeSegment(CJBig2_DecodeContext& context, CJBig2_SegmentRecord& segment,
@@ -180,14 +237,17 @@ Result DecodeSegments(CJBig2_DecodeContext& context, IKV_Pause* pause) {
   if (context.kind == StreamKind::kFile) {
     if (const Result result = ReadFileHeader(context); result != Result::kOk) return result;
   }
-  if (!context.global && context.segments.decoded_count == 0 && !context.page.bitmap())
-    context.budget.ServePage(PageAreaAhead(context));
+  if (!context.global && context.segments.decoded_count == 0 && !context.page.bitmap()) {
+    context.page_area_ahead = PageAreaAhead(context);
+    context.budget.ServePage(context.page_area_ahead);
+  }
   do {
     if (!context.paused_region) {
       if (const Result result = EnterSegment(context); result != Result::kOk) return result;
     }
-    // It may have grown, or been replaced.
-    if (context.page.bitmap()) context.budget.ServePage(context.page.Area());
+    // It may have grown, or been replaced; a page of unknown height has its stripes to come.
+    if (context.page.bitmap())
+      context.budget.ServePage(std::max(context.page.Area(), context.page_area_ahead));
     CJBig2_SegmentRecord& segment = context.segments.records[context.segments.decoded_count];
     const Result result =
         DecodeSegment(context, segment, context.page.IsSettled() ? pause : nullptr);

@@ -45,6 +45,8 @@ struct CJBig2_DecodeContext {
   jbig2::SegmentList segments;
   jbig2::Page page;
   jbig2::WorkBudget budget;
+  // The first page as found before decoding, down to its last stripe; 0 once another replaces it.
+  int64_t page_area_ahead = 0;
   std::optional<jbig2::GenericRegionSegment> paused_region;
 
   // Set only in a context over global data, which serves the page of the stream that uses it.

@@ -27,8 +27,10 @@ size_t GenericContextCount(uint32_t template_number);
 size_t GenericAtPixelCount(uint32_t template_number);
 GenericAtPixels NominalAtPixels(uint32_t template_number);
 
-// Budget units a decoded pixel costs (see WorkBudget): the general routine, which serves moved AT
-// pixels and a SKIP bitmap, takes up to three times as long a pixel as the nominal one.
+// Budget units a decoded pixel costs (see WorkBudget). The general routine, which serves moved AT
+// pixels and a SKIP bitmap, takes 2.3 to 3.2 times the instructions of the nominal one for a pixel
+// of template 0 (117 against 52 on data past its end, 86 against 27 on a random picture), so that
+// at three units it costs no more a unit than the nominal routine does.
 inline constexpr int64_t kGeneralPixelWork = 3;
 int64_t PixelWork(uint32_t template_number, const GenericAtPixels& at, bool skip);
 

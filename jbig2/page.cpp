@@ -28,12 +28,12 @@ std::optional<JBig2_PageRecord> ReadPageRecord(ByteReader& in) {
 
 }  // namespace
 
-int64_t PageAreaOf(std::span<const uint8_t> data) {
+int64_t PageAreaOf(std::span<const uint8_t> data, int64_t stripe_rows) {
   ByteReader in(data);
   const auto record = ReadPageRecord(in);
   if (!record) return 0;
   const int64_t height = record->height == JBig2_PageRecord::kUnknownHeight
-                             ? int64_t{record->max_stripe_size}
+                             ? std::max<int64_t>(record->max_stripe_size, stripe_rows)
                              : int64_t{record->height};
   return CJBig2_Bitmap::IsAllowedSize(record->width, height) ? record->width * height : 0;
 }

@@ -34,8 +34,8 @@ namespace jbig2 {
 
 // The area of the page that a page information segment whose data is `data` makes; 0 when the data
 // is too short or no page of that size can be made. A page of unknown height counts as its stripe
-// size.
-int64_t PageAreaOf(std::span<const uint8_t> data);
+// size, or as `stripe_rows` when its stripes end further down.
+int64_t PageAreaOf(std::span<const uint8_t> data, int64_t stripe_rows = 0);
 
 class Page {
  public:

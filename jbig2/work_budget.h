@@ -54,8 +54,10 @@ class WorkBudget {
   // costs more a byte (measured on the test encoder's output, records included): arithmetic-coded
   // symbols 50 to 165 units, MMR-coded ones 30 to 225, refined ones 35 to 1,700, uncompressed ones
   // 18 to 27, generic regions about 75. The page they serve pays for that. This part is for what no
-  // page shows: it is decoded at up to about 45 instructions a unit (a pixel with its AT pixels
-  // moved costs three units), so a megabyte of data of little output stays near two yardsticks.
+  // page shows. Counted with callgrind on data past its end, a unit takes 46 instructions in a
+  // generic region (35 with its AT pixels moved, at three units a pixel) and 58 in a refinement of
+  // the page, so a megabyte of data of little output takes at most some 2.1 billion instructions,
+  // three times what the yardstick takes.
   static constexpr int64_t kUnitsPerByte = 32;
   // The densest pages made to test this cost 2.7 times their area (600 dpi, 20,000 distinct
   // symbols), 7 (500 symbols of 400 x 200 on a page at 300 dpi) and 8 (a shared dictionary of

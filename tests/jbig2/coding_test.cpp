@@ -165,6 +165,37 @@ TEST_F(Jbig2Coding, DecodesGenericRegionsOfEveryFormWholeAndPaused) {
   }
 }
 
+// Every AT offset that the field can hold, in every row near and far, on narrow and wide regions,
+// so that AT pixels fall inside, on the edges and outside.
+TEST_F(Jbig2Coding, DecodesGenericRegionsWithAtPixelsAtEveryOffset) {
+  constexpr int8_t kRows[] = {-128, -9, -8, -2, -1, 0};
+  const auto wrap = [](int x) { return static_cast<int8_t>((x + 128) % 256 - 128); };
+  for (const int width : {37, 200}) {
+    for (uint32_t number = 0; number < 4; ++number) {
+      for (size_t row = 0; row < std::size(kRows); ++row) {
+        for (int x = -128; x < 128; ++x) {
+          ArithWriter::GenericOptions options{.number = number, .typical_prediction = (x & 1) == 1};
+          for (size_t i = 0; i < options.at.size(); ++i)
+            options.at[i] = {wrap(x + 64 * int(i)), kRows[(row + i) % std::size(kRows)]};
+          const Picture picture = Picture::Glyph(width, 6, number * 1000 + row * 256 + x + 128);
+          ArithWriter writer;
+          writer.Generic(picture, options);
+          CJBig2_GenericRegionDecoder decoder(&module_);
+          decoder.GBW = width;
+          decoder.GBH = 6;
+          decoder.GBTEMPLATE = number;
+          decoder.GBAT = options.at;
+          decoder.TPGDON = options.typical_prediction;
+          Load(writer.Flush());
+          ASSERT_EQ(Picture::FromBitmap(*decoder.DecodeArith(mq_, contexts_)), picture)
+              << "width " << width << ", template " << number << ", A1 (" << x << ", "
+              << int{kRows[row]} << ")";
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Jbig2Coding, RefinesAgainstAReferenceAtAnyOffset) {
   const Picture reference = Picture::Random(67, 12, 4);
   const CJBig2_Bitmap reference_bitmap = reference.ToBitmap(&module_);

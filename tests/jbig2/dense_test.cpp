@@ -81,6 +81,45 @@ void ExpectEveryOrder(const Dense& dense) {
       << "globals";
 }
 
+// A page of unknown height, one stripe of glyphs after another, each stripe a text region closed
+// by its end: the page's final area pays for its dictionary wherever that lies.
+TEST(Jbig2Dense, DecodesAStripedPageWhereverItsDictionaryLies) {
+  constexpr int kWidth = 5100, kStripe = 32;
+  constexpr uint16_t kStriped = 0x8000 | kStripe;
+  const std::vector<Picture> symbols = Glyphs(20000, 20, 36, 20, kStripe, 3);
+  const std::vector<Instance> instances = Grid(0, 20000, kWidth, 36, kStripe);
+  const int stripes = instances.back().y / kStripe + 1;
+  const Picture expected = Render(kWidth, stripes * kStripe, symbols, instances);
+
+  const auto page = [&](bool dictionary_first) {
+    Segments segments = {SymbolDictionary(symbols),
+                         PageInformation(kWidth, 0xFFFFFFFF, false, kStriped)};
+    if (!dictionary_first) std::swap(segments[0], segments[1]);
+    segments[dictionary_first ? 0 : 1].page = dictionary_first ? 0 : 1;
+    const uint32_t dictionary = dictionary_first ? 0 : 1;
+    for (int stripe = 0; stripe < stripes; ++stripe) {
+      std::vector<Instance> band;
+      for (Instance instance : instances) {
+        if (instance.y / kStripe != stripe) continue;
+        instance.y -= stripe * kStripe;
+        band.push_back(instance);
+      }
+      Segment region = TextRegion(kWidth, kStripe, symbols, band, {dictionary});
+      const uint32_t top = stripe * kStripe;
+      for (int i = 0; i < 4; ++i) region.data[12 + i] = static_cast<uint8_t>(top >> (24 - 8 * i));
+      segments.push_back(std::move(region));
+      segments.push_back(EndOfStripe(top + kStripe - 1));
+    }
+    segments.push_back({SegmentType::kEndOfPage});
+    return segments;
+  };
+  for (const bool dictionary_first : {true, false}) {
+    SCOPED_TRACE(dictionary_first ? "dictionary first" : "page information first");
+    EXPECT_EQ(DecodeFile(SequentialFile(page(dictionary_first))), expected);
+    EXPECT_EQ(DecodeFile(RandomAccessFile(page(dictionary_first))), expected);
+  }
+}
+
 TEST(Jbig2Dense, DecodesPagesFarDenserThanRealOnesWhereverTheirDictionariesLie) {
   {
     // 600 dpi, 20,000 distinct symbols of a page's glyph sizes, each drawn once.

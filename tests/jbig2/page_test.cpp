@@ -47,6 +47,39 @@ TEST(Jbig2Page, PaysForPagesThatALaterPageInformationReplaces) {
   EXPECT_LE(BytesRequested(SequentialFile(segments), kLimit), one_page + 4096);
 }
 
+// A dictionary before the page information is paid for from that page's area, but only from a page
+// that the decoder would reach: not one behind the end of the page or of the file, nor one behind
+// a region, which fails without a page. White symbols cost little data and much work.
+TEST(Jbig2Page, SpendsAheadOnlyOnAPageThatDecodingReaches) {
+  constexpr uint64_t kLimit = uint64_t{1} << 32;
+  const Segment dictionary = SymbolDictionary(std::vector(40, Picture(1000, 1000)));
+  const Segment page = PageInformation(2000, 2000);
+  const Segment stop_cases[] = {
+      {SegmentType::kEndOfPage}, {SegmentType::kEndOfFile}, GenericRegion(kPatch)};
+  const uint64_t without_page = BytesRequested(SequentialFile({dictionary}), kLimit);
+  EXPECT_LT(without_page, uint64_t{2} << 20);
+  for (const Segment& stop : stop_cases) {
+    SCOPED_TRACE(static_cast<int>(stop.type));
+    EXPECT_LE(BytesRequested(SequentialFile({dictionary, stop, page}), kLimit),
+              without_page + 4096);
+    // There the end of the file closes the headers.
+    if (stop.type != SegmentType::kEndOfFile) {
+      EXPECT_LE(BytesRequested(RandomAccessFile({dictionary, stop, page}), kLimit),
+                without_page + 4096);
+    }
+  }
+  // A page that comes next pays for them all, and so does a page of unknown height down to the end
+  // of its last stripe, but not down to one that a region follows.
+  EXPECT_GT(BytesRequested(SequentialFile({dictionary, page}), kLimit), without_page + (4 << 20));
+  const Segment striped = PageInformation(2000, 0xFFFFFFFF, false, 0x8008);
+  EXPECT_GT(BytesRequested(SequentialFile({dictionary, striped, EndOfStripe(1999)}), kLimit),
+            without_page + (4 << 20));
+  EXPECT_LE(
+      BytesRequested(
+          SequentialFile({dictionary, striped, EndOfStripe(1999), GenericRegion(kPatch)}), kLimit),
+      without_page + (1 << 18));
+}
+
 TEST(Jbig2Page, ResumesARegionThatPausesAtTheEndOfTheData) {
   const Picture picture = kScan.Crop(0, 0, 75, 60);
   Segment region = GenericRegion(picture, {1, 0, kReplace});
