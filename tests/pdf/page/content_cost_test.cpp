@@ -285,6 +285,23 @@ class FormCost : public ContentTest {
     return "/" + std::string(name) + " " + std::to_string(form->object_number()) + " 0 R";
   }
 
+  // Names /A and /B of two forms that draw one form of `image_content`, whose inline image takes
+  // its colour space /CS0 from the resources of the form that draws it: an Indexed space under /A,
+  // DeviceGray under /B.
+  std::string WrappersUnderTwoColourSpaces(const std::string& image_content) {
+    Objects("5 0 obj [/Indexed /DeviceRGB 1 <000000FF0000>] endobj\n");
+    const CPDF_Stream* image = pdf_->AddStream("<< " + std::string(kForm) + ">>", image_content);
+    std::string wrappers;
+    for (const char* space : {"5 0 R", "/DeviceGray"}) {
+      const CPDF_Stream* wrapper =
+          pdf_->AddStream("<< " + std::string(kForm) + "/Resources << /ColorSpace << /CS0 " +
+                              space + " >> /XObject << " + Name("X", image) + " >> >> >>",
+                          "/X Do");
+      wrappers += Name(wrappers.empty() ? "A" : "B", wrapper);
+    }
+    return wrappers;
+  }
+
   // Parses a page that draws `form` under the name /X.
   std::unique_ptr<CPDF_FormContent> ParsePage(const std::string& data, const CPDF_Stream* form,
                                               PDF_FormRecursionSet& page,
@@ -406,18 +423,8 @@ size_t CountImages(const CPDF_FormContent& content) {
 // An inline image whose colour space is a resource reads as the resources of the form say, which
 // it takes from the form that draws it here. Drawn under either, it is replayed and kept.
 TEST_F(FormCost, FormsThatReadAsTheirResourcesSayAreRecordedForEach) {
-  Objects("5 0 obj [/Indexed /DeviceRGB 1 <000000FF0000>] endobj\n");
-  const CPDF_Stream* image =
-      pdf_->AddStream("<< " + std::string(kForm) + ">>",
-                      "BI /W 3000 /H 1 /BPC 8 /CS /CS0 ID " + std::string(3000, 'a') + " EI");
-  std::string wrappers;
-  for (const char* space : {"5 0 R", "/DeviceGray"}) {
-    const CPDF_Stream* wrapper =
-        pdf_->AddStream("<< " + std::string(kForm) + "/Resources << /ColorSpace << /CS0 " + space +
-                            " >> /XObject << " + Name("X", image) + " >> >> >>",
-                        "/X Do");
-    wrappers += Name(wrappers.empty() ? "A" : "B", wrapper);
-  }
+  const std::string wrappers = WrappersUnderTwoColourSpaces("BI /W 3000 /H 1 /BPC 8 /CS /CS0 ID " +
+                                                            std::string(3000, 'a') + " EI");
   for (const bool forms_as_objects : {true, false}) {
     SCOPED_TRACE(forms_as_objects);
     PDF_FormRecursionSet page;
@@ -433,18 +440,8 @@ TEST_F(FormCost, FormsThatReadAsTheirResourcesSayAreRecordedForEach) {
 // A reading again that the allowance cuts short records nothing: drawn once more, after the page
 // has made enough to pay for it, the form draws all it holds.
 TEST_F(FormCost, AReadingCutShortIsNoRecording) {
-  Objects("5 0 obj [/Indexed /DeviceRGB 1 <000000FF0000>] endobj\n");
-  const CPDF_Stream* image =
-      pdf_->AddStream("<< " + std::string(kForm) + ">>",
-                      Repeat("0 0 m n\n", 250000) + "BI /W 1 /H 1 /BPC 8 /CS /CS0 ID a EI");
-  std::string wrappers;
-  for (const char* space : {"5 0 R", "/DeviceGray"}) {
-    const CPDF_Stream* wrapper =
-        pdf_->AddStream("<< " + std::string(kForm) + "/Resources << /ColorSpace << /CS0 " + space +
-                            " >> /XObject << " + Name("X", image) + " >> >> >>",
-                        "/X Do");
-    wrappers += Name(wrappers.empty() ? "A" : "B", wrapper);
-  }
+  const std::string wrappers = WrappersUnderTwoColourSpaces(Repeat("0 0 m n\n", 250000) +
+                                                            "BI /W 1 /H 1 /BPC 8 /CS /CS0 ID a EI");
   // The first draws with B are cut in their middle, or before they begin when the replays with A
   // have spent the allowance.
   const std::string paying = Repeat("0 0 1 1 re f\n", 40000);
