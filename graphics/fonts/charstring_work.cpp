@@ -777,7 +777,8 @@ bool TotalWork(CharstringWork& work, std::span<const Run> runs, Lookup&& compone
     if (run.ending == Ending::kEnded && run.base != kNoSeac)
       total = Add(total, Add(component_work(run.base), component_work(run.accent)));
     work.glyph_work[glyph] = total;
-    work.font_work = Add(work.font_work, total);
+    // A glyph past its own bound is never run, so it costs the font nothing.
+    if (total <= kGlyphWorkLimit) work.font_work = Add(work.font_work, total);
     work.largest_glyph_work = std::max(work.largest_glyph_work, total);
   }
   return true;

@@ -27,7 +27,7 @@ TEST_F(CharstringWork, CountsCallsExpandedReadingEachSubroutineOnce) {
   ASSERT_TRUE(work && !work->beyond_reach);
   EXPECT_EQ(work->format, CharstringFormat::kCff);
   EXPECT_THAT(std::span(work->glyph_work), testing::Each(expected));
-  EXPECT_EQ(work->font_work, 3 * expected);
+  EXPECT_EQ(work->font_work, 0);  // each glyph is past its bound, so none is run
   EXPECT_LT(work->scan_work, cff.size());
 
   for (const bool hex : {false, true}) {
@@ -82,12 +82,19 @@ TEST_F(CharstringWork, ChargesWhatCannotBeFollowedAsUnbounded) {
             {0},
             Op(kEndChar)}),
   };
+  // Such a glyph fails alone: the font opens, and its other glyphs load.
   for (const Bytes& charstring : unfollowable) {
-    CffFont font{.glyphs = {Op(kEndChar), charstring},
+    CffFont font{.glyphs = {Join({Number(0), Number(10), Op(kRLineTo), Op(kEndChar)}), charstring},
                  .local_subrs = {Join({Op(10), Op(kReturn)})}};
-    const auto work = MeasureCharstrings(BuildCff(font), 0);
+    const Bytes file = BuildCff(font);
+    const auto work = MeasureCharstrings(file, 0);
     ASSERT_TRUE(work);
     EXPECT_TRUE(work->GlyphTooCostly(1) && !work->GlyphTooCostly(0));
+    EXPECT_FALSE(work->TooCostly(file));
+    CKV_Font opened;
+    ASSERT_TRUE(opened.LoadEmbedded(file));
+    EXPECT_EQ(KV_LoadGlyph(opened.face(), 0, kLoadUnscaled), 0);
+    EXPECT_NE(KV_LoadGlyph(opened.face(), 1, kLoadUnscaled), 0);
   }
   // A subroutine that calls itself forever ends at the nesting limit, past the bound.
   CffFont font{.glyphs = {Join({CallLocal(0, 1), Op(kEndChar)})},
@@ -183,8 +190,9 @@ TEST_F(CharstringWork, CostlyGlyphsFailToLoadAndCostlyFontsToOpen) {
 
   // Small fonts whose glyphs lie inside the glyph bound may still cost more than their size
   // allows, as a whole.
-  for (const auto& [glyphs, fanout] : {std::pair{2, 60}, std::pair{200, 27}}) {
-    const Bytes dear = BuildCff(FanOutCff(glyphs, fanout, 3, &expected));
+  for (const size_t glyphs : {2, 200}) {
+    const Bytes dear = BuildCff(FanOutCff(glyphs, 27, 3, &expected));
+    ASSERT_LT(expected, fonts::kGlyphWorkLimit);
     CKV_Font dear_font;
     EXPECT_FALSE(dear_font.LoadEmbedded(dear)) << glyphs;
   }
