@@ -69,9 +69,7 @@ TEST_F(CharstringWork, FollowsGlobalSubroutinesHintMasksAndAccents) {
 
 TEST_F(CharstringWork, ChargesWhatCannotBeFollowedAsUnbounded) {
   const std::vector<Bytes> unfollowable = {
-      Join({Number(1), Number(2), Op(1210), Op(10), Op(kEndChar)}),  // a computed number
-      Join({Number(0), CallLocal(0, 1), Op(kEndChar)}),  // a number from the caller's operands
-      Join({Op(16), Op(kEndChar)}),                      // a reserved operator
+      Join({Op(16), Op(kEndChar)}),  // a reserved operator
       // Stems whose count a computation left in doubt, before a mask.
       Join({Number(1),
             Number(2),
@@ -102,6 +100,60 @@ TEST_F(CharstringWork, ChargesWhatCannotBeFollowedAsUnbounded) {
   const auto work = MeasureCharstrings(BuildCff(font), 0);
   ASSERT_TRUE(work);
   EXPECT_TRUE(work->GlyphTooCostly(0));
+}
+
+// A computed subroutine number, which both formats allow, may name any subroutine: the dearest
+// bounds the call.
+TEST_F(CharstringWork, BoundsACallByAComputedNumberByTheDearestSubroutine) {
+  constexpr int kRMoveTo = 21, kHsbw = 13, kAdd = 1210, kDiv = 1212;
+  const Bytes line = Join({Number(0), Number(10), Op(kRLineTo)});
+  const std::vector<Bytes> subrs = {Join({line, Op(kReturn)}), Join({line, line, Op(kReturn)})};
+  const Bytes move = Join({Number(0), Number(0), Op(kRMoveTo)});
+  // -110 + 3 names the first of two subroutines, after the bias of 107.
+  const Bytes cff_glyph =
+      Join({move, Number(-110), Number(3), Op(kAdd), Op(10), line, Op(kEndChar)});
+  const Bytes cff = BuildCff({.glyphs = {Op(kEndChar), cff_glyph}, .local_subrs = subrs});
+  // 3 / 3 names the second of two.
+  const Bytes type1_glyph = Join({Number(0), Number(500), Op(kHsbw), move, Number(3), Number(3),
+                                  Op(kDiv), Op(10), Op(kEndChar)});
+  const Bytes type1 =
+      BuildType1({.glyphs = {{".notdef", Join({Number(0), Number(500), Op(kHsbw), Op(kEndChar)})},
+                             {"a", type1_glyph}},
+                  .subrs = subrs});
+  for (const auto& [file, glyph] : {std::pair{&cff, &cff_glyph}, std::pair{&type1, &type1_glyph}}) {
+    const auto work = MeasureCharstrings(*file, 0);
+    ASSERT_TRUE(work && !work->beyond_reach);
+    EXPECT_EQ(work->glyph_work[1], glyph->size() + subrs[1].size()) << int(work->format);
+  }
+
+  // Type 1 hint replacement takes its number from the caller ("5 4 callsubr"), and so is bounded
+  // by every subroutine, itself among them; that must leave the others as they are.
+  constexpr int kCallOtherSubr = 1216, kPop = 1217, kSetCurrentPoint = 1233, kHStem = 1;
+  const Bytes flex_end = Join({Number(3), Number(0), Op(kCallOtherSubr), Op(kPop), Op(kPop),
+                               Op(kSetCurrentPoint), Op(kReturn)});
+  const std::vector<Bytes> standard = {
+      flex_end,
+      Join({Number(0), Number(1), Op(kCallOtherSubr), Op(kReturn)}),
+      Join({Number(0), Number(2), Op(kCallOtherSubr), Op(kReturn)}),
+      Op(kReturn),
+      Join({Number(1), Number(3), Op(kCallOtherSubr), Op(kPop), Op(10), Op(kReturn)}),
+      Join({Number(0), Number(10), Op(kHStem), Op(kReturn)}),
+      Join({line, Op(kReturn)}),
+      Join({Number(6), Op(10), Op(kReturn)})};
+  const Bytes replaced = Join({Number(0), Number(500), Op(kHsbw), move, Number(5), Number(4),
+                               Op(10), Number(7), Op(10), Op(kEndChar)});
+  const Bytes hinted =
+      BuildType1({.glyphs = {{".notdef", Join({Number(0), Number(500), Op(kHsbw), Op(kEndChar)})},
+                             {"a", replaced}},
+                  .subrs = standard});
+  const auto work = MeasureCharstrings(hinted, 0);
+  ASSERT_TRUE(work && !work->beyond_reach);
+  EXPECT_EQ(work->glyph_work[1], replaced.size() + standard[4].size() + standard[5].size() +
+                                     standard[7].size() + standard[6].size());
+  CKV_Font font;
+  ASSERT_TRUE(font.LoadEmbedded(hinted));
+  ASSERT_EQ(KV_LoadGlyph(font.face(), 1, kLoadUnscaled), 0);
+  EXPECT_EQ(font.face()->glyph->outline.n_points, 2);
 }
 
 TEST_F(CharstringWork, LeavesOtherDataAndRefusesUnreadableFonts) {
