@@ -241,12 +241,14 @@ TEST_F(CharstringWork, CostlyGlyphsFailToLoadAndCostlyFontsToOpen) {
   EXPECT_NE(KV_LoadGlyph(cid_font.face(), 200, kLoadUnscaled), 0);
 
   // Small fonts whose glyphs lie inside the glyph bound may still cost more than their size
-  // allows, as a whole.
+  // allows, as a whole: the font opens, as a font whose every glyph is damaged.
   for (const size_t glyphs : {2, 200}) {
     const Bytes dear = BuildCff(FanOutCff(glyphs, 27, 3, &expected));
     ASSERT_LT(expected, fonts::kGlyphWorkLimit);
     CKV_Font dear_font;
-    EXPECT_FALSE(dear_font.LoadEmbedded(dear)) << glyphs;
+    ASSERT_TRUE(dear_font.LoadEmbedded(dear)) << glyphs;
+    for (FT_UInt glyph = 0; glyph < glyphs; ++glyph)
+      EXPECT_NE(KV_LoadGlyph(dear_font.face(), glyph, kLoadUnscaled), 0) << glyphs;
   }
 }
 
