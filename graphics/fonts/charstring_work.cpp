@@ -542,9 +542,8 @@ class Type2Counter : public Counter {
             return stop(0);
           }
           state.depth += arithmetic->change;
-          // Values are not followed, and a real font computes no operands for the stems of a mask.
+          // Values are not followed; the depth is, and with it the stems of a mask.
           forget_from(0);
-          state.uncertain = true;
           break;
         }
         default:  // reserved: a real font never has one

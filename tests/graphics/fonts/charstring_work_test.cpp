@@ -67,14 +67,41 @@ TEST_F(CharstringWork, FollowsGlobalSubroutinesHintMasksAndAccents) {
   EXPECT_EQ(work->glyph_work[font.glyphs.size() - 1], font.glyphs.back().size() + 2 * glyph);
 }
 
+// Arithmetic leaves the stack as deep as the operators say, so the stems before a mask are known:
+// the mask is followed, here one byte after two stems.
+TEST_F(CharstringWork, FollowsAHintMaskAfterArithmetic) {
+  constexpr int kAdd = 1210, kDrop = 1218, kRMoveTo = 21;
+  const Bytes stems = Join({Number(0), Number(10), Number(20), Number(10)});
+  const Bytes sum = Join({Number(1), Number(1), Op(kAdd), Op(kDrop)});
+  const Bytes draw =
+      Join({Number(0), Number(0), Op(kRMoveTo), Number(0), Number(10), Op(kRLineTo)});
+  const Bytes mask = Join({Op(kHintMask), {0x0E}});
+  for (const Bytes& glyph : {Join({stems, sum, Op(kHStemHm), mask, draw, Op(kEndChar)}),
+                             Join({stems, Op(kHStemHm), sum, mask, draw, Op(kEndChar)}),
+                             Join({stems, sum, Op(kHStemHm), draw, mask, draw, Op(kEndChar)})}) {
+    const Bytes file = BuildCff({.glyphs = {Op(kEndChar), glyph}});
+    const auto work = MeasureCharstrings(file, 0);
+    ASSERT_TRUE(work && !work->beyond_reach);
+    EXPECT_EQ(work->glyph_work[1], glyph.size());
+    CKV_Font font;
+    ASSERT_TRUE(font.LoadEmbedded(file));
+    ASSERT_EQ(KV_LoadGlyph(font.face(), 1, kLoadUnscaled), 0);
+    EXPECT_GT(font.face()->glyph->outline.n_points, 0);
+  }
+}
+
 TEST_F(CharstringWork, ChargesWhatCannotBeFollowedAsUnbounded) {
   const std::vector<Bytes> unfollowable = {
       Join({Op(16), Op(kEndChar)}),  // a reserved operator
-      // Stems whose count a computation left in doubt, before a mask.
-      Join({Number(1),
-            Number(2),
-            Number(3),
-            Op(1210),
+      // Stems declared after the path has begun, whose count is in doubt, before a mask.
+      Join({Number(0),
+            Number(10),
+            Op(kHStemHm),
+            Number(0),
+            Number(0),
+            Op(21),
+            Number(20),
+            Number(10),
             Op(kHStemHm),
             Op(kHintMask),
             {0},
