@@ -214,6 +214,19 @@ struct Run {
     return *this;
   }
 
+  // Folds in one of the subroutines that a computed number may name, so that the result bounds
+  // them all: the dearest work, and the glyph goes on unless every one of them ends it.
+  void Bound(const Run& candidate, bool first) {
+    work = first ? candidate.work : std::max(work, candidate.work);
+    if (first || candidate.ending == Ending::kReturned) {
+      ending = candidate.ending;
+    } else if (ending == Ending::kStopped && candidate.ending == Ending::kEnded) {
+      ending = Ending::kEnded;
+    }
+    if (candidate.base != kNoSeac) base = accent = kUnknownSeac;
+    needs_caller = needs_caller || candidate.needs_caller;
+  }
+
   // Adds a callee's run; true when the glyph ends with it.
   bool Join(const Run& inner) {
     work = Add(work, inner.work);
@@ -313,6 +326,9 @@ class Counter {
   }
 
   RunMemo memo_;
+  // A computed call is bounded by every subroutine it may name; when one of those makes a computed
+  // call too, it may call itself, and is unbounded.
+  bool bounding_ = false;
   uint64_t budget_;
   uint64_t spent_ = 0;
   bool over_budget_ = false;
@@ -388,8 +404,43 @@ class Type2Counter : public Counter {
     return run;
   }
 
+  // A computed number may name any subroutine of the table, so the dearest of them, entered in
+  // this state, bounds the call. When they leave different states, the stems are in doubt.
+  Run CallAny(const CffSubrs& subrs, uint32_t set, bool global, Type2State& state,
+              int32_t nesting) {
+    const auto table =
+        global ? subrs.global : std::span<const std::span<const uint8_t>>(subrs.local);
+    const uint64_t key = Key(set, 0, global, state) | uint64_t{1} << 46;
+    if (const Run* known = memo_.Find(key)) {
+      state = Type2State::Unpack(known->exit_state);
+      return *known;
+    }
+    if (bounding_ || !Spend(table.size())) return {.work = kUnbounded, .ending = Ending::kStopped};
+    bounding_ = true;
+    const int32_t bias = Bias(table.size());
+    Run bound{.ending = Ending::kStopped};
+    std::optional<Type2State> exit;
+    for (size_t index = 0; index < table.size(); ++index) {
+      Type2State after = state;
+      const Run run = Call(subrs, set, global, static_cast<int32_t>(index) - bias, after, nesting);
+      bound.Bound(run, index == 0);
+      if (run.ending != Ending::kReturned) continue;
+      if (!exit) {
+        exit = after;
+      } else if (exit->Pack() != after.Pack()) {
+        exit = Type2State{std::max(exit->stems, after.stems), std::max(exit->depth, after.depth),
+                          exit->frozen || after.frozen, true};
+      }
+    }
+    bounding_ = false;
+    if (exit) state = *exit;
+    bound.exit_state = state.Pack();
+    if (!memo_.Insert(key, bound)) over_budget_ = true;
+    return bound;
+  }
+
   // `state.depth` counts the caller's operands too, which are unknown here: a subroutine number
-  // taken from them is one that the count cannot follow.
+  // taken from them is bounded as a computed one.
   Run Interpret(std::span<const uint8_t> charstring, const CffSubrs& subrs, uint32_t set,
                 Type2State& state, int32_t nesting) {
     Run run;
@@ -443,9 +494,9 @@ class Type2Counter : public Counter {
           if (state.depth == 0) return stop(0);
           const Operand number = top(0);
           --state.depth;
-          if (!number.known) return stop(kUnbounded);
           const int32_t before = state.depth;
-          const Run inner = Call(subrs, set, b0 == 29, number.value, state, nesting);
+          const Run inner = number.known ? Call(subrs, set, b0 == 29, number.value, state, nesting)
+                                         : CallAny(subrs, set, b0 == 29, state, nesting);
           forget_from(before);  // what the callee pushed
           if (run.Join(inner)) return run;
           break;
@@ -491,9 +542,8 @@ class Type2Counter : public Counter {
             return stop(0);
           }
           state.depth += arithmetic->change;
-          // A real font computes no subroutine numbers, nor operands for the stems of a mask.
+          // Values are not followed; the depth is, and with it the stems of a mask.
           forget_from(0);
-          state.uncertain = true;
           break;
         }
         default:  // reserved: a real font never has one
@@ -777,7 +827,8 @@ bool TotalWork(CharstringWork& work, std::span<const Run> runs, Lookup&& compone
     if (run.ending == Ending::kEnded && run.base != kNoSeac)
       total = Add(total, Add(component_work(run.base), component_work(run.accent)));
     work.glyph_work[glyph] = total;
-    work.font_work = Add(work.font_work, total);
+    // A glyph past its own bound is never run, so it costs the font nothing.
+    if (total <= kGlyphWorkLimit) work.font_work = Add(work.font_work, total);
     work.largest_glyph_work = std::max(work.largest_glyph_work, total);
   }
   return true;
@@ -1089,6 +1140,24 @@ class Type1Counter : public Counter {
     return run;
   }
 
+  // A computed number may name any subroutine, so the dearest of them bounds the call.
+  Run CallAny(int32_t nesting, Operand caller_top) {
+    const uint64_t key = uint64_t{1} << 62 | uint64_t{caller_top.known} << 33 |
+                         uint64_t{caller_top.from_caller} << 32 |
+                         static_cast<uint32_t>(caller_top.value);
+    if (const Run* known = memo_.Find(key)) return *known;
+    if (bounding_ || !Spend(subrs_.size())) return {.work = kUnbounded, .ending = Ending::kStopped};
+    bounding_ = true;
+    Run bound{.ending = Ending::kStopped};
+    for (size_t i = 0; i < subrs_.size(); ++i) {
+      if (i > 0 && subrs_[i].number == subrs_[i - 1].number) continue;
+      bound.Bound(Call(static_cast<int32_t>(subrs_[i].number), nesting, caller_top), i == 0);
+    }
+    bounding_ = false;
+    if (!memo_.Insert(key, bound)) over_budget_ = true;
+    return bound;
+  }
+
   Run CallWith(int32_t number, int32_t nesting, Operand caller_top, uint64_t key) {
     if (nesting >= kMaxNesting) return {.work = kUnbounded, .ending = Ending::kStopped};
     if (const Run* known = memo_.Find(key)) return *known;
@@ -1139,10 +1208,10 @@ class Type1Counter : public Counter {
         case 10: {  // callsubr
           const Operand number = pop();
           if (!number.known && number.from_caller) run.needs_caller = true;
-          if (!number.known) return stop(kUnbounded);
           const Operand argument =
               depth > 0 ? stack[static_cast<size_t>(depth - 1)] : caller_operand();
-          const Run inner = Call(number.value, nesting, argument);
+          const Run inner =
+              number.known ? Call(number.value, nesting, argument) : CallAny(nesting, argument);
           run.needs_caller = run.needs_caller || inner.needs_caller;
           clear();  // what the subroutine leaves is unknown here
           if (run.Join(inner)) return run;

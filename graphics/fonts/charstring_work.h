@@ -35,7 +35,7 @@ enum class CharstringFormat : uint8_t { kCff, kType1 };
 struct CharstringWork {
   CharstringFormat format = CharstringFormat::kCff;
   bool beyond_reach = false;  // the count stopped at its own budget: the font is refused
-  uint64_t font_work = 0;
+  uint64_t font_work = 0;     // of the glyphs within the glyph bound, which alone are run
   uint64_t largest_glyph_work = 0;
   uint64_t scan_work = 0;
 

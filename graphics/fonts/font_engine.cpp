@@ -71,8 +71,9 @@ void MarkType1Glyphs(FT_Face face, const fonts::CharstringWork& work, Mark&& mar
   }
 }
 
-// False when there is no memory to keep them.
-bool KeepCostlyGlyphs(FT_Face face, const fonts::CharstringWork& work) {
+// False when there is no memory to keep them. Every glyph of a font that costs too much as a whole,
+// or whose charstrings cannot be counted, is one.
+bool KeepCostlyGlyphs(FT_Face face, const fonts::CharstringWork& work, bool whole_font) {
   const auto count = static_cast<uint32_t>(std::max<FT_Long>(face->num_glyphs, 0));
   CostlyGlyphs* costly = nullptr;
   auto mark = [&](uint32_t glyph) {
@@ -87,7 +88,9 @@ bool KeepCostlyGlyphs(FT_Face face, const fonts::CharstringWork& work) {
     return true;
   };
   bool kept = true;
-  if (work.format == fonts::CharstringFormat::kType1) {
+  if (whole_font) {
+    for (uint32_t glyph = 0; glyph < count; ++glyph) kept = mark(glyph) && kept;
+  } else if (work.format == fonts::CharstringFormat::kType1) {
     MarkType1Glyphs(face, work, [&](uint32_t glyph) { kept = mark(glyph) && kept; });
   } else {
     for (size_t glyph = 0; glyph < work.glyph_work.size(); ++glyph) {
@@ -166,13 +169,12 @@ KV_FacePtr OpenMemoryFace(FT_Library library, std::span<const uint8_t> data, int
   if (face_index < 0 || data.empty() || data.size() > INT32_MAX) return nullptr;
   // Counted before the engine runs any charstring of the font.
   const std::optional<CharstringWork> work = MeasureCharstrings(data, face_index);
-  if (work && work->TooCostly(data)) return nullptr;
   const CKV_ScopedLock lock(KV_GetGraphicsLock());
   FT_Face opened = nullptr;
   const auto size = static_cast<FT_Long>(data.size());
   if (FT_New_Memory_Face(library, data.data(), size, face_index, &opened) != 0) return nullptr;
   KV_FacePtr face(opened);
-  if (work && !KeepCostlyGlyphs(opened, *work)) return nullptr;
+  if (work && !KeepCostlyGlyphs(opened, *work, work->TooCostly(data))) return nullptr;
   if (FT_Set_Pixel_Sizes(opened, kPixelsPerEm, kPixelsPerEm) != 0) return nullptr;
   return face;
 }

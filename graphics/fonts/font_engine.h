@@ -41,8 +41,8 @@ namespace fonts {
 // An engine for the font formats of PDF alone, without an auto-hinter. Null on failure.
 KV_FontLibraryPtr CreateFontLibrary();
 
-// The data must outlive the face. Null on failure, and for a CFF or Type 1 font whose outlines
-// together cost too much to draw.
+// The data must outlive the face. Null on failure. Of a CFF or Type 1 font, a glyph that costs too
+// much to draw fails to load, and so does every glyph when they together cost too much.
 KV_FacePtr OpenMemoryFace(FT_Library library, std::span<const uint8_t> data, int32_t face_index);
 
 // Empty when the face has no such table.

@@ -27,7 +27,7 @@ TEST_F(CharstringWork, CountsCallsExpandedReadingEachSubroutineOnce) {
   ASSERT_TRUE(work && !work->beyond_reach);
   EXPECT_EQ(work->format, CharstringFormat::kCff);
   EXPECT_THAT(std::span(work->glyph_work), testing::Each(expected));
-  EXPECT_EQ(work->font_work, 3 * expected);
+  EXPECT_EQ(work->font_work, 0);  // each glyph is past its bound, so none is run
   EXPECT_LT(work->scan_work, cff.size());
 
   for (const bool hex : {false, true}) {
@@ -67,27 +67,59 @@ TEST_F(CharstringWork, FollowsGlobalSubroutinesHintMasksAndAccents) {
   EXPECT_EQ(work->glyph_work[font.glyphs.size() - 1], font.glyphs.back().size() + 2 * glyph);
 }
 
+// Arithmetic leaves the stack as deep as the operators say, so the stems before a mask are known:
+// the mask is followed, here one byte after two stems.
+TEST_F(CharstringWork, FollowsAHintMaskAfterArithmetic) {
+  constexpr int kAdd = 1210, kDrop = 1218, kRMoveTo = 21;
+  const Bytes stems = Join({Number(0), Number(10), Number(20), Number(10)});
+  const Bytes sum = Join({Number(1), Number(1), Op(kAdd), Op(kDrop)});
+  const Bytes draw =
+      Join({Number(0), Number(0), Op(kRMoveTo), Number(0), Number(10), Op(kRLineTo)});
+  const Bytes mask = Join({Op(kHintMask), {0x0E}});
+  for (const Bytes& glyph : {Join({stems, sum, Op(kHStemHm), mask, draw, Op(kEndChar)}),
+                             Join({stems, Op(kHStemHm), sum, mask, draw, Op(kEndChar)}),
+                             Join({stems, sum, Op(kHStemHm), draw, mask, draw, Op(kEndChar)})}) {
+    const Bytes file = BuildCff({.glyphs = {Op(kEndChar), glyph}});
+    const auto work = MeasureCharstrings(file, 0);
+    ASSERT_TRUE(work && !work->beyond_reach);
+    EXPECT_EQ(work->glyph_work[1], glyph.size());
+    CKV_Font font;
+    ASSERT_TRUE(font.LoadEmbedded(file));
+    ASSERT_EQ(KV_LoadGlyph(font.face(), 1, kLoadUnscaled), 0);
+    EXPECT_GT(font.face()->glyph->outline.n_points, 0);
+  }
+}
+
 TEST_F(CharstringWork, ChargesWhatCannotBeFollowedAsUnbounded) {
   const std::vector<Bytes> unfollowable = {
-      Join({Number(1), Number(2), Op(1210), Op(10), Op(kEndChar)}),  // a computed number
-      Join({Number(0), CallLocal(0, 1), Op(kEndChar)}),  // a number from the caller's operands
-      Join({Op(16), Op(kEndChar)}),                      // a reserved operator
-      // Stems whose count a computation left in doubt, before a mask.
-      Join({Number(1),
-            Number(2),
-            Number(3),
-            Op(1210),
+      Join({Op(16), Op(kEndChar)}),  // a reserved operator
+      // Stems declared after the path has begun, whose count is in doubt, before a mask.
+      Join({Number(0),
+            Number(10),
+            Op(kHStemHm),
+            Number(0),
+            Number(0),
+            Op(21),
+            Number(20),
+            Number(10),
             Op(kHStemHm),
             Op(kHintMask),
             {0},
             Op(kEndChar)}),
   };
+  // Such a glyph fails alone: the font opens, and its other glyphs load.
   for (const Bytes& charstring : unfollowable) {
-    CffFont font{.glyphs = {Op(kEndChar), charstring},
+    CffFont font{.glyphs = {Join({Number(0), Number(10), Op(kRLineTo), Op(kEndChar)}), charstring},
                  .local_subrs = {Join({Op(10), Op(kReturn)})}};
-    const auto work = MeasureCharstrings(BuildCff(font), 0);
+    const Bytes file = BuildCff(font);
+    const auto work = MeasureCharstrings(file, 0);
     ASSERT_TRUE(work);
     EXPECT_TRUE(work->GlyphTooCostly(1) && !work->GlyphTooCostly(0));
+    EXPECT_FALSE(work->TooCostly(file));
+    CKV_Font opened;
+    ASSERT_TRUE(opened.LoadEmbedded(file));
+    EXPECT_EQ(KV_LoadGlyph(opened.face(), 0, kLoadUnscaled), 0);
+    EXPECT_NE(KV_LoadGlyph(opened.face(), 1, kLoadUnscaled), 0);
   }
   // A subroutine that calls itself forever ends at the nesting limit, past the bound.
   CffFont font{.glyphs = {Join({CallLocal(0, 1), Op(kEndChar)})},
@@ -95,6 +127,60 @@ TEST_F(CharstringWork, ChargesWhatCannotBeFollowedAsUnbounded) {
   const auto work = MeasureCharstrings(BuildCff(font), 0);
   ASSERT_TRUE(work);
   EXPECT_TRUE(work->GlyphTooCostly(0));
+}
+
+// A computed subroutine number, which both formats allow, may name any subroutine: the dearest
+// bounds the call.
+TEST_F(CharstringWork, BoundsACallByAComputedNumberByTheDearestSubroutine) {
+  constexpr int kRMoveTo = 21, kHsbw = 13, kAdd = 1210, kDiv = 1212;
+  const Bytes line = Join({Number(0), Number(10), Op(kRLineTo)});
+  const std::vector<Bytes> subrs = {Join({line, Op(kReturn)}), Join({line, line, Op(kReturn)})};
+  const Bytes move = Join({Number(0), Number(0), Op(kRMoveTo)});
+  // -110 + 3 names the first of two subroutines, after the bias of 107.
+  const Bytes cff_glyph =
+      Join({move, Number(-110), Number(3), Op(kAdd), Op(10), line, Op(kEndChar)});
+  const Bytes cff = BuildCff({.glyphs = {Op(kEndChar), cff_glyph}, .local_subrs = subrs});
+  // 3 / 3 names the second of two.
+  const Bytes type1_glyph = Join({Number(0), Number(500), Op(kHsbw), move, Number(3), Number(3),
+                                  Op(kDiv), Op(10), Op(kEndChar)});
+  const Bytes type1 =
+      BuildType1({.glyphs = {{".notdef", Join({Number(0), Number(500), Op(kHsbw), Op(kEndChar)})},
+                             {"a", type1_glyph}},
+                  .subrs = subrs});
+  for (const auto& [file, glyph] : {std::pair{&cff, &cff_glyph}, std::pair{&type1, &type1_glyph}}) {
+    const auto work = MeasureCharstrings(*file, 0);
+    ASSERT_TRUE(work && !work->beyond_reach);
+    EXPECT_EQ(work->glyph_work[1], glyph->size() + subrs[1].size()) << int(work->format);
+  }
+
+  // Type 1 hint replacement takes its number from the caller ("5 4 callsubr"), and so is bounded
+  // by every subroutine, itself among them; that must leave the others as they are.
+  constexpr int kCallOtherSubr = 1216, kPop = 1217, kSetCurrentPoint = 1233, kHStem = 1;
+  const Bytes flex_end = Join({Number(3), Number(0), Op(kCallOtherSubr), Op(kPop), Op(kPop),
+                               Op(kSetCurrentPoint), Op(kReturn)});
+  const std::vector<Bytes> standard = {
+      flex_end,
+      Join({Number(0), Number(1), Op(kCallOtherSubr), Op(kReturn)}),
+      Join({Number(0), Number(2), Op(kCallOtherSubr), Op(kReturn)}),
+      Op(kReturn),
+      Join({Number(1), Number(3), Op(kCallOtherSubr), Op(kPop), Op(10), Op(kReturn)}),
+      Join({Number(0), Number(10), Op(kHStem), Op(kReturn)}),
+      Join({line, Op(kReturn)}),
+      Join({Number(6), Op(10), Op(kReturn)})};
+  const Bytes replaced = Join({Number(0), Number(500), Op(kHsbw), move, Number(5), Number(4),
+                               Op(10), Number(7), Op(10), Op(kEndChar)});
+  const Bytes hinted =
+      BuildType1({.glyphs = {{".notdef", Join({Number(0), Number(500), Op(kHsbw), Op(kEndChar)})},
+                             {"a", replaced}},
+                  .subrs = standard});
+  const auto work = MeasureCharstrings(hinted, 0);
+  ASSERT_TRUE(work && !work->beyond_reach);
+  EXPECT_EQ(work->glyph_work[1], replaced.size() + standard[4].size() + standard[5].size() +
+                                     standard[7].size() + standard[6].size());
+  CKV_Font font;
+  ASSERT_TRUE(font.LoadEmbedded(hinted));
+  ASSERT_EQ(KV_LoadGlyph(font.face(), 1, kLoadUnscaled), 0);
+  EXPECT_EQ(font.face()->glyph->outline.n_points, 2);
 }
 
 TEST_F(CharstringWork, LeavesOtherDataAndRefusesUnreadableFonts) {
@@ -182,11 +268,14 @@ TEST_F(CharstringWork, CostlyGlyphsFailToLoadAndCostlyFontsToOpen) {
   EXPECT_NE(KV_LoadGlyph(cid_font.face(), 200, kLoadUnscaled), 0);
 
   // Small fonts whose glyphs lie inside the glyph bound may still cost more than their size
-  // allows, as a whole.
-  for (const auto& [glyphs, fanout] : {std::pair{2, 60}, std::pair{200, 27}}) {
-    const Bytes dear = BuildCff(FanOutCff(glyphs, fanout, 3, &expected));
+  // allows, as a whole: the font opens, as a font whose every glyph is damaged.
+  for (const size_t glyphs : {2, 200}) {
+    const Bytes dear = BuildCff(FanOutCff(glyphs, 27, 3, &expected));
+    ASSERT_LT(expected, fonts::kGlyphWorkLimit);
     CKV_Font dear_font;
-    EXPECT_FALSE(dear_font.LoadEmbedded(dear)) << glyphs;
+    ASSERT_TRUE(dear_font.LoadEmbedded(dear)) << glyphs;
+    for (FT_UInt glyph = 0; glyph < glyphs; ++glyph)
+      EXPECT_NE(KV_LoadGlyph(dear_font.face(), glyph, kLoadUnscaled), 0) << glyphs;
   }
 }
 
