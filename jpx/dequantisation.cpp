@@ -1,6 +1,7 @@
 #include "jpx/dequantisation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "jpx/coding_passes.h"
@@ -74,7 +75,14 @@ jpx::Dequantiser jpx::MakeDequantiser(SampleFormat format, int roi_shift, float 
 }
 
 float JpxLib_StepSize(int exponent, int mantissa) {
-  return std::ldexp(1 + static_cast<float>(mantissa) / 2048, -exponent);
+  const float fraction = 1 + static_cast<float>(mantissa) / 2048;
+  // A product with a normal power of two rounds once, as the scaling does, and costs much less
+  // in the many tiny tile-components of a tile.
+  constexpr int kExponentBias = 127, kFractionBits = 23;
+  if (exponent <= -kExponentBias || exponent >= kExponentBias - 1)
+    return std::ldexp(fraction, -exponent);
+  const auto power = static_cast<uint32_t>(kExponentBias - exponent) << kFractionBits;
+  return fraction * std::bit_cast<float>(power);
 }
 
 void JpxLib_SetupBandSteps(JpxLib_Tile& tile, std::span<const jpx::ComponentStyle> styles) {

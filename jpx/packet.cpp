@@ -136,8 +136,10 @@ int32_t JpxLib_ReadPacket(JpxLib_BitReader& reader, JpxLib_Tile& tile, jpx::Prec
   if (tile.style.eph) JpxLib_SkipEph(reader);
   if (reader.in.error()) return reader.in.error();
 
-  if (const int32_t error = LocateBody(packet, tile.contributions)) return error;
-  if (!packet.pieces.empty()) tile.components[at.component].has_data = true;
+  if (!packet.pieces.empty()) {
+    if (const int32_t error = LocateBody(packet, tile.contributions)) return error;
+    tile.components[at.component].has_data = true;
+  }
   if (++precinct.layers_read == tile.style.layers) JpxLib_TagTreeRelease(precinct);
   return kJpxOk;
 }

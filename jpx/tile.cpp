@@ -1,6 +1,7 @@
 #include "jpx/tile.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "jpx/codestream.h"
 
@@ -9,32 +10,68 @@ namespace {
 using jpx::Area;
 using jpx::Orientation;
 
-int32_t JpxLib_PrecinctsCreate(JpxLib_Allocator& allocator, JpxLib_Resolution& resolution) {
-  resolution.precinct_cells = resolution.area.Cells(resolution.precinct_size);
-  return resolution.precincts.Resize(allocator, resolution.precinct_cells.size());
+// The resolutions below the first lie within a single sample or none.
+int FirstResolution(const JpxLib_CodingStyle& coding, const JpxLib_TileComponent& component) {
+  const int halvings = std::min(component.area.x.MostHalvings(), component.area.y.MostHalvings());
+  return halvings < 0 ? coding.levels + 1 : std::max(0, coding.levels - halvings);
 }
 
-int32_t JpxLib_ResolutionsCreate(JpxLib_Allocator& allocator, const JpxLib_CodingStyle& coding,
-                                 JpxLib_TileComponent& component) {
-  const int halvings = std::min(component.area.x.MostHalvings(), component.area.y.MostHalvings());
-  const int first = halvings < 0 ? coding.levels + 1 : std::max(0, coding.levels - halvings);
-  component.first_resolution = first;
-  if (const int32_t error = component.resolutions.Resize(allocator, coding.levels + 1 - first))
-    return error;
-  for (int r = first; r <= coding.levels; ++r) {
-    JpxLib_Resolution& resolution = component.At(r);
-    resolution.area = component.AreaAt(r);
-    resolution.precinct_size = resolution.band_precinct_size = coding.PrecinctSize(r);
-    resolution.band_count = 1;
-    if (r > 0) {
-      --resolution.band_precinct_size.x;
-      --resolution.band_precinct_size.y;
-      resolution.band_count = 3;
-      resolution.bands = {{{Orientation::kHL}, {Orientation::kLH}, {Orientation::kHH}}};
+void SetUpResolution(const JpxLib_CodingStyle& coding, const JpxLib_TileComponent& component, int r,
+                     JpxLib_Resolution& resolution) {
+  resolution.area = component.AreaAt(r);
+  resolution.precinct_size = resolution.band_precinct_size = coding.PrecinctSize(r);
+  resolution.band_count = 1;
+  if (r > 0) {
+    --resolution.band_precinct_size.x;
+    --resolution.band_precinct_size.y;
+    resolution.band_count = 3;
+    resolution.bands = {{{Orientation::kHL}, {Orientation::kLH}, {Orientation::kHH}}};
+  }
+  resolution.block_size = {std::min(coding.block_size.x, resolution.band_precinct_size.x),
+                           std::min(coding.block_size.y, resolution.band_precinct_size.y)};
+  resolution.precinct_cells = resolution.area.Cells(resolution.precinct_size);
+}
+
+// Adds `count` to `total` unless the sum could not be allocated.
+bool AddCount(uint64_t& total, uint64_t count, size_t element_size) {
+  const uint64_t most = SIZE_MAX / element_size;
+  if (count > most - total) return false;
+  total += count;
+  return true;
+}
+
+int32_t CreateResolutions(JpxLib_Allocator& allocator, std::span<const jpx::ComponentStyle> styles,
+                          JpxLib_Tile& tile) {
+  uint64_t resolutions = 0;
+  for (size_t c = 0; c < styles.size(); ++c) {
+    JpxLib_TileComponent& component = tile.components[c];
+    component.first_resolution = FirstResolution(styles[c].coding, component);
+    resolutions += styles[c].coding.levels + 1 - component.first_resolution;
+  }
+  if (const int32_t error = tile.resolutions.Resize(allocator, resolutions)) return error;
+
+  uint64_t precincts = 0;
+  std::span<JpxLib_Resolution> rest(tile.resolutions.data(), tile.resolutions.size());
+  for (size_t c = 0; c < styles.size(); ++c) {
+    JpxLib_TileComponent& component = tile.components[c];
+    const JpxLib_CodingStyle& coding = styles[c].coding;
+    const auto count = static_cast<size_t>(coding.levels + 1 - component.first_resolution);
+    component.resolutions = rest.first(count);
+    rest = rest.subspan(count);
+    for (int r = component.first_resolution; r <= coding.levels; ++r) {
+      JpxLib_Resolution& resolution = component.At(r);
+      SetUpResolution(coding, component, r, resolution);
+      if (!AddCount(precincts, resolution.precinct_cells.size(), sizeof(JpxLib_Precinct)))
+        return kJpxOutOfMemory;
     }
-    resolution.block_size = {std::min(coding.block_size.x, resolution.band_precinct_size.x),
-                             std::min(coding.block_size.y, resolution.band_precinct_size.y)};
-    if (const int32_t error = JpxLib_PrecinctsCreate(allocator, resolution)) return error;
+  }
+  if (const int32_t error = tile.precincts.Resize(allocator, precincts)) return error;
+
+  std::span<JpxLib_Precinct> unplaced(tile.precincts.data(), tile.precincts.size());
+  for (JpxLib_Resolution& resolution : tile.resolutions) {
+    const auto count = static_cast<size_t>(resolution.precinct_cells.size());
+    resolution.precincts = unplaced.first(count);
+    unplaced = unplaced.subspan(count);
   }
   return kJpxOk;
 }
@@ -72,13 +109,11 @@ int32_t JpxLib_TileComponentsCreate(JpxLib_Allocator& allocator, JpxLib_Codestre
 int32_t JpxLib_TileBuild(JpxLib_Allocator& allocator, JpxLib_Codestream& codestream,
                          int tile_index) {
   JpxLib_Tile& tile = codestream.tiles[tile_index];
-  const std::span<const jpx::ComponentStyle> styles = codestream.StylesOf(tile);
-  for (size_t c = 0; c < styles.size(); ++c) {
-    if (const int32_t error =
-            JpxLib_ResolutionsCreate(allocator, styles[c].coding, tile.components[c])) {
-      for (JpxLib_TileComponent& component : tile.components) component.resolutions = {};
-      return error;
-    }
+  if (const int32_t error = CreateResolutions(allocator, codestream.StylesOf(tile), tile)) {
+    for (JpxLib_TileComponent& component : tile.components) component.resolutions = {};
+    tile.precincts = {};
+    tile.resolutions = {};
+    return error;
   }
   tile.has_resolutions = true;
   return kJpxOk;
@@ -87,6 +122,8 @@ int32_t JpxLib_TileBuild(JpxLib_Allocator& allocator, JpxLib_Codestream& codestr
 void JpxLib_TileRelease(JpxLib_Tile& tile) {
   tile.components = {};
   tile.has_resolutions = false;
+  tile.precincts = {};
+  tile.resolutions = {};
   tile.contributions = {};
   tile.walk = {};
 }

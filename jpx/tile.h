@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "jpx/coding_parameters.h"
 #include "jpx/geometry.h"
@@ -75,7 +76,7 @@ struct JpxLib_Resolution {
   jpx::Exponents band_precinct_size;  // the same in band coordinates
   jpx::Exponents block_size;
   jpx::Area precinct_cells;
-  jpx::Array<JpxLib_Precinct> precincts;  // in raster order
+  std::span<JpxLib_Precinct> precincts;  // in raster order, in the tile's memory for them
   int band_count = 0;
   std::array<jpx::Subband, 3> bands;
 
@@ -91,8 +92,8 @@ struct JpxLib_TileComponent {
   // within those of higher ones). A tiny tile-component with many levels has few others.
   int first_resolution = 0;
   // From the first one up, made for the first packet of the tile, so that a tile without packet
-  // data costs what its samples do.
-  jpx::Array<JpxLib_Resolution> resolutions;
+  // data costs what its samples do. They lie in the tile's memory for them.
+  std::span<JpxLib_Resolution> resolutions;
   bool has_data = false;  // a packet added to one of its code-blocks
 
   // The plan for the current scale: a down-scale drops levels, and the output reduces by the rest.
@@ -156,6 +157,10 @@ struct JpxLib_Tile {
 
   jpx::Array<JpxLib_TileComponent> components;  // empty unless a tile-part was read
   bool has_resolutions = false;                 // and everything below them
+  // The resolutions and precincts of all components, in two blocks rather than two for each
+  // component: a tiny tile of many components has little else to make.
+  jpx::Array<JpxLib_Resolution> resolutions;
+  jpx::Array<JpxLib_Precinct> precincts;
   jpx::Array<jpx::Contribution> contributions;
   jpx::PacketWalk walk;
 

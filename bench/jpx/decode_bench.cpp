@@ -44,6 +44,13 @@ void DecodeCostly(benchmark::State& state, Make make) {
 BENCHMARK_CAPTURE(DecodeCostly, TinyTiles, [] {
   return TinyTiles(255, 257, 40, 0, 0);
 })->Unit(benchmark::kMillisecond);
+// Tiles that are built and walked, with an empty packet for each component.
+BENCHMARK_CAPTURE(DecodeCostly, TinyTilesOfEmptyPackets, [] {
+  return TinyTiles(255, 257, 16, 0, 16);
+})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeCostly, FewerTinyTilesOfEmptyPackets, [] {
+  return TinyTiles(90, 91, 100, 0, 100);
+})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DecodeCostly, ShortCodeBlocks, [] {
   return ShortCodeBlocks(1984, 88, 16);
 })->Unit(benchmark::kMillisecond);

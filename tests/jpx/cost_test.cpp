@@ -74,6 +74,27 @@ TEST(JpxCost, TilesWithoutPacketsAllocateNothingForEachComponent) {
   EXPECT_EQ(requests(40), requests(2));
 }
 
+TEST(JpxCost, TilesOfEmptyPacketsAllocateNothingForEachComponent) {
+  // Each tile is built and its packets are walked, but none adds data: the records of its
+  // resolutions and precincts come in blocks for the whole tile. What more tiles allocate must not
+  // grow with their components; only the reading of the longer codestream may add a few requests.
+  const auto requests = [](int side, int components, int levels) {
+    const Bytes data = TinyTiles(side, side, components, levels, components * (levels + 1));
+    Heap heap;
+    const JpxFile file(data, &heap);
+    const size_t opened = heap.requests;
+    EXPECT_EQ(Decode(file).result, kJpxOk);
+    return heap.requests - opened;
+  };
+  for (const int levels : {0, 3}) {
+    const auto more_tiles = [&](int components) {
+      return requests(8, components, levels) - requests(4, components, levels);
+    };
+    constexpr size_t kAddedTiles = 8 * 8 - 4 * 4;
+    EXPECT_LT(more_tiles(40), more_tiles(2) + kAddedTiles) << levels;
+  }
+}
+
 TEST(JpxCost, TilesWithoutPacketsDecodeAsTilesWithEmptyPackets) {
   for (const int levels : {0, 1, 5, 32}) {
     const Decoded without = Decode(TinyTiles(5, 3, 4, levels, 0));
