@@ -40,8 +40,10 @@ bool AddCount(uint64_t& total, uint64_t count, size_t element_size) {
   return true;
 }
 
-int32_t CreateResolutions(JpxLib_Allocator& allocator, std::span<const jpx::ComponentStyle> styles,
-                          JpxLib_Tile& tile) {
+// Makes the resolutions of every component of `tile` in one block, and counts their precincts.
+int32_t JpxLib_ResolutionsCreate(JpxLib_Allocator& allocator,
+                                 std::span<const jpx::ComponentStyle> styles, JpxLib_Tile& tile,
+                                 uint64_t& precincts) {
   uint64_t resolutions = 0;
   for (size_t c = 0; c < styles.size(); ++c) {
     JpxLib_TileComponent& component = tile.components[c];
@@ -50,7 +52,7 @@ int32_t CreateResolutions(JpxLib_Allocator& allocator, std::span<const jpx::Comp
   }
   if (const int32_t error = tile.resolutions.Resize(allocator, resolutions)) return error;
 
-  uint64_t precincts = 0;
+  precincts = 0;
   std::span<JpxLib_Resolution> rest(tile.resolutions.data(), tile.resolutions.size());
   for (size_t c = 0; c < styles.size(); ++c) {
     JpxLib_TileComponent& component = tile.components[c];
@@ -65,13 +67,17 @@ int32_t CreateResolutions(JpxLib_Allocator& allocator, std::span<const jpx::Comp
         return kJpxOutOfMemory;
     }
   }
-  if (const int32_t error = tile.precincts.Resize(allocator, precincts)) return error;
+  return kJpxOk;
+}
 
+// Makes the `count` precincts of the tile's resolutions in one block, and gives each its own.
+int32_t JpxLib_PrecinctsCreate(JpxLib_Allocator& allocator, uint64_t count, JpxLib_Tile& tile) {
+  if (const int32_t error = tile.precincts.Resize(allocator, count)) return error;
   std::span<JpxLib_Precinct> unplaced(tile.precincts.data(), tile.precincts.size());
   for (JpxLib_Resolution& resolution : tile.resolutions) {
-    const auto count = static_cast<size_t>(resolution.precinct_cells.size());
-    resolution.precincts = unplaced.first(count);
-    unplaced = unplaced.subspan(count);
+    const auto cells = static_cast<size_t>(resolution.precinct_cells.size());
+    resolution.precincts = unplaced.first(cells);
+    unplaced = unplaced.subspan(cells);
   }
   return kJpxOk;
 }
@@ -109,7 +115,10 @@ int32_t JpxLib_TileComponentsCreate(JpxLib_Allocator& allocator, JpxLib_Codestre
 int32_t JpxLib_TileBuild(JpxLib_Allocator& allocator, JpxLib_Codestream& codestream,
                          int tile_index) {
   JpxLib_Tile& tile = codestream.tiles[tile_index];
-  if (const int32_t error = CreateResolutions(allocator, codestream.StylesOf(tile), tile)) {
+  uint64_t precincts = 0;
+  int32_t error = JpxLib_ResolutionsCreate(allocator, codestream.StylesOf(tile), tile, precincts);
+  if (error == kJpxOk) error = JpxLib_PrecinctsCreate(allocator, precincts, tile);
+  if (error != kJpxOk) {
     for (JpxLib_TileComponent& component : tile.components) component.resolutions = {};
     tile.precincts = {};
     tile.resolutions = {};

@@ -78,6 +78,21 @@ bool AddSegmentedCurve(ByteReader curve, PipelineCost& cost) {
   return true;
 }
 
+// Reads `count` (offset, size) positions from `table` and hands `read` the bytes of `base` from
+// each offset on, stopping at the first it refuses.
+template <typename Read>
+bool ForEachPositioned(ByteReader& table, std::span<const uint8_t> base, uint32_t count,
+                       Read read) {
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t offset = 0, size = 0;
+    ByteReader at(base);
+    if (!table.ReadBE(offset, size) || !at.Seek(offset) || !read(ByteReader(at.Rest()))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // One processing element. Like the engine, the count reads an element or curve from its offset on
 // and never trusts the size given beside it (which the engine itself writes short), so `element`
 // runs to the end of the tag.
@@ -87,15 +102,8 @@ bool AddElement(ByteReader element, PipelineCost& cost) {
   uint16_t inputs = 0, outputs = 0;
   if (!element.ReadBE(signature, reserved, inputs, outputs)) return false;
   if (signature == kCurveSet) {
-    for (uint32_t i = 0; i < inputs; ++i) {
-      uint32_t offset = 0, size = 0;
-      ByteReader curve(bytes);
-      if (!element.ReadBE(offset, size) || !curve.Seek(offset) ||
-          !AddSegmentedCurve(ByteReader(curve.Rest()), cost)) {
-        return false;
-      }
-    }
-    return true;
+    return ForEachPositioned(element, bytes, inputs,
+                             [&](ByteReader curve) { return AddSegmentedCurve(curve, cost); });
   }
   if (signature == kMatrix) {
     cost.evaluation += (uint64_t{inputs} + 1) * outputs;
@@ -129,14 +137,9 @@ bool IsDearPipeline(std::span<const uint8_t> tag) {
   if (signature != kMultiProcessElements) return false;  // the engine's to refuse
   if (elements == 0 || elements > kMaxPipelineElements) return true;
   PipelineCost cost;
-  for (uint32_t i = 0; i < elements; ++i) {
-    uint32_t offset = 0, size = 0;
-    ByteReader element(tag);
-    if (!in.ReadBE(offset, size) || !element.Seek(offset) ||
-        !AddElement(ByteReader(element.Rest()), cost)) {
-      return true;
-    }
-  }
+  const bool read = ForEachPositioned(
+      in, tag, elements, [&](ByteReader element) { return AddElement(element, cost); });
+  if (!read) return true;
   return cost.segments > kMaxPipelineSegments || cost.evaluation > kMaxEvaluationCost;
 }
 

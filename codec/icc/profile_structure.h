@@ -10,10 +10,7 @@
 
 namespace icc {
 
-// The profiles that displays, printers and colour spaces ship hold no floating-point pipeline, or
-// one of one to four elements (curves, a matrix, a grid); these bounds stand about twenty times
-// above that. The engine evaluates a pipeline at up to some 36,000 grid points when it optimises a
-// transform, so 4,096 operations a colour keep that under about 0.15 G operations.
+// Some twenty times what real pipelines hold; the reasons stand beside `IsDearPipeline`.
 inline constexpr uint32_t kMaxPipelineElements = 64;
 inline constexpr uint32_t kMaxCurveSegments = 64;
 inline constexpr uint64_t kMaxPipelineSegments = 256;
