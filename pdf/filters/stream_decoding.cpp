@@ -1,9 +1,14 @@
 #include "pdf/filters/stream_decoding.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "codec/flate/predictor.h"
+#include "core/numeric.h"
 
 #include "pdf/filters/decode_bound.h"
 #include "pdf/filters/filter_list.h"
+#include "pdf/filters/filter_parameters.h"
 
 namespace {
 
@@ -60,6 +65,18 @@ int64_t DecodeBytes(FilterKind kind, std::span<const uint8_t> source,
   return consumed;
 }
 
+// The decoded bytes that give `wanted` bytes after the filter's predictor, which takes a tag byte
+// before each PNG row.
+uint64_t CapBeforePredictor(FilterKind kind, const CPDF_Dictionary* parameters, uint64_t wanted) {
+  if (wanted == UINT64_MAX || (kind != FilterKind::kFlate && kind != FilterKind::kLzw))
+    return wanted;
+  const Codec_Predictor predictor = PDF_ReadPredictor(parameters);
+  const uint64_t row = predictor.RowBytes();
+  if (!predictor.IsPng()) return wanted;
+  if (row == 0) return UINT64_MAX;
+  return SaturatingMultiply(CeilDiv(wanted, row), row + 1);
+}
+
 }  // namespace
 
 bool PDF_DecodeStreamData(std::span<const uint8_t> source, const CPDF_Dictionary& dictionary,
@@ -80,9 +97,14 @@ bool PDF_DecodeStreamData(std::span<const uint8_t> source, const CPDF_Dictionary
       break;
     }
     HeapArray<uint8_t> output;
+    const uint64_t cap =
+        last ? std::min(bound, CapBeforePredictor(filter.kind, filters.ParametersAt(i),
+                                                  options.wanted_size))
+             : bound;
     if (DecodeBytes(filter.kind, source, filters.ParametersAt(i), output,
-                    last ? options.estimated_size : 0, options.max_size, bound) == kDecodeFailed)
+                    last ? options.estimated_size : 0, options.max_size, cap) == kDecodeFailed)
       return false;
+    if (last && output.size() > options.wanted_size) output.Truncate(options.wanted_size);
     result.data = std::move(output);
     source = result.data->span();
   }

@@ -15,6 +15,7 @@ struct PDF_DecodeOptions {
   uint32_t estimated_size = 0;        // of the last filter's output, or 0
   bool image_only = false;            // leaves a last Flate, ASCIIHex or RunLength filter undone
   int64_t max_size = kNoDecodeLimit;  // of the output of each Flate filter
+  uint64_t wanted_size = UINT64_MAX;  // of the last filter's output, which ends there
 };
 
 // A filter that is left to the image code: an image filter, or an unknown one.
@@ -29,7 +30,8 @@ struct PDF_DecodedStream {
 };
 
 // Applies the filters that the stream's dictionary names. Each filter's data ends, as if it ended,
-// at pdf::DecodeBound of the source's size. A failure leaves `decoded` empty.
+// at pdf::DecodeBound of the source's size, and the last one's also at the wanted size, so that
+// no more is decoded than the caller reads. A failure leaves `decoded` empty.
 [[nodiscard]] bool PDF_DecodeStreamData(std::span<const uint8_t> source,
                                         const CPDF_Dictionary& dictionary,
                                         const PDF_DecodeOptions& options,

@@ -1,5 +1,6 @@
 #include "pdf/objects/stream_accessor.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/buffers/binary_buffer.h"
@@ -18,7 +19,27 @@ bool CPDF_StreamAccessor::LoadAllData(const CPDF_Object* object, bool raw, uint3
     Own({});
     return false;
   }
-  return raw || Decode(estimated_size, image_only);
+  if (!raw && !Decode(estimated_size, image_only)) return false;
+  const auto size = static_cast<size_t>(std::min<uint64_t>(data_.size(), wanted_size_));
+  if (buffer_.empty()) {
+    data_ = data_.first(size);
+  } else {
+    buffer_.Truncate(size);
+    data_ = buffer_.span();
+  }
+  return true;
+}
+
+bool CPDF_StreamAccessor::LoadFirst(const CPDF_Object* object, uint64_t size) {
+  if (size == 0) {
+    LoadAllData(nullptr);
+    stream_ = PDF_Cast<CPDF_Stream>(object);
+    return stream_ != nullptr;
+  }
+  wanted_size_ = size;
+  const bool loaded = LoadAllData(object);
+  wanted_size_ = UINT64_MAX;
+  return loaded;
 }
 
 HeapArray<uint8_t> CPDF_StreamAccessor::DetachData() {
@@ -64,8 +85,10 @@ bool CPDF_StreamAccessor::Decode(uint32_t estimated_size, bool image_only) {
   const CPDF_Dictionary* dictionary = stream_->GetDict();
   if (!dictionary) return true;
   PDF_DecodedStream decoded;
-  const PDF_DecodeOptions options = {
-      .estimated_size = estimated_size, .image_only = image_only, .max_size = max_decoded_size_};
+  const PDF_DecodeOptions options = {.estimated_size = estimated_size,
+                                     .image_only = image_only,
+                                     .max_size = max_decoded_size_,
+                                     .wanted_size = wanted_size_};
   if (!PDF_DecodeStreamData(data_, *dictionary, options, decoded)) return false;
   if (decoded.data) Own(std::move(*decoded.data));
   image_decoder_ = std::move(decoded.image_decoder);

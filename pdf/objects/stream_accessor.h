@@ -22,6 +22,10 @@ class CPDF_StreamAccessor : public CKV_Object {
   bool LoadAllData(const CPDF_Object* object, bool raw = false, uint32_t estimated_size = 0,
                    bool image_only = false);
 
+  // The same for a caller that reads no more than the first `size` bytes: the data ends there, and
+  // the last filter decodes no further. A stream that holds less gives what it holds.
+  bool LoadFirst(const CPDF_Object* object, uint64_t size);
+
   std::span<const uint8_t> span() const { return data_; }
   const uint8_t* GetData() const { return data_.data(); }
   size_t GetSize() const { return data_.size(); }
@@ -48,4 +52,5 @@ class CPDF_StreamAccessor : public CKV_Object {
   HeapArray<uint8_t> buffer_;
   PDF_ImageDecoder image_decoder_;
   int64_t max_decoded_size_ = kNoDecodeLimit;
+  uint64_t wanted_size_ = UINT64_MAX;
 };

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pdf/filters/filter_parameters.h"
 #include "pdf/filters/stream_decoding.h"
@@ -79,6 +81,54 @@ TEST_F(WholeBuffer, LimitsHold) {
   for (const int64_t limit : {3, 4}) {
     accessor.SetMaxDecodedSize(limit);
     EXPECT_EQ(accessor.LoadAllData(stream), limit == 4);
+  }
+}
+
+std::vector<uint8_t> Counting(size_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  return bytes;
+}
+
+TEST_F(WholeBuffer, AFirstPartIsThatOfTheWhole) {
+  const std::vector<uint8_t> plain = Counting(5000);
+  const CPDF_Stream* kStreams[] = {
+      pdf_.AddStream("<< >>", plain),
+      pdf_.AddStream("<</Filter /Fl>>", EncodeFlate(plain)),
+      pdf_.AddStream("<</Filter [/AHx /Fl]>>", EncodeHex(EncodeFlate(plain))),
+      pdf_.AddStream("<</Filter /Fl /DecodeParms <</Predictor 12 /Columns 7>>>>",
+                     EncodeFlate(EncodePngRows(plain, 7, 1))),
+      pdf_.AddStream("<</Filter [/Fl /Crypt]>>", EncodeFlate(plain)),
+      pdf_.AddStream("<</Filter /AHx>>", EncodeHex(plain)),
+  };
+  for (const CPDF_Stream* stream : kStreams) {
+    SCOPED_TRACE(testing::Message() << std::ranges::find(kStreams, stream) - kStreams);
+    CPDF_StreamAccessor whole;
+    ASSERT_TRUE(whole.LoadAllData(stream));
+    ASSERT_EQ(whole.GetSize(), plain.size());
+    for (const uint64_t size : {0u, 1u, 7u, 768u, 4999u, 5000u, 9000u}) {
+      SCOPED_TRACE(size);
+      CPDF_StreamAccessor first;
+      ASSERT_TRUE(first.LoadFirst(stream, size));
+      EXPECT_EQ(first.GetSize(), std::min<uint64_t>(size, plain.size()));
+      EXPECT_TRUE(std::equal(first.span().begin(), first.span().end(), plain.begin()));
+      EXPECT_EQ(first.DetachData().size(), first.GetSize());
+    }
+  }
+}
+
+// Data whose whole is refused, by the accessor's limit or by the RunLength decoder's own.
+TEST_F(WholeBuffer, AFirstPartIsDecodedNoFurther) {
+  const CPDF_Stream* kStreams[] = {
+      pdf_.AddStream("<</Filter /Fl>>", EncodeFlate(std::vector<uint8_t>(1 << 20))),
+      pdf_.AddStream("<</Filter /RL>>", std::string((21 << 20) / 128 * 2, '\x81')),
+  };
+  for (const CPDF_Stream* stream : kStreams) {
+    CPDF_StreamAccessor accessor;
+    accessor.SetMaxDecodedSize(10'000);
+    EXPECT_FALSE(accessor.LoadAllData(stream));
+    ASSERT_TRUE(accessor.LoadFirst(stream, 1000));
+    EXPECT_EQ(accessor.GetSize(), 1000u);
   }
 }
 
