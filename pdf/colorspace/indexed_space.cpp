@@ -27,11 +27,11 @@ bool CPDF_IndexedCS::Load(CPDF_Document* document, const CPDF_Array& array) {
 }
 
 bool CPDF_IndexedCS::LoadTable(const CPDF_Object* lookup) {
+  const size_t reachable = (static_cast<size_t>(max_index_) + 1) * base_ranges_.size();
   CPDF_StreamAccessor stream;
-  stream.LoadAllData(lookup);
+  stream.LoadFirst(lookup, reachable);
   const auto* string = PDF_Cast<CPDF_String>(lookup);
   const std::span<const uint8_t> bytes = string ? string->value().span() : stream.span();
-  const size_t reachable = (static_cast<size_t>(max_index_) + 1) * base_ranges_.size();
   return table_.Assign(bytes.first(std::min(bytes.size(), reachable)));
 }
 

@@ -251,6 +251,15 @@ TEST_F(ColorSpaceTest, IndexedEntriesSpanTheRangesOfTheBase) {
   for (const int32_t index : {-1, 1, 6}) EXPECT_FALSE(space->IndexToBaseBytes(index, bytes.data()));
 }
 
+// The whole lookup, of 21 MiB, is more than the RunLength decoder makes; its first entries are not.
+TEST_F(ColorSpaceTest, IndexedDecodesOnlyTheEntriesItReaches) {
+  std::string runs;
+  for (int i = 0; i < (21 << 20) / 128; ++i) runs += "\x81\x33";
+  const CPDF_Stream* lookup = pdf_.AddStream("<</Filter /RL>>", runs);
+  CPDF_ColorSpace* space = Space("[/Indexed /G 255 " + Reference(lookup) + "]");
+  EXPECT_THAT(Rgb(space, {254}), IsColor({0.2f, 0.2f, 0.2f}));
+}
+
 TEST_F(ColorSpaceTest, SeparationGoesThroughItsAlternate) {
   EXPECT_THAT(Rgb(Space("[/Separation /A /RGB 1 0 R]"), {0.5}), IsColor({0.5, 0.75, 1}));
   EXPECT_THAT(Rgb(Space("[/Separation /All /RGB 1 0 R]"), {0.25}), IsColor({0.75, 0.75, 0.75}));
