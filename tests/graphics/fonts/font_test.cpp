@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <latch>
 #include <thread>
 #include <tuple>
 
@@ -283,15 +282,16 @@ TEST_F(FontCache, IsDestroyedWholeOnceAnotherThreadLetsGo) {
   auto cache = std::make_unique<CKV_FontCache>();
   cache->AcquireFont(&font_)->scratch_bitmap = KV_NewBitmap(8, 8, KV_DIBFormat::k8bppMask);
   KV_Mutex* const mutex = cache->mutex();
-  std::latch locked(1);
+  // A plain flag: a wait on std::latch in the Windows build was seen to hang under Wine.
+  std::atomic<bool> locked = false;
   std::atomic<bool> let_go = false;
   std::jthread holder([&] {
     const CKV_ScopedLock lock(mutex);
-    locked.count_down();
+    locked = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     let_go = true;
   });
-  locked.wait();
+  while (!locked) std::this_thread::yield();
   cache.reset();
   EXPECT_TRUE(let_go);
   EXPECT_EQ(scope.live_blocks(), 0u);
