@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/containers/ptr_map.h"
 #include "core/memory/heap_array.h"
 #include "pdf/cmap/collections.h"
 #include "pdf/font/cid_widths.h"
@@ -58,6 +59,9 @@ class CPDF_CIDFont final : public CPDF_Font {
   void CharBox(uint32_t code, CKV_Rect& box, int32_t level = 0) override;
   void CharExtentBox(uint32_t code, CKV_Rect& box) override;
 
+  // How many glyphs of its own face the font has had the font engine measure.
+  size_t measured_glyphs() const { return static_cast<size_t>(outline_boxes_.GetCount()); }
+
   uint32_t UnicodeOfCharCode(uint32_t code) const override;
   bool UnicodesOfCharCode(uint32_t code, CKV_WideString& text) const override;
   uint32_t CharCodeOfUnicode(uint32_t unicode) const override;
@@ -67,11 +71,6 @@ class CPDF_CIDFont final : public CPDF_Font {
   struct Boxes {
     CKV_Rect glyph;
     CKV_Rect extent;
-  };
-
-  struct CachedBoxes {
-    uint32_t code;
-    Boxes boxes;
   };
 
   bool LoadFont() override;
@@ -89,6 +88,7 @@ class CPDF_CIDFont final : public CPDF_Font {
   Boxes CachedCharBoxes(uint32_t code);
   Boxes ComputeCharBoxes(uint32_t code);
   Boxes MeasureGlyph(uint32_t code, int32_t glyph, bool from_fallback);
+  std::optional<CKV_Rect> OutlineBox(uint32_t glyph);
 
   bool HasUnicodeTable() const;
   int32_t EmbeddedGlyph(uint32_t code, bool* vertical_substitute);
@@ -117,7 +117,10 @@ class CPDF_CIDFont final : public CPDF_Font {
   PDF_Shared<PDF_CIDWidths> widths_;
   PDF_Shared<PDF_CIDWidths> vertical_widths_;
 
-  std::array<std::optional<CachedBoxes>, 256> boxes_;
+  // Every code that has been measured, and the outline of every glyph of the font's own face, which
+  // many codes may share: each is measured once.
+  CKV_MapPtrTemplate<uint32_t, Boxes> boxes_;
+  CKV_MapPtrTemplate<uint32_t, std::optional<CKV_Rect>> outline_boxes_;
   std::unique_ptr<CPDF_CJKFallbackFace> fallback_;
   std::unique_ptr<CKV_CTTGSUBTable> gsub_;
   HeapArray<std::optional<uint32_t>> glyph_unicodes_;

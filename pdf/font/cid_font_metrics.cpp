@@ -95,12 +95,13 @@ void CPDF_CIDFont::CharExtentBox(uint32_t code, CKV_Rect& box) {
   box = CachedCharBoxes(code).extent;
 }
 
-// A code takes over its slot from whichever code had it last.
+// Without memory for the cache, the boxes are measured again.
 CPDF_CIDFont::Boxes CPDF_CIDFont::CachedCharBoxes(uint32_t code) {
   const CKV_ScopedLock lock(&mutex_);
-  std::optional<CachedBoxes>& slot = boxes_[(code ^ code >> 8) % boxes_.size()];
-  if (!slot || slot->code != code) slot = {code, ComputeCharBoxes(code)};
-  return slot->boxes;
+  if (const Boxes* cached = boxes_.Find(code)) return *cached;
+  const Boxes boxes = ComputeCharBoxes(code);
+  boxes_.SetAt(code, boxes);
+  return boxes;
 }
 
 CPDF_CIDFont::Boxes CPDF_CIDFont::ComputeCharBoxes(uint32_t code) {
@@ -124,11 +125,22 @@ CPDF_CIDFont::Boxes CPDF_CIDFont::MeasureGlyph(uint32_t code, int32_t glyph, boo
   const int32_t width = CharWidth(code);
   const pdf::ScopedDesign design(font, index, from_fallback ? width : 0);
 
-  const auto measure = FT_IS_TRICKY(font.face()) ? MeasureHintedGlyph : MeasureUnscaledGlyph;
-  const std::optional<CKV_Rect> box = measure(font.face(), index);
+  const std::optional<CKV_Rect> box =
+      from_fallback ? MeasureUnscaledGlyph(font.face(), index) : OutlineBox(index);
   if (!box) return {};
   return {*box,
           {.top = std::max<int32_t>(static_cast<int16_t>(ascent_), box->top),
            .right = width,
            .bottom = std::min<int32_t>(static_cast<int16_t>(descent_), box->bottom)}};
+}
+
+// A glyph that the fallback face lends is fitted to the width of its code, so only the glyphs of
+// the font's own face can be shared by codes.
+std::optional<CKV_Rect> CPDF_CIDFont::OutlineBox(uint32_t glyph) {
+  if (const std::optional<CKV_Rect>* cached = outline_boxes_.Find(glyph)) return *cached;
+  const FT_Face face = font_.face();
+  const std::optional<CKV_Rect> box =
+      FT_IS_TRICKY(face) ? MeasureHintedGlyph(face, glyph) : MeasureUnscaledGlyph(face, glyph);
+  outline_boxes_.SetAt(glyph, box);
+  return box;
 }

@@ -346,6 +346,20 @@ TEST_F(CIDFont, MeasuresBoxes) {
   EXPECT_THAT(Box(*Type0("/Identity-H", Ordering("Japan1")), 97), ElementsAre(383, 50, 434, 0));
 }
 
+// Codes whose slots in a table of 256 collided once measured their glyphs again at each turn.
+TEST_F(CIDFont, MeasuresEachGlyphOnceWhateverCodesNameIt) {
+  test_font::Bytes all_first(2 * 0x10000, 0);
+  for (size_t cid = 0; cid < 0x10000; ++cid) all_first[2 * cid + 1] = 1;
+  const auto font = Type0("/Identity-H", Embedding(TrueTypeProgram({})) + "/CIDToGIDMap" +
+                                             Stream(all_first) + "/DW 900");
+  const std::vector<int> expected = Box(*font, 1);
+  for (int turn = 0; turn < 100; ++turn) {
+    for (const uint32_t code : {0x0000, 0x0101, 0x0202, 0xFFFF})
+      ASSERT_EQ(Box(*font, code), expected) << code;
+  }
+  EXPECT_EQ(font->measured_glyphs(), 1u);
+}
+
 TEST_F(CIDFont, ReadsTextFromTheProgramWithoutChangingItsCharmap) {
   const auto font = Type0(
       "/90ms-RKSJ-H", Embedding(TrueTypeProgram({{3, 1, {{0xE000, 1}, {0xF900, 1}, {0xF901, 1}}},
