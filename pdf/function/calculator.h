@@ -48,6 +48,10 @@ inline float PDF_PSPop(PDF_PSStack& stack) {
 
 inline constexpr int kMaxPSProcedureDepth = 256;
 
+// The text of a program, whose every word costs each evaluation: tint transforms and shading
+// functions that producers write take a few hundred bytes to a few KB.
+inline constexpr size_t kMaxPSProgramBytes = size_t{256} << 10;
+
 // Appends the body of the procedure with which `text` begins. False when there is none, or it is
 // left open or nested too deeply. A word that is no operator is read as a number.
 bool PDF_PSParse(std::span<const uint8_t> text, PDF_PSProgram& program);

@@ -42,6 +42,14 @@ class PDF_FunctionGuard {
 
   // Accounts for data that the function being loaded holds for itself.
   void Charge(size_t bytes) { own_bytes_[depth_ - 1] += bytes; }
+
+  // Whether the function being loaded may go on to read `bytes` of data. Below another function,
+  // more than the nested data of a whole tree could never load, so it is refused before it is read.
+  [[nodiscard]] bool MayRead(size_t bytes) {
+    if (depth_ < 2 || bytes <= kMaxNestedBytes) return true;
+    too_large_ = true;
+    return false;
+  }
   size_t own_bytes() const { return own_bytes_[depth_ - 1]; }
 
   // Whether a function is being loaded, so that the one now asked for lies below it.
@@ -50,6 +58,8 @@ class PDF_FunctionGuard {
   // Whether the load went too deep to go on. A function can only be judged as a whole tree, which
   // the outermost one heads: one below it may load well when met closer to the top.
   bool too_deep() const { return too_deep_; }
+  // Whether a function below another was refused for its data alone, which it may well load alone.
+  bool too_large() const { return too_large_; }
 
  private:
   PDF_FunctionCache own_cache_;
@@ -58,4 +68,5 @@ class PDF_FunctionGuard {
   std::array<size_t, kMaxDepth> own_bytes_ = {};
   size_t depth_ = 0;
   bool too_deep_ = false;
+  bool too_large_ = false;
 };

@@ -39,8 +39,10 @@ bool CPDF_SampledFunc::TypeInit(const CPDF_Object& object, PDF_FunctionGuard& gu
   const uint32_t total_bits = CheckedMultiply(ReadAxes(dictionary), bits_per_sample_).value_or(0);
   if (total_bits == 0) return false;
 
-  samples_.LoadAllData(&object);
-  if (samples_.GetSize() < CeilDiv(total_bits, 8) || !decode_.Assign(range_.span())) return false;
+  const uint32_t sample_bytes = CeilDiv(total_bits, 8);
+  if (!guard.MayRead(sample_bytes)) return false;
+  samples_.LoadFirst(&object, sample_bytes);
+  if (samples_.GetSize() < sample_bytes || !decode_.Assign(range_.span())) return false;
   guard.Charge(samples_.GetSize());
   if (const CPDF_Array* decode = dictionary.GetArray("Decode")) {
     for (size_t i = 0; i < decode_.size(); ++i) decode_[i] = PDF_Interval::At(*decode, i);
