@@ -22,10 +22,13 @@ bool CPDF_ExpIntFunc::TypeInit(const CPDF_Object& object, PDF_FunctionGuard& gua
 }
 
 bool CPDF_ExpIntFunc::CallInternal(std::span<const float> inputs, std::span<float> results) {
-  auto result = results.begin();
-  for (const float input : inputs) {
-    const float weight = pdf::Power(input, exponent_);
-    for (const auto [at_zero, at_one] : outputs_) *result++ = at_zero + weight * (at_one - at_zero);
+  size_t taken = 0;
+  for (size_t input = 0; taken < results.size(); ++input) {
+    const float weight = pdf::Power(inputs[input], exponent_);
+    for (size_t j = 0; j < outputs_.size() && taken < results.size(); ++j, ++taken) {
+      const auto [at_zero, at_one] = outputs_[j];
+      results[taken] = at_zero + weight * (at_one - at_zero);
+    }
   }
   return true;
 }

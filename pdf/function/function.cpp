@@ -1,5 +1,7 @@
 #include "pdf/function/function.h"
 
+#include <algorithm>
+
 #include "pdf/doc_page_data.h"
 #include "pdf/document.h"
 #include "pdf/function/calculator_function.h"
@@ -53,10 +55,17 @@ bool CPDF_Function::Init(const CPDF_Object* object, PDF_FunctionGuard& guard) {
 }
 
 bool CPDF_Function::Call(std::span<float> inputs, std::span<float> results, size_t& result_count) {
-  const CKV_ScopedLock lock(mutex());
   result_count = 0;
-  if (inputs.size() != input_count() || results.size() < output_count_) return false;
-  results = results.first(output_count_);
+  if (results.size() < output_count_ || !CallFirst(inputs, results.first(output_count_)))
+    return false;
+  result_count = output_count_;
+  return true;
+}
+
+bool CPDF_Function::CallFirst(std::span<float> inputs, std::span<float> results) {
+  const CKV_ScopedLock lock(mutex());
+  if (inputs.size() != input_count()) return false;
+  results = results.first(std::min(results.size(), output_count_));
 
   for (size_t i = 0; i < inputs.size(); ++i) inputs[i] = domain_[i].Clip(inputs[i]);
   if (!CallInternal(inputs, results)) return false;
@@ -64,7 +73,6 @@ bool CPDF_Function::Call(std::span<float> inputs, std::span<float> results, size
     for (size_t i = 0; i < results.size(); ++i)
       results[i] = (i < range_.size() ? range_[i] : PDF_Interval{}).Clip(results[i]);
   }
-  result_count = output_count_;
   return true;
 }
 
@@ -87,6 +95,7 @@ PDF_SharedFunction PDF_LoadFunction(CPDF_Document* document, const CPDF_Object* 
   PDF_FunctionCache& cache = guard->cache();
   const CKV_ScopedLock lock(cache.mutex());
   PDF_SharedFunction function = cache.Get(object, load);
-  if (built && !function && guard->too_deep() && guard->nested()) cache.Evict(object);
+  if (built && !function && (guard->too_deep() || guard->too_large()) && guard->nested())
+    cache.Evict(object);
   return function;
 }

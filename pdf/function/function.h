@@ -45,6 +45,11 @@ class CPDF_Function : public CKV_LockObject, public CKV_Object, public PDF_Count
   // `result_count` of 0, for the wrong number of inputs, too little room or a failed evaluation.
   bool Call(std::span<float> inputs, std::span<float> results, size_t& result_count);
 
+  // The same for a caller that takes only the first results.size() outputs, at most
+  // output_count(): the others are not computed. False for the wrong number of inputs or a failed
+  // evaluation.
+  bool CallFirst(std::span<float> inputs, std::span<float> results);
+
   PDF_FunctionType type() const { return type_; }
   size_t input_count() const { return domain_.size(); }
   size_t output_count() const { return output_count_; }
@@ -62,7 +67,7 @@ class CPDF_Function : public CKV_LockObject, public CKV_Object, public PDF_Count
   // Reads the entries of the function's own type. `object` has a dictionary.
   virtual bool TypeInit(const CPDF_Object& object, PDF_FunctionGuard& guard) = 0;
 
-  // Both spans have exactly the function's counts.
+  // `inputs` has exactly the function's count; `results` holds the first outputs, up to all.
   virtual bool CallInternal(std::span<const float> inputs, std::span<float> results) = 0;
 
   HeapArray<PDF_Interval> domain_;

@@ -48,8 +48,8 @@ bool CPDF_StitchFunc::CountPiece(const CPDF_Function& function, CountedPieces& c
 bool CPDF_StitchFunc::CallInternal(std::span<const float> inputs, std::span<float> results) {
   const Piece& piece = PieceAt(inputs[0]);
   float x = pdf::MapInterval(inputs[0], piece.bounds, piece.encode);
-  size_t written = 0;
-  if (!piece.function->Call({&x, 1}, results, written)) return false;
+  const size_t written = std::min(results.size(), piece.function->output_count());
+  if (!piece.function->CallFirst({&x, 1}, results.first(written))) return false;
   std::ranges::fill(results.subspan(written), 0.0f);
   return true;
 }

@@ -98,6 +98,9 @@ TEST_F(FunctionTest, ClipsInputsInPlaceAndResultsToTheirRange) {
 TEST_F(FunctionTest, ExponentialGivesEachInputItsOutputs) {
   const auto function = Load("<</FunctionType 2 /Domain [0 1 0 1] /C0 [1 0] /C1 [0 8] /N 3>>");
   EXPECT_THAT(Evaluate(*function, {0.5, 1}), Optional(ElementsAre(0.875, 1, 0, 8)));
+  Floats inputs = {0.5, 1}, first(3);
+  EXPECT_TRUE(function->CallFirst(inputs, first));
+  EXPECT_THAT(first, ElementsAre(0.875, 1, 0));
 }
 
 TEST_F(FunctionTest, SampledIsExactAtGridPointsAndMultilinearBetween) {
@@ -352,6 +355,64 @@ TEST_F(FunctionTest, ColourSpacesShareTheirTintTransform) {
   for (int i = 2; i < 2 + kSpaces; ++i) ASSERT_TRUE(PDF_GetColorSpace(pdf.get(), pdf.Object(i)));
   EXPECT_EQ(PDF_GetPageData(pdf.get())->functions().builds(), 1u);
   EXPECT_EQ(PDF_LoadFunction(pdf.get(), pdf.Object(1)).holders(), kSpaces + 2);
+}
+
+// The whole stream, of 21 MiB, is more than the RunLength decoder makes; the samples are not.
+TEST_F(FunctionTest, LoadsOnlyTheDataItUses) {
+  std::string runs;
+  for (int i = 0; i < (21 << 20) / 128; ++i) runs += "\x81\x33";
+  const auto sampled = Load(
+      "/FunctionType 0 /Domain [0 1] /Range [0 1] /Size [2] /BitsPerSample 8 /Filter /RL", runs);
+  ASSERT_TRUE(sampled);
+  EXPECT_THAT(Evaluate(*sampled, {0}), Optional(ElementsAre(0.2f)));
+
+  const std::string program = "{ 1 add }";
+  const std::string longest = program + std::string(kMaxPSProgramBytes - program.size(), ' ');
+  EXPECT_TRUE(Load("/FunctionType 4 /Domain [0 1] /Range [0 2]", longest));
+  EXPECT_FALSE(Load("/FunctionType 4 /Domain [0 1] /Range [0 2]", longest + " "));
+}
+
+// A piece whose samples alone are more than a tree may hold is refused before they are read, and
+// that leaves it free to load on its own.
+TEST_F(FunctionTest, StitchingRefusesAPieceBeyondItsDataBeforeItLoads) {
+  constexpr int kSamples = (16 << 20) + 1;
+  TestDocument pdf("1 0 obj " + Stitching("2 0 R") + " endobj\n" +
+                   StreamObject(2,
+                                "/FunctionType 0 /Domain [0 1] /Range [0 1] /BitsPerSample 8 "
+                                "/Size " +
+                                    std::to_string(kSamples),
+                                std::string(kSamples, 'a')));
+  EXPECT_FALSE(PDF_LoadFunction(pdf.get(), pdf.Object(1)));
+  EXPECT_TRUE(PDF_LoadFunction(pdf.get(), pdf.Object(2)));
+}
+
+// One colour evaluates the function once, for the outputs that the alternate space takes, however
+// many rows repeat it.
+TEST_F(FunctionTest, TintTransformsComputeWhatTheirSpaceTakesOnce) {
+  constexpr int kOutputs = 1000;
+  std::string samples;
+  for (int i = 0; i < 2 * kOutputs; ++i) samples += static_cast<char>(i < kOutputs ? 0 : 255);
+  TestDocument pdf(
+      "1 0 obj [/Separation /A /DeviceRGB 2 0 R] endobj\n" +
+      StreamObject(2,
+                   "/FunctionType 0 /Domain [0 1] /Size [2] /BitsPerSample 8 /Range [" +
+                       Repeat("0 1 ", kOutputs) + "]",
+                   samples));
+  CPDF_ColorSpace* space = PDF_GetColorSpace(pdf.get(), pdf.Object(1));
+  ASSERT_TRUE(space);
+  const auto& function =
+      static_cast<const CPDF_SampledFunc&>(*PDF_LoadFunction(pdf.get(), pdf.Object(2)));
+
+  std::vector<uint8_t> row(256), bgr(3 * row.size());
+  for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<uint8_t>(i);
+  space->RowToBgr(bgr.data(), row.data(), 256, 256, 2, PDF_RenderIntent::kPerceptual, false);
+  // Two samples for each output between grid points, and one at either end.
+  EXPECT_EQ(function.samples_read(), 254u * 3 * 2 + 2 * 3);
+  EXPECT_EQ(bgr[3 * 128], 128);
+  space->RowToBgr(bgr.data(), row.data(), 256, 256, 2, PDF_RenderIntent::kPerceptual, false);
+  float r, g, b;
+  EXPECT_TRUE(space->ToRgb(std::vector<float>{1}.data(), r, g, b, PDF_RenderIntent::kPerceptual));
+  EXPECT_EQ(function.samples_read(), 254u * 3 * 2 + 2 * 3);
 }
 
 TEST_F(FunctionTest, CalculatorAnswersTheTopOfItsStack) {
