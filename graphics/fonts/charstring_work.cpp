@@ -271,11 +271,11 @@ std::optional<CharstringWork> MeasureCff(std::span<const uint8_t> cff, uint64_t 
     const uint8_t fd = fd_of_glyph[glyph];
     runs[glyph] = fd < fonts.size() ? counter.RunGlyph(glyphs[glyph], fonts[fd], fd)
                                     : Run{.work = kUnbounded, .ending = Ending::kStopped};
+    work.scan_work = counter.spent();
     if (counter.over_budget()) return refuse();
     work.engine_index[glyph] = top.cid_keyed ? static_cast<uint32_t>(std::max(charset[glyph], 0))
                                              : static_cast<uint32_t>(glyph);
   }
-  work.scan_work = counter.spent();
   // A seac component is found by the string of its standard code; CID-keyed fonts have none.
   const bool totalled = TotalWork(work, runs, [&](int32_t code) -> std::optional<uint64_t> {
     if (top.cid_keyed) return 0;
@@ -331,9 +331,9 @@ std::optional<CharstringWork> MeasureType1(std::span<const uint8_t> font, uint64
   if (!runs.Allocate(glyphs.size())) return refuse();
   for (size_t glyph = 0; glyph < glyphs.size(); ++glyph) {
     runs[glyph] = counter.RunGlyph(glyphs[glyph].data);
+    work.scan_work = counter.spent();
     if (counter.over_budget()) return refuse();
   }
-  work.scan_work = counter.spent();
   // A seac component is found by the name of its standard code; the dearest of equal names.
   const bool totalled = TotalWork(work, runs, [&](int32_t code) -> std::optional<uint64_t> {
     const int32_t sid = StandardEncodingSid(code);

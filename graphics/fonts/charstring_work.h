@@ -27,7 +27,8 @@ inline constexpr uint64_t kFontWorkFloor = uint64_t{1} << 12;
 inline constexpr uint64_t kFontWorkPerByte = 16;
 
 // Reading the font's subroutines once in every state they are entered in may cost this many times
-// the font's size; real fonts take at most 1.2 (most subroutines are entered in one state).
+// the font's size; real fonts take at most 1.2 (most subroutines are entered in one state). The
+// count stops where it passes this, within a glyph.
 inline constexpr uint64_t kScanWorkPerByte = 64;
 
 enum class CharstringFormat : uint8_t { kCff, kType1 };
@@ -37,7 +38,7 @@ struct CharstringWork {
   bool beyond_reach = false;  // the count stopped at its own budget: the font is refused
   uint64_t font_work = 0;     // of the glyphs within the glyph bound, which alone are run
   uint64_t largest_glyph_work = 0;
-  uint64_t scan_work = 0;
+  uint64_t scan_work = 0;  // what the count itself read, up to where it stopped
 
   // By glyph in program order; a glyph whose charstring cannot be followed has UINT64_MAX.
   HeapArray<uint64_t> glyph_work;

@@ -25,7 +25,7 @@ Run Type1Counter::CallAny(int32_t nesting, Operand caller_top) {
   if (bounding_ || !Spend(subrs_.size())) return {.work = kUnbounded, .ending = Ending::kStopped};
   bounding_ = true;
   Run bound{.ending = Ending::kStopped};
-  for (size_t i = 0; i < subrs_.size(); ++i) {
+  for (size_t i = 0; i < subrs_.size() && !over_budget_; ++i) {
     if (i > 0 && subrs_[i].number == subrs_[i - 1].number) continue;
     bound.Bound(Call(static_cast<int32_t>(subrs_[i].number), nesting, caller_top), i == 0);
   }
@@ -51,8 +51,8 @@ Run Type1Counter::CallWith(int32_t number, int32_t nesting, Operand caller_top, 
 
 Run Type1Counter::Interpret(std::span<const uint8_t> charstring, int32_t nesting,
                             Operand caller_top) {
+  if (!Spend(charstring.size())) return {.work = kUnbounded, .ending = Ending::kStopped};
   Run run;
-  Spend(charstring.size());
   // What this charstring pushed, on the caller's top operand; the results of othersubrs wait
   // for pop.
   std::array<Operand, kMaxStackDepth> stack{};

@@ -71,7 +71,7 @@ Run Type2Counter::CallAny(const CffSubrs& subrs, uint32_t set, bool global, Type
   const int32_t bias = Bias(table.size());
   Run bound{.ending = Ending::kStopped};
   std::optional<Type2State> exit;
-  for (size_t index = 0; index < table.size(); ++index) {
+  for (size_t index = 0; index < table.size() && !over_budget_; ++index) {
     Type2State after = state;
     const Run run = Call(subrs, set, global, static_cast<int32_t>(index) - bias, after, nesting);
     bound.Bound(run, index == 0);

@@ -226,6 +226,44 @@ Bytes Filler(size_t size) {
   return filler;
 }
 
+// The count's own work stops at its budget within a glyph, in both formats: here a 40 KB
+// subroutine read again for each of 1,000 states in which one glyph enters it, 40 MB in all. A
+// Type 1 subroutine that takes the number of the next from its caller is read again for each
+// number; a Type 2 subroutine for each stack depth and stem count.
+TEST_F(CharstringWork, StopsCountingAtItsBudgetWithinAGlyph) {
+  constexpr int kHsbw = 13, kHStem = 1;
+  const Bytes big = Filler(40000);
+  Type1Font type1{.glyphs = {{".notdef", Join({Number(0), Number(500), Op(kHsbw), Op(kEndChar)})},
+                             {"a", Join({Number(0), Number(500), Op(kHsbw)})}},
+                  .subrs = {Join({Bytes(big.begin(), big.end() - 1), Op(10), Op(kReturn)})}};
+  for (int place = 1; place <= 1000; ++place) {
+    type1.subrs.push_back(Op(kReturn));
+    type1.glyphs[1].charstring =
+        Join({type1.glyphs[1].charstring, Number(place), Number(0), Op(10)});
+  }
+  type1.glyphs[1].charstring.push_back(kEndChar);
+
+  CffFont cff{.glyphs = {Op(kEndChar), {}}, .local_subrs = {big}};
+  for (int stems = 0; stems < 40; ++stems) {
+    cff.glyphs[1] = Join({cff.glyphs[1], Number(0), Number(10), Op(kHStem)});
+    for (int depth = 1; depth <= 25; ++depth) {
+      for (int i = 0; i < depth; ++i) cff.glyphs[1].push_back(139);
+      cff.glyphs[1] = Join({cff.glyphs[1], CallLocal(0, 1)});
+    }
+  }
+  cff.glyphs[1].push_back(kEndChar);
+
+  for (const Bytes& file : {BuildType1(type1), BuildCff(cff)}) {
+    const auto work = MeasureCharstrings(file, 0);
+    ASSERT_TRUE(work);
+    EXPECT_TRUE(work->beyond_reach);
+    EXPECT_GT(file.size(), 40000);
+    EXPECT_LT(file.size(), 100000);
+    // The budget is 1 MiB and 64 bytes for each byte of the font.
+    EXPECT_LE(work->scan_work, (1 << 20) + 64 * file.size() + big.size()) << int(work->format);
+  }
+}
+
 // The mend: the engine never runs a glyph past the bound, nor opens a font past its bound.
 TEST_F(CharstringWork, CostlyGlyphsFailToLoadAndCostlyFontsToOpen) {
   uint64_t expected = 0;
