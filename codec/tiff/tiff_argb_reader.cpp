@@ -199,12 +199,12 @@ bool ReadWithLibrary(TIFF* file, CKV_DIBitmap& bitmap) {
 
 }  // namespace
 
-bool ReadArgb(TIFF* file, const InkConverter& inks, CKV_DIBitmap& bitmap) {
-  const std::optional<SampleMap> map = FindSampleMap(file);
-  if (!map) return ReadWithLibrary(file, bitmap);
-  if (!BlockReader(file, *map, bitmap).Read()) return false;
+bool ReadArgb(CCodec_TiffContext& context, CKV_DIBitmap& bitmap) {
+  const std::optional<SampleMap> map = FindSampleMap(context.file());
+  if (!map) return ReadWithLibrary(context.file(), bitmap);
+  if (!BlockReader(context.file(), *map, bitmap).Read()) return false;
   for (int y = 0; map->inks && y < bitmap.height(); ++y)
-    inks.Codec_TiffCmykToRgb({bitmap.GetWritableScanline(y), kPixelSize * bitmap.width()});
+    context.inks.Codec_TiffCmykToRgb({bitmap.GetWritableScanline(y), kPixelSize * bitmap.width()});
   return true;
 }
 

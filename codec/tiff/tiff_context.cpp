@@ -84,21 +84,42 @@ CCodec_TiffContext::~CCodec_TiffContext() {
 
 tmsize_t CCodec_TiffContext::Read(thandle_t handle, void* buffer, tmsize_t size) {
   CCodec_TiffContext& self = ContextOf(handle);
-  if (size <= 0 || !self.input_.ReadBlock(buffer, self.position_, size)) return 0;
+  if (size <= 0 || !self.ReadAtPosition(buffer, static_cast<size_t>(size))) return 0;
   self.position_ += size;
   return size;
+}
+
+bool CCodec_TiffContext::ReadAtPosition(void* buffer, size_t size) {
+  const int64_t start = position_;
+  if (start < 0 || start > size_ || size > static_cast<uint64_t>(size_ - start)) return false;
+  const bool in_window =
+      start >= window_start_ &&
+      size <= window_size_ - std::min<uint64_t>(window_size_, start - window_start_);
+  if (!in_window) {
+    window_size_ = 0;
+    if (size >= kWindowSize || (window_.empty() && !window_.AllocateUninitialized(kWindowSize)))
+      return input_.ReadBlock(buffer, start, size);
+    const size_t filled = std::min<uint64_t>(kWindowSize, size_ - start);
+    if (!input_.ReadBlock(window_.data(), start, filled)) return false;
+    window_start_ = start;
+    window_size_ = filled;
+  }
+  std::copy_n(&window_[start - window_start_], size, static_cast<uint8_t*>(buffer));
+  return true;
 }
 
 tmsize_t CCodec_TiffContext::Write(thandle_t handle, void* data, tmsize_t size) {
   CCodec_TiffContext& self = ContextOf(handle);
   if (size <= 0 || !self.output_ || !self.output_->WriteBlock(data, self.position_, size)) return 0;
+  self.window_size_ = 0;
   self.position_ += size;
+  self.size_ = std::max(self.size_, self.position_);
   return size;
 }
 
 toff_t CCodec_TiffContext::Seek(thandle_t handle, toff_t offset, int whence) {
   CCodec_TiffContext& self = ContextOf(handle);
-  const toff_t size = Size(handle);
+  const auto size = static_cast<toff_t>(self.size_);
   if (whence == SEEK_CUR) {
     offset += self.position_;
   } else if (whence == SEEK_END && offset <= size) {
@@ -111,7 +132,7 @@ toff_t CCodec_TiffContext::Seek(thandle_t handle, toff_t offset, int whence) {
 }
 
 toff_t CCodec_TiffContext::Size(thandle_t handle) {
-  return SaturatingCast<toff_t>(ContextOf(handle).input_.GetSize());
+  return static_cast<toff_t>(ContextOf(handle).size_);
 }
 
 // Never mapped: a map would have to hold the whole file, where a frame needs only its own blocks.

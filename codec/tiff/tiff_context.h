@@ -4,11 +4,13 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 
+#include "core/memory/heap_array.h"
 #include "core/memory/memory.h"
 #include "core/streams/stream.h"
 
@@ -66,12 +68,26 @@ class CCodec_TiffContext : public CKV_Object {
   TIFF* file() const { return file_; }
   bool Select(uint16_t frame) { return TIFFSetDirectory(file_, frame); }
 
+  // Whether the library failed to decode a strip or tile of the frame named last. A reader that
+  // needs all of them then refuses the frame at once, rather than decoding it again up to the
+  // same block.
+  bool FrameIsDamaged() const { return damaged_frame_ == TIFFCurrentDirectory(file_); }
+  void MarkFrameDamaged() { damaged_frame_ = TIFFCurrentDirectory(file_); }
+
   tiff_io::InkConverter inks;
   int32_t frames_announced = 0;
   int32_t frames_written = 0;
 
  private:
-  CCodec_TiffContext(IKV_FileRead& input, IKV_FileWrite* output) : input_(input), output_(output) {}
+  // Small reads are served from a window of this size, so that a file of many small strips or
+  // tags asks its stream for a block only now and then.
+  static constexpr size_t kWindowSize = 64 * 1024;
+
+  CCodec_TiffContext(IKV_FileRead& input, IKV_FileWrite* output)
+      : input_(input), output_(output), size_(std::max<int64_t>(input.GetSize(), 0)) {}
+
+  // All `size` bytes at the position, or nothing.
+  bool ReadAtPosition(void* buffer, size_t size);
 
   static tmsize_t Read(thandle_t handle, void* buffer, tmsize_t size);
   static tmsize_t Write(thandle_t handle, void* data, tmsize_t size);
@@ -82,6 +98,12 @@ class CCodec_TiffContext : public CKV_Object {
 
   IKV_FileRead& input_;
   IKV_FileWrite* const output_;
+  // Taken once; only our own writes change it.
+  int64_t size_ = 0;
   int64_t position_ = 0;
+  HeapArray<uint8_t> window_;
+  int64_t window_start_ = 0;
+  size_t window_size_ = 0;
+  std::optional<tdir_t> damaged_frame_;
   TIFF* file_ = nullptr;
 };

@@ -59,7 +59,7 @@ bool CCodec_TiffModule::LoadFrameInfo(CCodec_TiffContext* context, uint16_t fram
 }
 
 bool CCodec_TiffModule::Decode(CCodec_TiffContext* context, CKV_DIBitmap* bitmap) {
-  return bitmap && tiff_io::ReadFrame(context->file(), context->inks, *bitmap);
+  return bitmap && tiff_io::ReadFrame(*context, *bitmap);
 }
 
 bool CCodec_TiffModule::ReadRawData(CCodec_TiffContext* context, uint16_t frame, uint8_t** data,

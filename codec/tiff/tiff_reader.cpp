@@ -11,8 +11,8 @@ namespace {
 // Reads an untiled frame into a bitmap of its own depth.
 class ScanlineReader {
  public:
-  ScanlineReader(TIFF* file, uint16_t photometric, CKV_DIBitmap& bitmap)
-      : file_(file), photometric_(photometric), bitmap_(bitmap), width_(bitmap.width()) {}
+  ScanlineReader(CCodec_TiffContext& context, uint16_t photometric, CKV_DIBitmap& bitmap)
+      : context_(context), photometric_(photometric), bitmap_(bitmap), width_(bitmap.width()) {}
 
   bool Read() {
     if (bitmap_.bpp() == 1) return samples_ == 1 && bits_ == 1 && ReadBilevel();
@@ -42,10 +42,27 @@ class ScanlineReader {
     for (; y < bitmap_.height(); ++y) {
       uint8_t* row = bitmap_.GetWritableScanline(y);
       uint8_t* samples = in_place ? row : scanline.data();
-      if (TIFFReadScanline(file_, samples, y, 0) <= 0) break;
+      if (TIFFReadScanline(file_, samples, y, 0) <= 0) {
+        if (StripFailsWhole(y, size)) context_.MarkFrameDamaged();
+        break;
+      }
       convert(samples, row);
     }
     return y;
+  }
+
+  // Whether the strip of `row` fails too when it is read whole, as libtiff's RGBA reader reads it:
+  // some codecs give a strip whole but not row by row.
+  bool StripFailsWhole(uint32_t row, uint64_t scanline_size) {
+    const uint32_t rows_per_strip =
+        std::max(TagOrDefault<uint32_t>(file_, TIFFTAG_ROWSPERSTRIP), uint32_t{1});
+    const uint32_t first = row - row % rows_per_strip;
+    const uint64_t size =
+        scanline_size * std::min<uint64_t>(rows_per_strip, bitmap_.height() - first);
+    HeapArray<uint8_t> strip;
+    return strip.AllocateUninitialized(size) &&
+           TIFFReadEncodedStrip(file_, TIFFComputeStrip(file_, row, 0), strip.data(),
+                                static_cast<tmsize_t>(size)) < 0;
   }
 
   template <typename Convert>
@@ -97,7 +114,8 @@ class ScanlineReader {
     return true;
   }
 
-  TIFF* const file_;
+  CCodec_TiffContext& context_;
+  TIFF* const file_ = context_.file();
   const uint16_t photometric_;
   CKV_DIBitmap& bitmap_;
   const int width_;
@@ -113,17 +131,19 @@ bool IsPage(TIFF* file) {
 
 }  // namespace
 
-bool ReadFrame(TIFF* file, const InkConverter& inks, CKV_DIBitmap& bitmap) {
+bool ReadFrame(CCodec_TiffContext& context, CKV_DIBitmap& bitmap) {
   constexpr int kMaxColorSamples = 4;
-  if (!IsPage(file) || !bitmap.GetBuffer() ||
+  TIFF* file = context.file();
+  // A bilevel frame may lose its last third; every other reader needs all of it.
+  if ((context.FrameIsDamaged() && bitmap.bpp() != 1) || !IsPage(file) || !bitmap.GetBuffer() ||
       FindTag<uint32_t>(file, TIFFTAG_IMAGEWIDTH) != static_cast<uint32_t>(bitmap.width()) ||
       FindTag<uint32_t>(file, TIFFTAG_IMAGELENGTH) != static_cast<uint32_t>(bitmap.height()) ||
       (TagOrDefault<uint16_t>(file, TIFFTAG_SAMPLESPERPIXEL) > kMaxColorSamples &&
        ExtraSamples(file).empty()))
     return false;
-  if (bitmap.bpp() == 32) return ReadArgb(file, inks, bitmap);
+  if (bitmap.bpp() == 32) return ReadArgb(context, bitmap);
   const std::optional<uint16_t> photometric = FindTag<uint16_t>(file, TIFFTAG_PHOTOMETRIC);
-  return photometric && !TIFFIsTiled(file) && ScanlineReader(file, *photometric, bitmap).Read();
+  return photometric && !TIFFIsTiled(file) && ScanlineReader(context, *photometric, bitmap).Read();
 }
 
 }  // namespace tiff_io

@@ -7,9 +7,10 @@
 
 namespace tiff_io {
 
-bool ReadFrame(TIFF* file, const InkConverter& inks, CKV_DIBitmap& bitmap);
+// Of the frame named last.
+bool ReadFrame(CCodec_TiffContext& context, CKV_DIBitmap& bitmap);
 
 // For a 32-bit bitmap of the frame's size.
-bool ReadArgb(TIFF* file, const InkConverter& inks, CKV_DIBitmap& bitmap);
+bool ReadArgb(CCodec_TiffContext& context, CKV_DIBitmap& bitmap);
 
 }  // namespace tiff_io

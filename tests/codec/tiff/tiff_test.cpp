@@ -278,6 +278,67 @@ TEST_F(Tiff, OnlyABilevelFrameMayLoseItsLastThird) {
   EXPECT_FALSE(decodes(8, k8bppRgb, 99));
 }
 
+// Counts what a decoder asks of its file, which the caller owns.
+class CountingRead final : public IKV_FileRead {
+ public:
+  explicit CountingRead(std::span<const uint8_t> data) : data_(KV_CreateMemoryRead(data)) {}
+
+  void Release() override {}
+  bool IsEOF() override { return data_->IsEOF(); }
+  int64_t GetPosition() override { return data_->GetPosition(); }
+  size_t ReadBlock(void* buffer, size_t size) override {
+    ++reads;
+    return data_->ReadBlock(buffer, size);
+  }
+  int64_t GetSize() override {
+    ++size_queries;
+    return data_->GetSize();
+  }
+  bool ReadBlock(void* buffer, int64_t offset, size_t size) override {
+    ++reads;
+    bytes += size;
+    return data_->ReadBlock(buffer, offset, size);
+  }
+
+  size_t reads = 0;
+  size_t bytes = 0;
+  size_t size_queries = 0;
+
+ private:
+  const KV_StreamPtr<IKV_FileRead> data_;
+};
+
+// Reading costs about the bytes: small strips come in a few large reads, the size is asked once,
+// and a frame that fails at its last strip is not decoded again for another depth.
+TEST_F(Tiff, ReadsItsFileInFewBlocksAndOnce) {
+  constexpr int kRows = 20'000;
+  const Tags packed = {{TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS}, {TIFFTAG_ROWSPERSTRIP, 1}};
+  const Bytes small_strips =
+      Frame{1, kRows, PHOTOMETRIC_MINISBLACK, Samples(1, 8, packed), {kRows, Bytes{0, 7}}}.Build();
+  CountingRead small(small_strips);
+  ASSERT_TRUE(TiffFile(module, KV_StreamPtr<IKV_FileRead>(&small)).Decode(k8bppRgb));
+  EXPECT_LE(small.reads, small_strips.size() / 16'384);
+  EXPECT_LE(small.bytes, 3 * small_strips.size());
+  EXPECT_EQ(small.size_queries, 1u);
+
+  // Literal runs of 128 bytes, the last one cut short.
+  constexpr int kWidth = 4096;
+  Bytes row;
+  for (int x = 0; x < kWidth; x += 128) row = Join({row, {127}, Noise(128, x)});
+  std::vector<Bytes> strips(200, row);
+  strips.back().pop_back();
+  const Bytes cut = Frame{kWidth, static_cast<int>(strips.size()), PHOTOMETRIC_MINISBLACK,
+                          Samples(1, 8, packed), strips}
+                        .Build();
+  CountingRead counter(cut);
+  const TiffFile file(module, KV_StreamPtr<IKV_FileRead>(&counter));
+  EXPECT_FALSE(file.Decode(k8bppRgb));
+  const size_t first_pass = std::exchange(counter.bytes, 0);
+  EXPECT_GT(first_pass, cut.size() * 9 / 10);
+  EXPECT_FALSE(file.Decode(kArgb));
+  EXPECT_LT(counter.bytes, cut.size() / 10);
+}
+
 TEST_F(Tiff, HandsOutRawStrips) {
   const Bytes bytes = Frame{2,
                             3,
