@@ -129,7 +129,7 @@ PDF_IccProfileRecord* CPDF_DocPageData::GetIccProfile(const CPDF_Stream* stream,
   if (auto* record = icc_profiles_.Retain(icc_profiles_.Find(stream))) return record;
 
   CPDF_StreamAccessor profile;
-  profile.LoadAllData(stream);
+  PDF_LoadIccProfile(stream, profile);
   const auto key = ProfileKey(profile.span(), components);
   const CPDF_Stream** twin = icc_streams_by_digest_.FindOrInsert(CKV_ByteStringView(key));
   if (!twin) return nullptr;

@@ -148,7 +148,7 @@ CPDF_ICCBasedCS::CmykTransform CPDF_ICCBasedCS::PrepareCmykTransform() {
     CCodec_IccProfileSpec source, destination;
     CPDF_StreamAccessor data;
     if (!pdf::DescribeDefaultProfile(PDF_IccProfileKind::kCmyk, destination) ||
-        !data.LoadAllData(stream_))
+        !PDF_LoadIccProfile(stream_, data))
       return CmykTransform::kNoProfiles;
     PDF_FillIccProfileSpec(source, /*swapped=*/false, Kind(), data.span());
     profile_->to_cmyk = pdf::IccTransform::Between(source, destination);

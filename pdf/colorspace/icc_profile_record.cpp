@@ -4,6 +4,18 @@
 #include <string_view>
 
 #include "core/numeric.h"
+#include "pdf/objects/stream.h"
+#include "pdf/objects/stream_accessor.h"
+
+bool PDF_LoadIccProfile(const CPDF_Stream* stream, CPDF_StreamAccessor& data) {
+  if (!data.LoadFirst(stream, kIccHeaderBytes)) return false;
+  if (data.GetSize() < kIccHeaderBytes) return true;
+  // A header that cannot hold its own size tells none.
+  const uint32_t declared = LoadBE<uint32_t>(data.GetData());
+  return data.LoadFirst(stream, declared < kIccHeaderBytes
+                                    ? kMaxIccProfileBytes
+                                    : std::min<uint64_t>(declared, kMaxIccProfileBytes));
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "pdf/colorspace/cie_spaces.h"
+#include "pdf/colorspace/icc_profile_record.h"
 #include "pdf/colorspace/srgb.h"
 #include "pdf/module_manager.h"
 #include "tests/pdf/colorspace/color_fixture.h"
@@ -152,6 +153,30 @@ TEST_F(ManagedColorTest, ProfilesConvertAsLittleCmsDoes) {
   EXPECT_THAT(Cmyk(Space("/RGB"), values),
               IsColor(Transform(Open(WideRgbProfile()), TYPE_RGB_8, bytes.data(),
                                 Open(DefaultCmykProfile()))));
+}
+
+// The profile's header tells its size: what follows it is neither decoded nor part of the profile.
+// RunLength refuses the whole stream, of 21 MiB, while the profile decodes.
+TEST_F(ManagedColorTest, ProfilesEndWhereTheirHeaderSays) {
+  const Bytes profile = WideRgbProfile();
+  std::string runs;
+  for (size_t i = 0; i < profile.size(); i += 128) {
+    const size_t count = std::min<size_t>(128, profile.size() - i);
+    runs += static_cast<char>(count - 1);
+    runs.append(profile.begin() + i, profile.begin() + i + count);
+  }
+  for (int i = 0; i < (21 << 20) / 128; ++i) runs += "\x81\x33";
+  const CPDF_Stream* padded = pdf_.AddStream("<</N 3 /Filter /RL>>", runs);
+  const CPDF_Stream* plain = pdf_.AddStream("<</N 3>>", profile);
+  const PDF_IccProfileRecord* record = PDF_GetIccProfile(pdf_.get(), padded, 3);
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->to_rgb);
+  EXPECT_EQ(PDF_GetIccProfile(pdf_.get(), plain, 3), record);
+
+  const Bytes bytes = {51, 204, 102};
+  CPDF_ColorSpace* space = Space("[/ICCBased " + Reference(padded) + "]");
+  EXPECT_THAT(Rgb(space, {0.2, 0.8, 0.4}),
+              IsColor(Transform(Open(profile), TYPE_RGB_8, bytes.data(), cmsCreate_sRGBProfile())));
 }
 
 TEST_F(ManagedColorTest, LargeImagesUseTheLattice) {
