@@ -216,7 +216,7 @@ PushResult CCodec_GifDecodeContext::DecodeSubBlocks() {
     frame_has_data_ = true;
     const Result result = rows_->Decode(*lzw_, *block);
     if (result == Result::kFailed) return Fail(kBadImageData);
-    if (result == Result::kEndCode) {
+    if (result == Result::kEndCode || result == Result::kGoalReached) {
       rows_->FinishRow();
       return PushResult::kDone;
     }

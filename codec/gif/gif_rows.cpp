@@ -24,14 +24,16 @@ bool RowWriter::Allocate() {
 
 CCodec_GifLzwDecoder::Result RowWriter::Decode(CCodec_GifLzwDecoder& lzw,
                                                std::span<const uint8_t> data) {
+  using Result = CCodec_GifLzwDecoder::Result;
   const int32_t width = descriptor_.width;
-  for (;;) {
-    const auto result = lzw.Decode(data, pixels_end_, pixels_.data() + width);
-    if (result != CCodec_GifLzwDecoder::Result::kGoalReached) return result;
+  while (!IsComplete()) {
+    const Result result = lzw.Decode(data, pixels_end_, pixels_.data() + width);
+    if (result != Result::kGoalReached) return result;
     uint8_t* row = pixels_.data();
     for (; pixels_end_ - row >= width && !IsComplete(); row += width) Deliver(row);
-    pixels_end_ = IsComplete() ? pixels_.data() : std::copy(row, pixels_end_, pixels_.data());
+    pixels_end_ = std::copy(row, pixels_end_, pixels_.data());
   }
+  return Result::kGoalReached;
 }
 
 void RowWriter::FinishRow() {

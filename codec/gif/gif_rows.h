@@ -22,7 +22,8 @@ class RowWriter {
   // False for a frame without a width too.
   bool Allocate();
 
-  // Never answers kGoalReached. Pixels beyond the last row are dropped.
+  // Answers kGoalReached once the last row is delivered, and leaves the codes after it unread,
+  // since no pixel can come of them.
   CCodec_GifLzwDecoder::Result Decode(CCodec_GifLzwDecoder& lzw, std::span<const uint8_t> data);
 
   // For data that ends early: the missing pixels are 0.

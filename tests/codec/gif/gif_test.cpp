@@ -57,6 +57,38 @@ TEST(Gif, DeliversEachRowOnceEvenWhenTheDataEndsEarlyOrLate) {
   EXPECT_THAT(decode(3, 3, true, 0).pixels, ElementsAre(9, 9, 9, 0, kUnwritten, kUnwritten));
 }
 
+TEST(Gif, TakesNoDataAfterTheLastPixel) {
+  // Codes of 3 bits: clear, 3, clear, then 7, which no table holds yet and would fail the frame.
+  const Bytes pixel_block = {2, 0b00011100, 0b00001111};
+  Bytes rest(256 * 8000, 0xFF);
+  for (size_t size = 0; size < rest.size(); size += 256) rest[size] = 255;
+  rest.push_back(0);
+  const Bytes head = Join({GifHeader(1, 1), GifDescriptor({0, 0, 1, 1}), {2}});
+  const Bytes file = Join({head, pixel_block, rest});
+
+  CCodec_GifModule module;
+  module.SetCallbacks({.input_position = [](void*, uint32_t*) {},
+                       .frame_start = [](auto...) { return true; },
+                       .scanline_ready =
+                           [](void* pixels, int32_t, const uint8_t* indices) {
+                             static_cast<Bytes*>(pixels)->push_back(*indices);
+                           }});
+  Bytes pixels;
+  CCodec_DecodeHandle* handle = module.Start(&pixels);
+  int32_t number = 0;
+  const uint8_t* palette = nullptr;
+  module.Input(handle, file.data(), file.size());
+  ASSERT_EQ(module.ReadHeader(handle, &number, &number, &number, &palette, &number),
+            PushResult::kDone);
+  ASSERT_EQ(module.LoadFrameInfo(handle, &number), PushResult::kDone);
+  ASSERT_EQ(module.LoadFrame(handle, 0), PushResult::kNeedsInput);
+  module.Input(handle, &file[head.size()], file.size() - head.size());
+  EXPECT_EQ(module.LoadFrame(handle, 0), PushResult::kDone);
+  EXPECT_EQ(module.GetAvailableInput(handle), rest.size());
+  EXPECT_THAT(pixels, ElementsAre(3));
+  module.Finish(handle);
+}
+
 TEST(Gif, ListsTheFramesThatLieOnTheScreen) {
   const Bytes pixel = GifImageData(Bytes{3});
   const Bytes plain_text = Join({{'!', 1, 12}, Bytes(12), {1, ',', 0}});
