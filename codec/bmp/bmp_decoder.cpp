@@ -43,12 +43,19 @@ bool ReadInfoFields(ByteReader& in, bmp::Header& header) {
   return true;
 }
 
+// Each run-length form codes pixels of one depth only.
+bool IsSoundPairing(BmpCompression compression, int bits) {
+  if (compression == BmpCompression::kRle8) return bits == 8;
+  if (compression == BmpCompression::kRle4) return bits == 4;
+  return compression == BmpCompression::kNone || compression == BmpCompression::kBitFields;
+}
+
 bool IsSound(const bmp::Header& header) {
   const int bits = header.bit_count;
   const bool indexable = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24;
   return (bits == 32 || (indexable && header.colors_used <= 1u << bits)) && header.width > 0 &&
          header.height != std::numeric_limits<int32_t>::min() &&
-         header.compression <= BmpCompression::kBitFields;
+         IsSoundPairing(header.compression, bits);
 }
 
 }  // namespace
