@@ -1,5 +1,6 @@
 #include "codec/png/png_decoder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/numeric.h"
@@ -161,25 +162,38 @@ bool CCodec_PngDecoder::ReadRow(int32_t pass, int32_t line, uint8_t* buffer) {
   return read || stopped_after_rows_;
 }
 
+// The image is taken only once its first row has come, so that a header alone costs a row, and each
+// row is cleared only as its turn comes, so that memory is touched as rows arrive. (libpng keeps
+// the bits of a destination that lie past the last pixel, and those of other passes' pixels.)
 uint8_t* CCodec_PngDecoder::ReadImage() {
   if (!image_.empty()) return image_.data();
   const std::optional<uint32_t> size = CheckedMultiply<uint32_t>(row_bytes_, height_);
   if (!size || !Rewind()) return nullptr;
-  if (!image_.Allocate(*size)) {
-    error_.Set("Not Enough Memory");
-    return nullptr;
-  }
+  HeapArray<uint8_t> first_row;
+  if (!first_row.Allocate(row_bytes_)) return NoMemoryForImage();
 
   rows_read_ = kRestartNeeded;
-  const bool read = library_.Run([&] {
-    for (int32_t pass = 0; pass < pass_count_; ++pass) {
-      for (uint8_t* row = image_.begin(); row != image_.end(); row += row_bytes_)
-        png_read_row(library_.png(), row, nullptr);
-    }
-    png_read_end(library_.png(), library_.info());
-  });
+  bool read = library_.Run([&] { png_read_row(library_.png(), first_row.data(), nullptr); });
+  if (!read && !stopped_after_rows_) return nullptr;
+  if (!image_.AllocateUninitialized(*size)) return NoMemoryForImage();
+  std::ranges::copy(first_row, image_.data());
+  if (read) {
+    read = library_.Run([&] {
+      for (int64_t row = 1; row < int64_t{pass_count_} * height_; ++row) {
+        uint8_t* const destination = &image_[row % height_ * row_bytes_];
+        if (row < height_) std::fill_n(destination, row_bytes_, 0);
+        png_read_row(library_.png(), destination, nullptr);
+      }
+      png_read_end(library_.png(), library_.info());
+    });
+  }
   if (!read && !stopped_after_rows_) image_.Reset();
   return image_.data();
+}
+
+uint8_t* CCodec_PngDecoder::NoMemoryForImage() {
+  error_.Set("Not Enough Memory");
+  return nullptr;
 }
 
 bool CCodec_PngDecoder::GetPalette(const png_color** palette, int32_t* entries) {

@@ -94,6 +94,7 @@ class CCodec_PngDecoder final : public ICodec_PngDecoder {
   bool Rewind();
   void TakeGeometry();
   bool Fail(const char* message);
+  uint8_t* NoMemoryForImage();
 
   IKV_FileRead& file_;
   const KV_StreamPtr<IKV_FileRead> file_owner_;

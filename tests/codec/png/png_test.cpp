@@ -553,8 +553,10 @@ TEST_F(Png, FailuresHaveTheirTexts) {
   EXPECT_FALSE(Open(cut)->ReadImage());
   EXPECT_EQ(error(), "Read Error, Not Enough Buffer");
   {
-    const auto decoder = Open(file);
-    const ScopedAllocationLimit limit(4000);
+    // An image larger than all that libpng itself takes.
+    const Bytes larger = Encode(*NoiseBitmap(200, 200, {kRgb})).value();
+    const auto decoder = Open(larger);
+    const ScopedAllocationLimit limit(100'000);
     EXPECT_FALSE(decoder->ReadImage());
     EXPECT_EQ(error(), "Not Enough Memory");
   }
@@ -570,6 +572,27 @@ TEST_F(Png, FailuresHaveTheirTexts) {
   CCodec_PngProgressiveContext* without_done = module.Start(nullptr);
   EXPECT_TRUE(module.Input(without_done, file.data(), file.size()));
   module.Finish(without_done);
+}
+
+// A header claims memory only as the rows it promises come.
+TEST_F(Png, AnImageWithoutDataTakesAboutARow) {
+  for (const uint8_t interlace : {PNG_INTERLACE_NONE, PNG_INTERLACE_ADAM7}) {
+    Bytes header(13);
+    StoreBE<uint32_t>(&header[0], 20000);
+    StoreBE<uint32_t>(&header[4], 20000);
+    header[8] = 8;
+    header[12] = interlace;
+    const Bytes file = Join({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
+                             Chunk("IHDR", header),
+                             Chunk("IDAT", {}),
+                             Chunk("IEND", {})});
+    const AllocationScope scope;
+    const auto decoder = Open(file);
+    ASSERT_TRUE(decoder);
+    EXPECT_FALSE(decoder->ReadImage());
+    EXPECT_EQ(error(), "Not enough image data");
+    EXPECT_LT(scope.peak_bytes(), 1u << 20);
+  }
 }
 
 TEST_F(Png, RecoversFromAFailedRestartAndLeaksNothing) {
