@@ -7,15 +7,13 @@
 #include <span>
 
 #include "core/byte_reader.h"
-#include "core/memory/heap_array.h"
 
 struct CCodec_WebpContext : CKV_Object {
-  int32_t stride() const { return width * components; }
+  int32_t stride() const { return features.width * components(); }
+  int32_t components() const { return features.has_alpha ? 4 : 3; }
 
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t components = 0;
-  HeapArray<uint8_t> pixels;
+  std::span<const uint8_t> file;
+  WebPBitstreamFeatures features = {};
 };
 
 namespace {
@@ -27,47 +25,45 @@ bool IsOneWebpChunk(std::span<const uint8_t> file) {
   return chunk_size >= std::ssize(in.Rest()) && in.U32BE() == FourCC("WEBP");
 }
 
-bool Decode(std::span<const uint8_t> file, CCodec_WebpContext& image) {
-  WebPDecoderConfig config;
-  if (!WebPInitDecoderConfig(&config) ||
-      WebPGetFeatures(file.data(), file.size(), &config.input) != VP8_STATUS_OK ||
-      config.input.has_animation)
-    return false;
-  image.width = config.input.width;
-  image.height = config.input.height;
-  image.components = config.input.has_alpha ? 4 : 3;
-  if (!image.pixels.AllocateUninitialized(static_cast<size_t>(image.stride()) * image.height))
-    return false;
-
-  config.options.use_threads = 1;
-  config.output.colorspace = config.input.has_alpha ? MODE_BGRA : MODE_BGR;
-  config.output.is_external_memory = 1;
-  config.output.u.RGBA = {image.pixels.data(), image.stride(), image.pixels.size()};
-  return WebPDecode(file.data(), file.size(), &config) == VP8_STATUS_OK;
+bool ReadFeatures(CCodec_WebpContext& context) {
+  return WebPGetFeatures(context.file.data(), context.file.size(), &context.features) ==
+             VP8_STATUS_OK &&
+         !context.features.has_animation;
 }
 
 }  // namespace
 
 CCodec_WebpContext* CCodec_WebpModule::Start(const uint8_t* data, int32_t size) {
   if (!data || size < 0) return nullptr;
-  const std::span file(data, static_cast<size_t>(size));
   auto context = std::make_unique<CCodec_WebpContext>();
-  return context && IsOneWebpChunk(file) && Decode(file, *context) ? context.release() : nullptr;
+  if (!context) return nullptr;
+  context->file = {data, static_cast<size_t>(size)};
+  return IsOneWebpChunk(context->file) && ReadFeatures(*context) ? context.release() : nullptr;
 }
 
 int32_t CCodec_WebpModule::GetInfo(const CCodec_WebpContext* context, int32_t* width,
                                    int32_t* height, int32_t* components) {
-  *width = context->width;
-  *height = context->height;
-  return *components = context->components;
+  *width = context->features.width;
+  *height = context->features.height;
+  return *components = context->components();
 }
 
+// libwebp writes the rows straight into the destination, so the image is held only there.
 bool CCodec_WebpModule::ReadScanline(const CCodec_WebpContext* context, uint8_t* destination,
                                      int32_t pitch) {
-  const int32_t stride = context->stride();
+  const int32_t stride = context->stride(), height = context->features.height;
   if (pitch < stride) return false;
-  for (const uint8_t* row = context->pixels.begin(); row != context->pixels.end(); row += stride)
-    destination = std::fill_n(std::copy_n(row, stride, destination), pitch - stride, 0);
+  WebPDecoderConfig config;
+  if (!WebPInitDecoderConfig(&config)) return false;
+  config.options.use_threads = 1;
+  config.output.colorspace = context->features.has_alpha ? MODE_BGRA : MODE_BGR;
+  config.output.is_external_memory = 1;
+  const size_t size = static_cast<size_t>(pitch) * height;
+  config.output.u.RGBA = {destination, pitch, size};
+  if (WebPDecode(context->file.data(), context->file.size(), &config) != VP8_STATUS_OK)
+    return false;
+  for (uint8_t* row = destination; row != destination + size; row += pitch)
+    std::fill(row + stride, row + pitch, 0);
   return true;
 }
 

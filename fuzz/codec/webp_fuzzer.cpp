@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "codec/webp/webp_module.h"
-#include "tests/support/core/require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CCodec_WebpModule module;
@@ -18,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const int32_t pitch = width * components + static_cast<int32_t>(size % 3);
   std::vector<uint8_t> pixels(static_cast<size_t>(pitch) * height);
-  Require(module.ReadScanline(context, pixels.data(), pitch));
+  // Data that does not decode may leave part of the rows.
+  module.ReadScanline(context, pixels.data(), pitch);
   module.Finish(context);
   return 0;
 }

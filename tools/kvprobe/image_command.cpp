@@ -51,7 +51,6 @@ const Command kCommand("image", "IN OUT", Run);
 }  // namespace
 
 RgbaImage::RgbaImage(uint64_t width, uint64_t height) : width(width), height(height) {
-  constexpr uint64_t kMaxPixels = 1 << 27;
   const uint64_t count = SaturatingMultiply(width, height);
   if (count == 0 || count > kMaxPixels) throw Refusal("unreasonable image size");
   pixels.assign(count * 4, UINT8_MAX);

@@ -1,6 +1,7 @@
 #include "tools/kvprobe/image_readers.h"
 
 #include <bit>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -39,6 +40,10 @@ uint32_t LookUp(const std::vector<uint32_t>& palette, size_t index) {
 
 const uint8_t* PixelAt(const DecodedImage& image, size_t x, size_t y) {
   return &image.pixels[image.row_size() * y + x * image.components];
+}
+
+void RequireReasonableSize(uint64_t width, uint64_t height) {
+  if (SaturatingMultiply(width, height) > kMaxPixels) throw Refusal("unreasonable image size");
 }
 
 void RequireWhole(const DecodedImage& image) {
@@ -115,7 +120,9 @@ RgbaImage ReadPng(CCodec_ModuleManager& codecs, std::span<const uint8_t> file) {
   ICodec_PngModule& module = *codecs.GetPngModule();
   const auto decoder =
       module.CreateDecoderFromMemory(file.data(), SaturatingCast<uint32_t>(file.size()));
-  const uint8_t* rows = decoder ? decoder->ReadImage() : nullptr;
+  if (!decoder) throw Refusal(module.GetLastError());
+  RequireReasonableSize(decoder->GetWidth(), decoder->GetHeight());
+  const uint8_t* rows = decoder->ReadImage();
   if (!rows) throw Refusal(module.GetLastError());
   const PngSamples samples(*decoder);
   const size_t pitch = decoder->GetRowBytes();
@@ -172,13 +179,17 @@ RgbaImage ReadTiff(CCodec_ModuleManager& codecs, const std::string& path) {
 
 RgbaImage ReadWebp(CCodec_ModuleManager& codecs, std::span<const uint8_t> file) {
   ICodec_WebpModule& module = *codecs.GetWebpModule();
-  CCodec_WebpContext* context = module.Start(file.data(), SaturatingCast<int32_t>(file.size()));
+  const auto finish = [&module](CCodec_WebpContext* context) { module.Finish(context); };
+  const std::unique_ptr<CCodec_WebpContext, decltype(finish)> context(
+      module.Start(file.data(), SaturatingCast<int32_t>(file.size())), finish);
   if (!context) throw Refusal("not a usable WebP file");
   DecodedImage image;
-  module.GetInfo(context, &image.width, &image.height, &image.components);
+  module.GetInfo(context.get(), &image.width, &image.height, &image.components);
+  RequireReasonableSize(image.width, image.height);
   image.pixels.resize(image.row_size() * image.height);
-  module.ReadScanline(context, image.pixels.data(), static_cast<int32_t>(image.row_size()));
-  module.Finish(context);
+  if (!module.ReadScanline(context.get(), image.pixels.data(),
+                           static_cast<int32_t>(image.row_size())))
+    throw Refusal("not a usable WebP file");
   return Paint(image.width, image.height, [&](size_t x, size_t y) {
     return FromBgr(PixelAt(image, x, y), image.components == 4);
   });

@@ -11,9 +11,13 @@
 
 namespace kvprobe {
 
+// The most pixels an image may have. Readers refuse a larger one before decoding it where its
+// module tells the size first.
+inline constexpr uint64_t kMaxPixels = 1 << 27;
+
 // R, G, B and alpha, not premultiplied, top row first.
 struct RgbaImage {
-  // All bytes start as 255. Refuses a size that is empty or beyond reason.
+  // All bytes start as 255. Refuses a size that is empty or beyond kMaxPixels.
   RgbaImage(uint64_t width, uint64_t height);
 
   size_t width;

@@ -40,13 +40,34 @@ TEST(Webp, RefusesAllButOneWholeStillImage) {
   constexpr uint8_t kAnimation = 0x02;
   const AllocationScope scope;
   for (const Bytes& refused :
-       {Bytes(file.begin(), file.begin() + 11), Bytes(file.begin(), file.end() - 40), changed(0, 1),
-        changed(11, 1), changed(kFeatureFlags, kAnimation), Join({file, {0, 0}})})
+       {Bytes(file.begin(), file.begin() + 11), changed(0, 1), changed(11, 1),
+        changed(kFeatureFlags, kAnimation), Join({file, {0, 0}})})
     EXPECT_EQ(module.Start(refused.data(), refused.size()), nullptr);
   EXPECT_EQ(scope.live_blocks(), 0u);
 
-  const ScopedAllocationLimit too_little(1000);
-  EXPECT_EQ(module.Start(file.data(), file.size()), nullptr);
+  // A header that promises more than the data holds is found out only by decoding.
+  const Bytes cut(file.begin(), file.end() - 40);
+  CCodec_WebpContext* context = module.Start(cut.data(), cut.size());
+  ASSERT_TRUE(context);
+  Bytes rows(40 * 40 * 4);
+  EXPECT_FALSE(module.ReadScanline(context, rows.data(), 40 * 4));
+  module.Finish(context);
+}
+
+// The caller can weigh the size before anything is decoded, and the image is held only in the
+// caller's rows.
+TEST(Webp, DecodesOnlyIntoTheCallersRows) {
+  CCodec_WebpModule module;
+  const Bytes file = EncodeWebp(*Photograph(300, 200, KV_DIBFormat::kArgb));
+  Bytes rows(300 * 200 * 4);
+  const AllocationScope scope;
+  CCodec_WebpContext* context = module.Start(file.data(), file.size());
+  ASSERT_TRUE(context);
+  const size_t started = scope.peak_bytes();
+  EXPECT_TRUE(module.ReadScanline(context, rows.data(), 300 * 4));
+  module.Finish(context);
+  EXPECT_LT(started, 1000u);
+  EXPECT_LT(scope.peak_bytes(), rows.size() / 4);
 }
 
 }  // namespace
