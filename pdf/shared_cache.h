@@ -11,61 +11,75 @@
 
 #include "core/containers/ptr_map.h"
 #include "core/locks/mutex.h"
+#include "core/memory/memory.h"
 #include "pdf/objects/object.h"
 
-// The base of what PDF_Shared holds.
-class PDF_Counted {
- protected:
-  PDF_Counted() = default;
-  PDF_Counted(const PDF_Counted&) {}  // a copy is held by nobody yet
-  PDF_Counted& operator=(const PDF_Counted&) { return *this; }
-  ~PDF_Counted() = default;
-
- private:
-  template <typename>
-  friend class PDF_Shared;
-  mutable std::atomic<int32_t> holders_ = 0;
-};
-
-// One holding of an immutable T, which is destroyed as a T: a class with a virtual destructor, or
-// the exact class.
+// One holding of an immutable T. The holdings of an object share one count, kept beside it, and
+// the last of them destroys the object.
 template <typename T>
 class PDF_Shared {
  public:
   PDF_Shared() = default;
   PDF_Shared(std::nullptr_t) {}  // NOLINT: as a pointer converts
-  explicit PDF_Shared(std::unique_ptr<T> object) : object_(object.release()) { Hold(); }
-  PDF_Shared(const PDF_Shared& other) : object_(other.object_) { Hold(); }
-  PDF_Shared(PDF_Shared&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  // Null, and the object destroyed, when memory for the count runs out.
+  explicit PDF_Shared(std::unique_ptr<T> object)
+      : holding_(object ? new Owner(std::move(object)) : nullptr) {}
+  PDF_Shared(const PDF_Shared& other) : holding_(other.holding_) {
+    if (holding_) holding_->holders.fetch_add(1, std::memory_order_relaxed);
+  }
+  PDF_Shared(PDF_Shared&& other) noexcept : holding_(std::exchange(other.holding_, nullptr)) {}
   PDF_Shared& operator=(PDF_Shared other) noexcept {
-    std::swap(object_, other.object_);
+    std::swap(holding_, other.holding_);
     return *this;
   }
-  ~PDF_Shared() { Drop(); }
+  ~PDF_Shared() {
+    if (holding_ && holding_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete holding_;
+  }
 
-  T* get() const { return object_; }
-  T& operator*() const { return *object_; }
-  T* operator->() const { return object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-  bool operator==(std::nullptr_t) const { return object_ == nullptr; }
+  T* get() const { return holding_ ? holding_->object : nullptr; }
+  T& operator*() const { return *get(); }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return holding_ != nullptr; }
+  bool operator==(std::nullptr_t) const { return holding_ == nullptr; }
 
   // How many hold the object, this one included; 0 for null.
-  int32_t holders() const { return object_ ? object_->holders_.load() : 0; }
+  int32_t holders() const { return holding_ ? holding_->holders.load() : 0; }
+
+  // A T made in the same block as its count. Null when memory runs out.
+  template <typename... Args>
+  static PDF_Shared Make(Args&&... args) {
+    return PDF_Shared(new Beside(std::forward<Args>(args)...));
+  }
 
  private:
-  void Hold() {
-    if (object_) object_->holders_.fetch_add(1, std::memory_order_relaxed);
-  }
-  void Drop() {
-    if (object_ && object_->holders_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete object_;
-  }
+  struct Holding : CKV_Object {
+    virtual ~Holding() = default;
+    std::atomic<int32_t> holders = 1;
+    T* object = nullptr;
+  };
+  // One made elsewhere, which may be of a class derived from T.
+  struct Owner final : Holding {
+    explicit Owner(std::unique_ptr<T> owned) : owned(std::move(owned)) {
+      this->object = this->owned.get();
+    }
+    std::unique_ptr<T> owned;
+  };
+  struct Beside final : Holding {
+    template <typename... Args>
+    explicit Beside(Args&&... args) : value(std::forward<Args>(args)...) {
+      this->object = &value;
+    }
+    T value;
+  };
 
-  T* object_ = nullptr;
+  explicit PDF_Shared(Holding* holding) : holding_(holding) {}
+
+  Holding* holding_ = nullptr;
 };
 
 template <typename T, typename... Args>
 PDF_Shared<T> PDF_MakeShared(Args&&... args) {
-  return PDF_Shared<T>(std::make_unique<T>(std::forward<Args>(args)...));
+  return PDF_Shared<T>::Make(std::forward<Args>(args)...);
 }
 
 // Whether the object is, or lies in, an indirect object, which its document keeps to the end.

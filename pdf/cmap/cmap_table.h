@@ -32,7 +32,7 @@ struct PDF_ExtendedCIDRange {
 std::strong_ordering PDF_CompareExtendedCIDRange(const PDF_ExtendedCIDRange& range, uint32_t code);
 
 // A table that could not be loaded still works: it maps each code to its low 16 bits.
-class CPDF_CMapTable : public CKV_Object, public PDF_Counted {
+class CPDF_CMapTable : public CKV_Object {
  public:
   // The name may have its slash. Null only when memory runs out.
   static std::unique_ptr<CPDF_CMapTable> CreateByName(CPDF_CMapManager& manager,

@@ -12,7 +12,7 @@
 class CPDF_Array;
 class CPDF_Document;
 
-class PDF_CIDWidths : public CKV_Object, public PDF_Counted {
+class PDF_CIDWidths : public CKV_Object {
  public:
   // W uses the first value alone; W2 has the vertical advance, then the origin's x and y.
   using Values = std::array<int32_t, 3>;

@@ -12,7 +12,7 @@
 
 class CPDF_CIDUnicodeTable;
 
-class CPDF_FontUnicodeMap : public CKV_Object, public PDF_Counted {
+class CPDF_FontUnicodeMap : public CKV_Object {
  public:
   // Entries are pairs and ranges, each kept as one; four times what a font can have of two-byte
   // codes in pairs.

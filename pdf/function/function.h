@@ -35,7 +35,7 @@ struct PDF_Interval {
 };
 
 // Loaded once for each object and shared by all its users, who may call it from several threads.
-class CPDF_Function : public CKV_LockObject, public CKV_Object, public PDF_Counted {
+class CPDF_Function : public CKV_LockObject, public CKV_Object {
  public:
   virtual ~CPDF_Function() = default;
 
