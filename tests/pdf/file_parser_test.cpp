@@ -42,6 +42,25 @@ TEST(FileParser, ReadsPagesThroughTheCrossReferenceTable) {
   }
 }
 
+TEST(FileParser, StreamsOfWrongLengthEndAtTheNextEndstream) {
+  constexpr int kStreams = 300;
+  std::string file, table = "xref\n0 " + std::to_string(kStreams + 2) + "\n0 65535 f\n";
+  for (int number = 1; number <= kStreams + 1; ++number) {
+    table += std::to_string(file.size()) + " 0 n\n";
+    file += std::to_string(number) + " 0 obj <</Length 1>> stream\nq" + std::to_string(number);
+    file += number == kStreams ? "\nendstream endobj\n" : "\n";
+  }
+  file += "endstream endobj\n";
+  TestDocument pdf(file + table + "trailer <<>>\nstartxref\n" + std::to_string(file.size()));
+  for (const uint32_t number : {1u, 150u, 300u, 301u}) {
+    CPDF_StreamAccessor data;
+    EXPECT_TRUE(data.LoadAllData(pdf.Stream(number)));
+    const size_t start = file.find("stream\n", file.find(std::to_string(number) + " 0 obj")) + 7;
+    const size_t end = file.find("\nendstream", start);
+    EXPECT_EQ(CKV_ByteStringView(data.span()).AsStd(), file.substr(start, end - start)) << number;
+  }
+}
+
 TEST(FileParser, ContentsOfManyPartsHoldNoneOfTheirData) {
   const ScopedPdfModules modules;
   const std::string part = "BT /F1 1 Tf (abc) Tj ET" + std::string(2000, ' ');

@@ -10,6 +10,8 @@ namespace {
 
 constexpr int32_t kDefaultVersion = 17;
 
+constexpr std::string_view kEndstream = "endstream";
+
 // A stream's Length may refer to another object, which in a hostile file is a stream again.
 constexpr size_t kMaxNestedObjects = 8;
 
@@ -34,6 +36,9 @@ FileParser::FileParser(std::string text, CPDF_CryptoHandler* crypto_handler)
     : text_(std::move(text) + '\n'),
       file_(KV_CreateMemoryRead(CKV_ByteStringView(text_).span())),
       crypto_handler_(crypto_handler) {
+  for (size_t end = text_.find(kEndstream); end != std::string::npos;
+       end = text_.find(kEndstream, end + 1))
+    endstreams_.push_back(end);
   RaiseFileVersion(ReadVersion());
   if (!ReadCrossReferences()) SearchObjects();
 }
@@ -72,7 +77,7 @@ void FileParser::SearchObjects() {
     }
     const std::string_view word = reader.Word();
     if (word == "trailer") trailer_offset_ = reader.position();
-    if (word == "stream") reader.Seek(text_.find("endstream", reader.position()));
+    if (word == "stream") reader.Seek(NextEndstream(reader.position()));
   }
 }
 
@@ -115,7 +120,12 @@ PDF_Owned<> FileParser::ReadStream(size_t keyword_end, PDF_Owned<CPDF_Dictionary
 }
 
 size_t FileParser::FindStreamEnd(size_t start, size_t length) const {
-  if (ObjectReader(text_, start + length).Accept("endstream")) return start + length;
-  const size_t end = std::min(text_.find("endstream", start), text_.size());
+  if (ObjectReader(text_, start + length).Accept(kEndstream)) return start + length;
+  const size_t end = NextEndstream(start);
   return end > start && text_[end - 1] == '\n' ? end - 1 : end;
+}
+
+size_t FileParser::NextEndstream(size_t position) const {
+  const auto next = std::ranges::lower_bound(endstreams_, position);
+  return next == endstreams_.end() ? text_.size() : *next;
 }

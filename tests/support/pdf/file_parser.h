@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/streams/stream.h"
 #include "pdf/crypto_handler.h"
@@ -35,10 +36,13 @@ class FileParser final : public CPDF_Parser {
   bool ReadCrossReferences();
   void SearchObjects();
   size_t FindStreamEnd(size_t start, size_t length) const;
+  // Where the first "endstream" at or after `position` begins; the end of the text when none does.
+  size_t NextEndstream(size_t position) const;
   PDF_Owned<> ReadStream(size_t keyword_end, PDF_Owned<CPDF_Dictionary> dictionary,
                          uint32_t generation);
 
   const std::string text_;
+  std::vector<size_t> endstreams_;  // where each "endstream" begins, in order
   const KV_StreamPtr<IKV_FileRead> file_;
   CPDF_CryptoHandler* const crypto_handler_;
   std::map<uint32_t, size_t> offsets_;
