@@ -1,5 +1,5 @@
-// The input as an embedded CFF or Type 1 font: its charstrings counted, the face opened, and each
-// glyph that the count allows loaded, which must stay cheap.
+// The input as an embedded CFF, CFF2 or Type 1 font: its charstrings counted, the face opened, and
+// each glyph that the count allows loaded, which must stay cheap.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +25,19 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
         uint64_t work = 0;
         return BuildType1(FanOutType1(4, 3, 3, &work));
       }(),
+      BuildCff2({.glyphs = {Join({Number(0), Number(10), Op(5)}), Join({Number(0),
+                                                                        Number(10),
+                                                                        Number(2),
+                                                                        Number(3),
+                                                                        Number(1),
+                                                                        Op(16),
+                                                                        Op(18),
+                                                                        Op(19),
+                                                                        {0x80},
+                                                                        Number(-107),
+                                                                        Op(10)})},
+                 .local_subrs = {Join({Number(0), Number(10), Op(5)})},
+                 .region_counts = {1}}),
       [] {
         uint64_t work = 0;
         Type1Font font = FanOutType1(3, 2, 2, &work);
@@ -47,8 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint32_t glyph = 0; glyph < glyphs; ++glyph) {
     const bool loaded = KV_LoadGlyph(font.face(), glyph, kLoadUnscaled) == 0;
     // A glyph found too costly never reaches the engine.
-    if (work && work->format == fonts::CharstringFormat::kCff && glyph < work->glyph_work.size() &&
-        work->GlyphTooCostly(glyph) && work->engine_index[glyph] == glyph && loaded) {
+    if (work && work->format != fonts::CharstringFormat::kType1 &&
+        glyph < work->glyph_work.size() && work->GlyphTooCostly(glyph) &&
+        work->engine_index[glyph] == glyph && loaded) {
       __builtin_trap();
     }
   }

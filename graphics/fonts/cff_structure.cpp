@@ -13,14 +13,15 @@ struct DictEntry {
   int32_t count = 0;
 };
 
+// CFF2 adds the operators vsindex, blend, vstore and maxstack.
 template <typename Visit>
-bool ReadDict(std::span<const uint8_t> dict, Visit&& visit) {
+bool ReadDict(std::span<const uint8_t> dict, bool cff2, Visit&& visit) {
   ByteReader in(dict);
   DictEntry entry;
   while (!in.AtEnd()) {
     const uint8_t b0 = *in.U8();
     int64_t value = 0;
-    if (b0 <= 21) {
+    if (b0 <= 21 || (cff2 && b0 <= 25)) {
       entry.op = b0;
       if (b0 == 12) {
         const auto b1 = in.U8();
@@ -63,12 +64,13 @@ bool ReadDict(std::span<const uint8_t> dict, Visit&& visit) {
 }
 
 constexpr int32_t kCharsetOp = 15, kCharStringsOp = 17, kPrivateOp = 18, kSubrsOp = 19;
+constexpr int32_t kVsindexOp = 22, kVstoreOp = 24;
 constexpr int32_t kCharstringTypeOp = 1206, kRosOp = 1230, kFdArrayOp = 1236, kFdSelectOp = 1237;
 
 }  // namespace
 
-bool ReadIndex(ByteReader& in, Charstrings& objects) {
-  const auto count = in.U16BE();
+bool ReadIndex(ByteReader& in, Charstrings& objects, bool cff2) {
+  const auto count = cff2 ? in.U32BE() : std::optional<uint32_t>(in.U16BE());
   if (!count) return false;
   if (*count == 0) return objects.Allocate(0);
   const auto offset_size = in.U8();
@@ -91,8 +93,8 @@ bool ReadIndex(ByteReader& in, Charstrings& objects) {
   return in.Seek(in.position() + last - 1);
 }
 
-bool ReadTopDict(std::span<const uint8_t> dict, TopDict& top) {
-  return ReadDict(dict, [&](const DictEntry& entry) {
+bool ReadTopDict(std::span<const uint8_t> dict, TopDict& top, bool cff2) {
+  return ReadDict(dict, cff2, [&](const DictEntry& entry) {
     const int64_t last = entry.operands[1];
     switch (entry.op) {
       case kCharsetOp: top.charset = last; break;
@@ -105,27 +107,33 @@ bool ReadTopDict(std::span<const uint8_t> dict, TopDict& top) {
       case kRosOp: top.cid_keyed = true; break;
       case kFdArrayOp: top.fd_array = last; break;
       case kFdSelectOp: top.fd_select = last; break;
+      case kVstoreOp: top.vstore = last; break;
       default: break;
     }
   });
 }
 
 bool ReadPrivateSubrs(std::span<const uint8_t> cff, int64_t size, int64_t offset,
-                      Charstrings& subrs) {
+                      Charstrings& subrs, bool cff2, uint32_t* vsindex) {
   ByteReader whole(cff);
   if (offset < 0 || size < 0) return subrs.Allocate(0);
   const auto dict = whole.BytesAt(static_cast<size_t>(offset), static_cast<size_t>(size));
   if (!dict) return false;
-  int64_t subrs_offset = -1;
-  if (!ReadDict(*dict, [&](const DictEntry& entry) {
+  int64_t subrs_offset = -1, variation = 0;
+  if (!ReadDict(*dict, cff2, [&](const DictEntry& entry) {
         if (entry.op == kSubrsOp) subrs_offset = entry.operands[1];
+        if (entry.op == kVsindexOp) variation = entry.operands[1];
       })) {
     return false;
+  }
+  if (vsindex) {
+    if (variation < 0 || variation > 0xFFFF) return false;
+    *vsindex = static_cast<uint32_t>(variation);
   }
   if (subrs_offset <= 0) return subrs.Allocate(0);
   ByteReader in(cff);
   if (!in.Seek(static_cast<size_t>(offset + subrs_offset))) return false;
-  return ReadIndex(in, subrs);
+  return ReadIndex(in, subrs, cff2);
 }
 
 bool ReadCharset(std::span<const uint8_t> cff, int64_t offset, size_t glyphs,
@@ -171,25 +179,49 @@ bool ReadFdSelect(std::span<const uint8_t> cff, int64_t offset, size_t glyphs,
     std::ranges::copy(*bytes, fds.begin());
     return true;
   }
-  if (format != 3) return false;
-  const auto ranges = in.U16BE();
-  auto first = in.U16BE();
+  // Format 3 has 16-bit glyphs and 8-bit Font DICTs; the format 4 of CFF2 32 and 16 bits.
+  if (format != 3 && format != 4) return false;
+  const bool wide = format == 4;
+  auto glyph_at = [&] { return wide ? in.U32BE() : std::optional<uint32_t>(in.U16BE()); };
+  const auto ranges = glyph_at();
+  auto first = glyph_at();
   if (!ranges || !first || *first != 0) return false;
   for (uint32_t i = 0; i < *ranges; ++i) {
-    const auto fd = in.U8();
-    const auto next = in.U16BE();
-    if (!fd || !next || *next < *first) return false;
-    for (size_t glyph = *first; glyph < *next && glyph < glyphs; ++glyph) fds[glyph] = *fd;
+    const auto fd = wide ? in.U16BE() : std::optional<uint16_t>(in.U8());
+    const auto next = glyph_at();
+    if (!fd || *fd > 0xFF || !next || *next < *first) return false;
+    for (size_t glyph = *first; glyph < *next && glyph < glyphs; ++glyph)
+      fds[glyph] = static_cast<uint8_t>(*fd);
     first = next;
   }
   return *first >= glyphs;
 }
 
-std::optional<std::span<const uint8_t>> FindCff(std::span<const uint8_t> font, int32_t face_index) {
+bool ReadRegionCounts(std::span<const uint8_t> cff2, int64_t offset, HeapArray<uint16_t>& counts) {
+  if (offset < 0) return counts.Allocate(0);
+  // A 16-bit length, then the item variation store of OpenType.
+  ByteReader in(cff2);
+  if (!in.Seek(static_cast<size_t>(offset)) || !in.Skip(2)) return false;
+  const size_t store = in.position();
+  uint16_t format = 0, data_count = 0;
+  uint32_t region_list = 0;
+  if (!in.ReadBE(format, region_list, data_count) || format != 1) return false;
+  if (!counts.Allocate(data_count)) return false;
+  for (uint16_t i = 0; i < data_count; ++i) {
+    const auto data = in.U32BE();
+    ByteReader item(cff2);
+    uint16_t items = 0, word_deltas = 0;
+    if (!data || !item.Seek(store + *data) || !item.ReadBE(items, word_deltas, counts[i]))
+      return false;
+  }
+  return true;
+}
+
+std::optional<std::span<const uint8_t>> FindSfntTable(std::span<const uint8_t> font,
+                                                      int32_t face_index, uint32_t wanted) {
   ByteReader in(font);
   const auto tag = in.U32BE();
   if (!tag) return std::nullopt;
-  if (font[0] == 1 && font.size() >= 4) return font;  // CFF header: major version 1
   size_t directory = 0;
   if (*tag == 0x74746366) {  // 'ttcf'
     if (!in.Seek(12 + 4 * static_cast<size_t>(std::max(face_index, 0)))) return std::nullopt;
@@ -205,7 +237,7 @@ std::optional<std::span<const uint8_t>> FindCff(std::span<const uint8_t> font, i
   for (uint32_t i = 0; i < *tables; ++i) {
     uint32_t table_tag = 0, checksum = 0, offset = 0, length = 0;
     if (!in.ReadBE(table_tag, checksum, offset, length)) return std::nullopt;
-    if (table_tag == 0x43464620) {  // 'CFF '
+    if (table_tag == wanted) {
       const auto table = ByteReader(font).BytesAt(offset, length);
       return table ? table : std::optional<std::span<const uint8_t>>(std::span<const uint8_t>());
     }

@@ -42,7 +42,7 @@ struct Run {
   uint64_t work = 0;
   Ending ending = Ending::kReturned;
   int32_t base = kNoSeac, accent = kNoSeac;  // standard codes of seac components
-  uint16_t exit_state = 0;                   // Type 2 only
+  uint64_t exit_state = 0;                   // Type 2 only
   bool needs_caller = false;  // Type 1: took a subroutine number from the caller's operands
 
   Run Stop(uint64_t more) {
@@ -75,36 +75,44 @@ struct Run {
   }
 };
 
-// A memo of runs keyed by (subroutine set, index, entry state), with open addressing.
+// What a memo entry stands for: the subroutine (its set and index, or the number a Type 1 call
+// names) and the state in which it is entered.
+struct RunKey {
+  uint64_t subroutine = 0;
+  uint64_t state = 0;
+  bool operator==(const RunKey&) const = default;
+};
+
+// A memo of runs by key, with open addressing.
 class RunMemo {
  public:
-  static constexpr uint64_t kEmpty = UINT64_MAX;
-
-  const Run* Find(uint64_t key) const {
+  const Run* Find(const RunKey& key) const {
     if (slots_.empty()) return nullptr;
     for (size_t i = Hash(key);; i = (i + 1) & (slots_.size() - 1)) {
+      if (!slots_[i].used) return nullptr;
       if (slots_[i].key == key) return &slots_[i].run;
-      if (slots_[i].key == kEmpty) return nullptr;
     }
   }
 
-  bool Insert(uint64_t key, const Run& run) {
+  bool Insert(const RunKey& key, const Run& run) {
     if ((used_ + 1) * 2 > slots_.size() && !Grow()) return false;
     size_t i = Hash(key);
-    while (slots_[i].key != kEmpty && slots_[i].key != key) i = (i + 1) & (slots_.size() - 1);
-    used_ += slots_[i].key == kEmpty;
-    slots_[i] = {key, run};
+    while (slots_[i].used && !(slots_[i].key == key)) i = (i + 1) & (slots_.size() - 1);
+    used_ += !slots_[i].used;
+    slots_[i] = {key, run, true};
     return true;
   }
 
  private:
   struct Slot {
-    uint64_t key = kEmpty;
+    RunKey key;
     Run run;
+    bool used = false;
   };
 
-  size_t Hash(uint64_t key) const {
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
+  size_t Hash(const RunKey& key) const {
+    const uint64_t mixed = (key.subroutine * 0x9E3779B97F4A7C15ull) ^ key.state;
+    return static_cast<size_t>((mixed * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
   }
 
   bool Grow() {
@@ -113,7 +121,7 @@ class RunMemo {
     if (!slots_.Allocate(std::max<size_t>(64, old.size() * 2))) return false;
     used_ = 0;
     for (const Slot& slot : old) {
-      if (slot.key != kEmpty && !Insert(slot.key, slot.run)) return false;
+      if (slot.used && !Insert(slot.key, slot.run)) return false;
     }
     return true;
   }

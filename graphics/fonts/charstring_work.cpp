@@ -206,13 +206,30 @@ bool TotalWork(CharstringWork& work, std::span<const Run> runs, Lookup&& compone
   return true;
 }
 
+// A font of the kind that the count cannot read, or that passes its budget.
+std::optional<CharstringWork> Refused(CharstringWork& work) {
+  work.beyond_reach = true;
+  return std::move(work);
+}
+
+// Runs each glyph under the subroutines of its Font DICT; false when the count passes its budget.
+bool RunGlyphs(Type2Counter& counter, const Charstrings& glyphs, std::span<const CffSubrs> fonts,
+               std::span<const uint8_t> fd_of_glyph, CharstringWork& work, HeapArray<Run>& runs) {
+  if (!runs.Allocate(glyphs.size())) return false;
+  for (size_t glyph = 0; glyph < glyphs.size(); ++glyph) {
+    const uint8_t fd = fd_of_glyph[glyph];
+    runs[glyph] = fd < fonts.size() ? counter.RunGlyph(glyphs[glyph], fonts[fd], fd)
+                                    : Run{.work = kUnbounded, .ending = Ending::kStopped};
+    work.scan_work = counter.spent();
+    if (counter.over_budget()) return false;
+  }
+  return true;
+}
+
 std::optional<CharstringWork> MeasureCff(std::span<const uint8_t> cff, uint64_t budget) {
   CharstringWork work;
   work.format = CharstringFormat::kCff;
-  auto refuse = [&] {
-    work.beyond_reach = true;
-    return std::optional<CharstringWork>(std::move(work));
-  };
+  auto refuse = [&] { return Refused(work); };
   ByteReader in(cff);
   const auto header_size = in.BytesAt(2, 1);
   Charstrings names, top_dicts, strings, global;
@@ -266,13 +283,8 @@ std::optional<CharstringWork> MeasureCff(std::span<const uint8_t> cff, uint64_t 
 
   Type2Counter counter(budget);
   HeapArray<Run> runs;
-  if (!runs.Allocate(glyphs.size())) return refuse();
+  if (!RunGlyphs(counter, glyphs, fonts, fd_of_glyph, work, runs)) return refuse();
   for (size_t glyph = 0; glyph < glyphs.size(); ++glyph) {
-    const uint8_t fd = fd_of_glyph[glyph];
-    runs[glyph] = fd < fonts.size() ? counter.RunGlyph(glyphs[glyph], fonts[fd], fd)
-                                    : Run{.work = kUnbounded, .ending = Ending::kStopped};
-    work.scan_work = counter.spent();
-    if (counter.over_budget()) return refuse();
     work.engine_index[glyph] = top.cid_keyed ? static_cast<uint32_t>(std::max(charset[glyph], 0))
                                              : static_cast<uint32_t>(glyph);
   }
@@ -287,13 +299,82 @@ std::optional<CharstringWork> MeasureCff(std::span<const uint8_t> cff, uint64_t 
   if (!totalled) return refuse();
   return work;
 }
+// CFF2 (OpenType): a header that gives the Top DICT's length, INDEXes with 32-bit counts, every
+// glyph under a Font DICT, and charstrings that blend their operands, without seac.
+std::optional<CharstringWork> MeasureCff2(std::span<const uint8_t> cff2, uint64_t budget) {
+  CharstringWork work;
+  work.format = CharstringFormat::kCff2;
+  auto refuse = [&] { return Refused(work); };
+  ByteReader in(cff2);
+  uint8_t major = 0, minor = 0, header_size = 0;
+  uint16_t top_size = 0;
+  if (!in.ReadBE(major, minor, header_size, top_size) || major != 2) return refuse();
+  const auto top_dict = in.BytesAt(header_size, top_size);
+  TopDict top;
+  Charstrings global, glyphs, font_dicts;
+  if (!top_dict || !in.Seek(size_t{header_size} + top_size) || !ReadIndex(in, global, true) ||
+      !ReadTopDict(*top_dict, top, true) || top.charstrings < 0 || top.fd_array < 0) {
+    return refuse();
+  }
+  ByteReader at(cff2), fd_array(cff2);
+  HeapArray<uint16_t> region_counts;
+  HeapArray<CffSubrs> fonts;
+  HeapArray<uint8_t> fd_of_glyph;
+  if (!at.Seek(static_cast<size_t>(top.charstrings)) || !ReadIndex(at, glyphs, true) ||
+      !fd_array.Seek(static_cast<size_t>(top.fd_array)) || !ReadIndex(fd_array, font_dicts, true) ||
+      font_dicts.empty() || font_dicts.size() > 256 || !fonts.Allocate(font_dicts.size()) ||
+      !ReadRegionCounts(cff2, top.vstore, region_counts) ||
+      !work.glyph_work.Allocate(glyphs.size()) || !work.engine_index.Allocate(glyphs.size())) {
+    return refuse();
+  }
+  // Without an FDSelect, every glyph takes the first Font DICT.
+  if (top.fd_select < 0 ? !fd_of_glyph.Allocate(glyphs.size())
+                        : !ReadFdSelect(cff2, top.fd_select, glyphs.size(), fd_of_glyph)) {
+    return refuse();
+  }
+  for (size_t i = 0; i < font_dicts.size(); ++i) {
+    fonts[i].global = global;
+    TopDict font_dict;
+    if (!ReadTopDict(font_dicts[i], font_dict, true) ||
+        !ReadPrivateSubrs(cff2, font_dict.private_size, font_dict.private_offset, fonts[i].local,
+                          true, &fonts[i].vsindex)) {
+      return refuse();
+    }
+  }
+
+  Type2Counter counter(budget, region_counts);
+  HeapArray<Run> runs;
+  if (!RunGlyphs(counter, glyphs, fonts, fd_of_glyph, work, runs)) return refuse();
+  for (size_t glyph = 0; glyph < glyphs.size(); ++glyph)
+    work.engine_index[glyph] = static_cast<uint32_t>(glyph);
+  if (!TotalWork(work, runs, [](int32_t) -> std::optional<uint64_t> { return 0; })) return refuse();
+  return work;
+}
+
+// A font with both tables is counted through each: a glyph costs what the dearer says.
+CharstringWork Combine(CharstringWork first, CharstringWork second) {
+  CharstringWork both;
+  both.format = first.format;
+  both.beyond_reach = first.beyond_reach || second.beyond_reach;
+  both.font_work = Add(first.font_work, second.font_work);
+  both.largest_glyph_work = std::max(first.largest_glyph_work, second.largest_glyph_work);
+  both.scan_work = Add(first.scan_work, second.scan_work);
+  const size_t glyphs = first.glyph_work.size() + second.glyph_work.size();
+  if (!both.glyph_work.Allocate(glyphs) || !both.engine_index.Allocate(glyphs)) {
+    both.beyond_reach = true;
+    return both;
+  }
+  std::ranges::copy(second.glyph_work,
+                    std::ranges::copy(first.glyph_work, both.glyph_work.begin()).out);
+  std::ranges::copy(second.engine_index,
+                    std::ranges::copy(first.engine_index, both.engine_index.begin()).out);
+  return both;
+}
+
 std::optional<CharstringWork> MeasureType1(std::span<const uint8_t> font, uint64_t budget) {
   CharstringWork work;
   work.format = CharstringFormat::kType1;
-  auto refuse = [&] {
-    work.beyond_reach = true;
-    return std::optional<CharstringWork>(std::move(work));
-  };
+  auto refuse = [&] { return Refused(work); };
   HeapArray<uint8_t> program, text;
   if (!JoinSegments(font, program) || !DecryptPrivate(program, text)) return refuse();
   int64_t len_iv = 4;
@@ -359,7 +440,12 @@ std::optional<CharstringWork> MeasureCharstrings(std::span<const uint8_t> font,
                                                  int32_t face_index) {
   const uint64_t budget = Add(uint64_t{1} << 20, font.size() * kScanWorkPerByte);
   if (IsType1(font)) return MeasureType1(font, budget);
-  if (const auto cff = FindCff(font, face_index)) return MeasureCff(*cff, budget);
+  if (font.size() >= 4 && font[0] == 1) return MeasureCff(font, budget);  // a bare CFF font
+  const auto cff = FindSfntTable(font, face_index, kCffTag);
+  const auto cff2 = FindSfntTable(font, face_index, kCff2Tag);
+  if (cff && cff2) return Combine(*MeasureCff(*cff, budget), *MeasureCff2(*cff2, budget));
+  if (cff) return MeasureCff(*cff, budget);
+  if (cff2) return MeasureCff2(*cff2, budget);
   return std::nullopt;
 }
 

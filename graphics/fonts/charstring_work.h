@@ -1,6 +1,6 @@
-// The work of drawing each glyph of a CFF or Type 1 font, its subroutine calls expanded, counted
-// before the font engine runs any charstring. Each subroutine is read once for each state in
-// which it is entered, so the count costs about the font's size however the calls fan out.
+// The work of drawing each glyph of a CFF, CFF2 or Type 1 font, its subroutine calls expanded,
+// counted before the font engine runs any charstring. Each subroutine is read once for each state
+// in which it is entered, so the count costs about the font's size however the calls fan out.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,7 @@ inline constexpr uint64_t kFontWorkPerByte = 16;
 // count stops where it passes this, within a glyph.
 inline constexpr uint64_t kScanWorkPerByte = 64;
 
-enum class CharstringFormat : uint8_t { kCff, kType1 };
+enum class CharstringFormat : uint8_t { kCff, kCff2, kType1 };
 
 struct CharstringWork {
   CharstringFormat format = CharstringFormat::kCff;
@@ -42,7 +42,7 @@ struct CharstringWork {
 
   // By glyph in program order; a glyph whose charstring cannot be followed has UINT64_MAX.
   HeapArray<uint64_t> glyph_work;
-  // CFF: the font engine's index of each glyph (its CID in a CID-keyed font).
+  // CFF and CFF2: the font engine's index of each glyph (its CID in a CID-keyed font).
   HeapArray<uint32_t> engine_index;
   // Type 1: the name of each glyph, as offsets into `names` (one more than the glyphs).
   HeapArray<uint8_t> names;
@@ -52,8 +52,8 @@ struct CharstringWork {
   bool GlyphTooCostly(size_t glyph) const { return glyph_work[glyph] > kGlyphWorkLimit; }
 };
 
-// Null when the data is neither a CFF font (bare or in an sfnt) nor a Type 1 font. A font of
-// that kind that cannot be read is answered with `beyond_reach`.
+// Null when the data is neither a CFF font (bare or in an sfnt), a CFF2 font nor a Type 1 font. A
+// font of that kind that cannot be read is answered with `beyond_reach`.
 std::optional<CharstringWork> MeasureCharstrings(std::span<const uint8_t> font, int32_t face_index);
 
 }  // namespace fonts

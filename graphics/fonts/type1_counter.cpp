@@ -6,11 +6,10 @@ namespace fonts::charstrings {
 
 Run Type1Counter::Call(int32_t number, int32_t nesting, Operand caller_top) {
   Run run = CallWith(number, nesting, {.from_caller = true},
-                     static_cast<uint64_t>(static_cast<uint32_t>(number)));
+                     {.subroutine = static_cast<uint32_t>(number)});
   if (run.needs_caller && caller_top.known) {
-    const uint64_t key = uint64_t{1} << 63 |
-                         uint64_t{static_cast<uint32_t>(caller_top.value)} << 32 |
-                         static_cast<uint32_t>(number);
+    const RunKey key{.subroutine = static_cast<uint32_t>(number),
+                     .state = uint64_t{1} << 32 | static_cast<uint32_t>(caller_top.value)};
     run = CallWith(number, nesting, {.known = true, .value = caller_top.value}, key);
   }
   run.needs_caller = run.needs_caller && caller_top.from_caller;
@@ -18,9 +17,10 @@ Run Type1Counter::Call(int32_t number, int32_t nesting, Operand caller_top) {
 }
 
 Run Type1Counter::CallAny(int32_t nesting, Operand caller_top) {
-  const uint64_t key = uint64_t{1} << 62 | uint64_t{caller_top.known} << 33 |
-                       uint64_t{caller_top.from_caller} << 32 |
-                       static_cast<uint32_t>(caller_top.value);
+  const RunKey key{.subroutine = uint64_t{1} << 32,
+                   .state = uint64_t{caller_top.known} << 33 |
+                            uint64_t{caller_top.from_caller} << 32 |
+                            static_cast<uint32_t>(caller_top.value)};
   if (const Run* known = memo_.Find(key)) return *known;
   if (bounding_ || !Spend(subrs_.size())) return {.work = kUnbounded, .ending = Ending::kStopped};
   bounding_ = true;
@@ -34,7 +34,7 @@ Run Type1Counter::CallAny(int32_t nesting, Operand caller_top) {
   return bound;
 }
 
-Run Type1Counter::CallWith(int32_t number, int32_t nesting, Operand caller_top, uint64_t key) {
+Run Type1Counter::CallWith(int32_t number, int32_t nesting, Operand caller_top, const RunKey& key) {
   if (nesting >= kMaxNesting) return {.work = kUnbounded, .ending = Ending::kStopped};
   if (const Run* known = memo_.Find(key)) return *known;
   Run dearest{.ending = Ending::kStopped};  // a number that no entry has

@@ -23,7 +23,7 @@ class Type1Counter : public Counter {
   // A computed number may name any subroutine, so the dearest of them bounds the call.
   Run CallAny(int32_t nesting, Operand caller_top);
 
-  Run CallWith(int32_t number, int32_t nesting, Operand caller_top, uint64_t key);
+  Run CallWith(int32_t number, int32_t nesting, Operand caller_top, const RunKey& key);
 
   Run Interpret(std::span<const uint8_t> charstring, int32_t nesting, Operand caller_top);
 

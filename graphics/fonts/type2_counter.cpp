@@ -4,8 +4,9 @@ namespace fonts::charstrings {
 namespace {
 
 // A global subroutine calls the local ones of the glyph's Font DICT, so the set is in every key.
-uint64_t Key(uint32_t set, uint32_t index, bool global, const Type2State& state) {
-  return uint64_t{set} << 48 | uint64_t{global} << 47 | uint64_t{index} << 16 | state.Pack();
+RunKey Key(uint32_t set, uint32_t index, bool global, const Type2State& state, bool any = false) {
+  return {.subroutine = uint64_t{set} << 40 | uint64_t{global} << 39 | uint64_t{any} << 38 | index,
+          .state = state.Pack()};
 }
 
 struct ArithmeticOperator {
@@ -47,7 +48,7 @@ Run Type2Counter::Call(const CffSubrs& subrs, uint32_t set, bool global, int32_t
   const int64_t index = int64_t{number} + Bias(table.size());
   if (index < 0 || index >= static_cast<int64_t>(table.size())) return {.ending = Ending::kStopped};
   if (nesting >= kMaxNesting) return {.work = kUnbounded, .ending = Ending::kStopped};
-  const uint64_t key = Key(set, static_cast<uint32_t>(index), global, state);
+  const RunKey key = Key(set, static_cast<uint32_t>(index), global, state);
   if (const Run* known = memo_.Find(key)) {
     state = Type2State::Unpack(known->exit_state);
     return *known;
@@ -61,7 +62,7 @@ Run Type2Counter::Call(const CffSubrs& subrs, uint32_t set, bool global, int32_t
 Run Type2Counter::CallAny(const CffSubrs& subrs, uint32_t set, bool global, Type2State& state,
                           int32_t nesting) {
   const auto table = global ? subrs.global : std::span<const std::span<const uint8_t>>(subrs.local);
-  const uint64_t key = Key(set, 0, global, state) | uint64_t{1} << 46;
+  const RunKey key = Key(set, 0, global, state, true);
   if (const Run* known = memo_.Find(key)) {
     state = Type2State::Unpack(known->exit_state);
     return *known;
@@ -79,8 +80,10 @@ Run Type2Counter::CallAny(const CffSubrs& subrs, uint32_t set, bool global, Type
     if (!exit) {
       exit = after;
     } else if (exit->Pack() != after.Pack()) {
-      exit = Type2State{std::max(exit->stems, after.stems), std::max(exit->depth, after.depth),
-                        exit->frozen || after.frozen, true};
+      exit =
+          Type2State{std::max(exit->stems, after.stems), std::max(exit->depth, after.depth),
+                     exit->frozen || after.frozen, true,
+                     exit->vsindex == after.vsindex ? exit->vsindex : Type2State::kVsindexInDoubt};
     }
   }
   bounding_ = false;
@@ -109,7 +112,7 @@ Run Type2Counter::Interpret(std::span<const uint8_t> charstring, const CffSubrs&
     const uint8_t b0 = *in.U8();
     if (b0 >= 32 || b0 == 28) {
       const auto number = ReadNumber(in, b0, false);
-      if (!number || state.depth >= kMaxStackDepth) return stop(in.position() - start);
+      if (!number || state.depth >= max_depth_) return stop(in.position() - start);
       stack[static_cast<size_t>(state.depth++)] = *number;
       run.work = Add(run.work, in.position() - start);
       continue;
@@ -151,8 +154,10 @@ Run Type2Counter::Interpret(std::span<const uint8_t> charstring, const CffSubrs&
         break;
       }
       case 11:  // return
+        if (cff2_) return stop(kUnbounded);
         return run;
       case 14:  // endchar, with four operands an accented glyph
+        if (cff2_) return stop(kUnbounded);
         if (state.depth >= 4) {
           run.base = top(1).known ? top(1).value : kUnknownSeac;
           run.accent = top(0).known ? top(0).value : kUnknownSeac;
@@ -186,12 +191,27 @@ Run Type2Counter::Interpret(std::span<const uint8_t> charstring, const CffSubrs&
           state.frozen = true;
           break;
         }
-        if (state.depth < arithmetic->operands ||
-            state.depth + arithmetic->change > kMaxStackDepth) {
+        if (state.depth < arithmetic->operands || state.depth + arithmetic->change > max_depth_) {
           return stop(0);
         }
         state.depth += arithmetic->change;
         // Values are not followed; the depth is, and with it the stems of a mask.
+        forget_from(0);
+        break;
+      }
+      case 15:  // vsindex, alone on the stack in a real font
+        if (!cff2_ || state.depth != 1 || !top(0).known || top(0).value < 0 ||
+            static_cast<size_t>(top(0).value) >= region_counts_.size()) {
+          return stop(kUnbounded);
+        }
+        state.vsindex = static_cast<uint32_t>(top(0).value);
+        state.depth = 0;
+        break;
+      case 16: {  // blend: n values and their deltas for each region, then n
+        const Operand count = state.depth > 0 ? top(0) : Operand{};
+        const std::optional<int32_t> taken = cff2_ ? BlendOperands(count, state) : std::nullopt;
+        if (!taken || state.depth < *taken + count.value) return stop(kUnbounded);
+        state.depth -= *taken;
         forget_from(0);
         break;
       }
@@ -202,6 +222,15 @@ Run Type2Counter::Interpret(std::span<const uint8_t> charstring, const CffSubrs&
   // The end of the data is an implied return, or the end of the glyph.
   if (nesting == 0) run.ending = Ending::kEnded;
   return run;
+}
+
+std::optional<int32_t> Type2Counter::BlendOperands(const Operand& count,
+                                                   const Type2State& state) const {
+  if (!count.known || count.value < 0 || state.vsindex >= region_counts_.size())
+    return std::nullopt;
+  const int64_t taken = int64_t{count.value} * region_counts_[state.vsindex] + 1;
+  if (taken > kMaxCff2StackDepth) return std::nullopt;
+  return static_cast<int32_t>(taken);
 }
 
 }  // namespace fonts::charstrings

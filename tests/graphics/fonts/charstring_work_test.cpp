@@ -183,6 +183,53 @@ TEST_F(CharstringWork, BoundsACallByAComputedNumberByTheDearestSubroutine) {
   EXPECT_EQ(font.face()->glyph->outline.n_points, 2);
 }
 
+// CFF2: calls counted as in CFF, and a blend takes a value and a delta for each region of the
+// variation data in effect, here after "1 vsindex" one region, which leaves the one stem that the
+// mask has a byte for. Were the blend taken for the eight regions of the first data, it would not
+// have its operands.
+TEST_F(CharstringWork, CountsCff2CharstringsWithTheirBlends) {
+  constexpr int kVsindex = 15, kBlend = 16;
+  const Bytes line = Join({Number(0), Number(10), Op(kRLineTo)});
+  std::vector<Bytes> subrs = {line, {}};
+  for (int i = 0; i < 20; ++i) subrs[1] = Join({subrs[1], CallLocal(0, 2)});
+  const Bytes glyph = Join({Number(1),
+                            Op(kVsindex),
+                            Number(0),
+                            Number(10),
+                            Number(2),
+                            Number(3),
+                            Number(2),
+                            Op(kBlend),
+                            Op(kHStemHm),
+                            Op(kHintMask),
+                            {0x80},
+                            CallLocal(1, 2),
+                            line});
+  const Bytes file =
+      BuildCff2({.glyphs = {line, glyph}, .local_subrs = subrs, .region_counts = {8, 1}});
+  const auto work = MeasureCharstrings(file, 0);
+  ASSERT_TRUE(work && !work->beyond_reach);
+  EXPECT_EQ(work->format, CharstringFormat::kCff2);
+  EXPECT_EQ(work->glyph_work[1], glyph.size() + subrs[1].size() + 20 * line.size());
+
+  // A glyph past the bound fails alone; the engine reads the font.
+  uint64_t expected = 0;
+  const CffFont fan_out = FanOutCff(1, 30, 3, &expected);
+  Cff2Font dear{.glyphs = {line}};
+  for (const Bytes& subr : fan_out.local_subrs)
+    dear.local_subrs.push_back(Bytes(subr.begin(), subr.end() - 1));  // without return
+  dear.glyphs.push_back(Bytes(fan_out.glyphs[0].begin(), fan_out.glyphs[0].end() - 1));
+  const Bytes dear_file = BuildCff2(dear);
+  const auto dear_work = MeasureCharstrings(dear_file, 0);
+  ASSERT_TRUE(dear_work && !dear_work->beyond_reach);
+  EXPECT_GT(dear_work->glyph_work[1], fonts::kGlyphWorkLimit);
+  CKV_Font font;
+  ASSERT_TRUE(font.LoadEmbedded(dear_file));
+  ASSERT_EQ(KV_LoadGlyph(font.face(), 0, kLoadUnscaled), 0);
+  EXPECT_EQ(font.face()->glyph->outline.n_points, 2);
+  EXPECT_NE(KV_LoadGlyph(font.face(), 1, kLoadUnscaled), 0);
+}
+
 TEST_F(CharstringWork, LeavesOtherDataAndRefusesUnreadableFonts) {
   EXPECT_FALSE(MeasureCharstrings(test_font::Font().Build(), 0));
   EXPECT_FALSE(MeasureCharstrings(Bytes(64, 'x'), 0));

@@ -1,6 +1,10 @@
 #include "tests/support/graphics/charstring_fonts.h"
 
+#include <algorithm>
 #include <string_view>
+
+#include "core/numeric.h"
+#include "tests/support/graphics/test_font.h"
 
 namespace charstring_fonts {
 namespace {
@@ -167,6 +171,83 @@ Bytes BuildCff(const CffFont& font) {
                           LongOperand(static_cast<uint32_t>(private_dict.size())),
                           LongOperand(static_cast<uint32_t>(private_at)), Op(18)});
   return Join({header, names, Index({top}), strings, global, charstrings, private_dict, local});
+}
+
+namespace {
+
+// CFF2 INDEX: a 32-bit count, then four-byte offsets.
+Bytes Index2(const std::vector<Bytes>& objects) {
+  Bytes bytes;
+  AppendLong(bytes, static_cast<uint32_t>(objects.size()));
+  if (objects.empty()) return bytes;
+  const Bytes index = Index(objects);
+  bytes.insert(bytes.end(), index.begin() + 2, index.end());  // after the CFF form's count
+  return bytes;
+}
+
+// An item variation store of one axis whose data each take `region_counts` regions, after its
+// 16-bit length.
+Bytes VariationStore(const std::vector<int>& region_counts) {
+  int regions = 0;
+  for (const int count : region_counts) regions = std::max(regions, count);
+  Bytes list = {0, 1, static_cast<uint8_t>(regions >> 8), static_cast<uint8_t>(regions)};
+  for (int i = 0; i < regions; ++i) Append(list, {0, 0, 0x40, 0, 0x40, 0});
+  Bytes data;
+  std::vector<uint32_t> offsets;
+  const size_t header = 2 + 4 + 2 + 4 * region_counts.size();
+  for (const int count : region_counts) {
+    offsets.push_back(static_cast<uint32_t>(header + list.size() + data.size()));
+    Append(data, {0, 0, 0, 0, static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count)});
+    for (int i = 0; i < count; ++i) Append(data, {static_cast<uint8_t>(i >> 8), uint8_t(i)});
+  }
+  Bytes store = {0, 1};
+  AppendLong(store, static_cast<uint32_t>(header));
+  Append(store, {static_cast<uint8_t>(region_counts.size() >> 8),
+                 static_cast<uint8_t>(region_counts.size())});
+  for (const uint32_t offset : offsets) AppendLong(store, offset);
+  Append(store, list);
+  Append(store, data);
+  Bytes bytes = {static_cast<uint8_t>(store.size() >> 8), static_cast<uint8_t>(store.size())};
+  Append(bytes, store);
+  return bytes;
+}
+
+}  // namespace
+
+Bytes BuildCff2(const Cff2Font& font) {
+  constexpr int kVstore = 24, kVsindex = 22, kFdArray = 1236;
+  constexpr uint8_t kHeaderSize = 5;
+  // Top DICT: CharStrings, FDArray (an escaped operator) and the variation store, with offsets of
+  // five bytes each.
+  const bool varied = !font.region_counts.empty();
+  const size_t top_size = varied ? 19 : 13;
+  const Bytes global = Index2(font.global_subrs);
+  const Bytes charstrings = Index2(font.glyphs);
+  const Bytes store = varied ? VariationStore(font.region_counts) : Bytes();
+  const size_t store_at = kHeaderSize + top_size + global.size();
+  const size_t charstrings_at = store_at + store.size();
+  const size_t fd_array_at = charstrings_at + charstrings.size();
+  const Bytes private_dict = Join({LongOperand(6 + 2), Op(19), Number(font.vsindex), Op(kVsindex)});
+  const Bytes local = Index2(font.local_subrs);
+  const size_t fd_array_size = Index2({Bytes(11)}).size();
+  const Bytes font_dict =
+      Join({LongOperand(static_cast<uint32_t>(private_dict.size())),
+            LongOperand(static_cast<uint32_t>(fd_array_at + fd_array_size)), Op(18)});
+  Bytes top = Join({LongOperand(static_cast<uint32_t>(charstrings_at)), Op(17),
+                    LongOperand(static_cast<uint32_t>(fd_array_at)), Op(kFdArray)});
+  if (varied) top = Join({top, LongOperand(static_cast<uint32_t>(store_at)), Op(kVstore)});
+  const Bytes header = {2, 0, kHeaderSize, 0, static_cast<uint8_t>(top.size())};
+  const Bytes cff2 =
+      Join({header, top, global, store, charstrings, Index2({font_dict}), private_dict, local});
+
+  test_font::Font sfnt;
+  sfnt.glyphs.assign(font.glyphs.size(), test_font::Glyph{});
+  sfnt.charmaps = {{3, 1, {{'A', 1 % static_cast<int>(font.glyphs.size())}}}};
+  test_font::Tables tables = sfnt.BuildTables();
+  tables.erase(FourCC("glyf"));
+  tables.erase(FourCC("loca"));
+  tables[FourCC("CFF2")] = cff2;
+  return test_font::Assemble(tables);
 }
 
 Bytes BuildType1(const Type1Font& font) {

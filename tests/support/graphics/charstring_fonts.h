@@ -33,6 +33,19 @@ struct CffFont {
 };
 Bytes BuildCff(const CffFont& font);
 
+// A CFF2 font in an OpenType file, whose charstrings have neither return nor endchar. Each
+// glyph has the advance 500.
+struct Cff2Font {
+  std::vector<Bytes> glyphs;
+  std::vector<Bytes> local_subrs = {};
+  std::vector<Bytes> global_subrs = {};
+  // The regions of each item variation data, which a blend takes deltas for; none is a font
+  // without a variation store.
+  std::vector<int> region_counts = {};
+  int vsindex = 0;  // in the Private DICT
+};
+Bytes BuildCff2(const Cff2Font& font);
+
 struct Type1Glyph {
   std::string name;
   Bytes charstring;

@@ -154,8 +154,9 @@ Bytes Assemble(const Tables& tables, size_t start) {
   const unsigned range = 16 * std::bit_floor(count);
   Bytes file, contents;
   AppendLongs(file,
-              {tables.contains(FourCC("CFF ")) ? FourCC("OTTO") : 0x00010000, count << 16 | range,
-               (std::bit_width(count) - 1u) << 16 | (16 * count - range)});
+              {tables.contains(FourCC("CFF ")) || tables.contains(FourCC("CFF2")) ? FourCC("OTTO")
+                                                                                  : 0x00010000,
+               count << 16 | range, (std::bit_width(count) - 1u) << 16 | (16 * count - range)});
   for (const auto& [tag, table] : tables) {
     AppendLongs(file, {tag, 0, start + 12 + 16 * count + contents.size(), table.size()});
     Append(contents, table);
