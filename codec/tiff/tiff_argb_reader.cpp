@@ -79,9 +79,13 @@ class BlockReader {
       block_width_ = width_;
       block_height_ = std::min(TagOrDefault<uint32_t>(file_, TIFFTAG_ROWSPERSTRIP), height_);
     }
-    const uint64_t size = SaturatingMultiply<uint64_t>(block_width_ * step_, block_height_);
-    return size > 0 && size <= CKV_DIBitmap::kMaxBufferSize && block_.Allocate(size);
+    // Only the rows inside the frame are decoded, however large a block claims to be; the first
+    // row of blocks has the most.
+    const uint64_t size = SaturatingMultiply<uint64_t>(block_width_ * step_, Rows(0));
+    return size > 0 && size <= CKV_DIBitmap::kMaxBufferSize && block_.AllocateUninitialized(size);
   }
+
+  uint32_t Rows(uint32_t top) const { return std::min(block_height_, height_ - top); }
 
   bool ReadBlock(uint32_t left, uint32_t top) {
     std::optional<uint16_t> loaded;
@@ -100,13 +104,29 @@ class BlockReader {
     return true;
   }
 
+  // Decodes the block's first rows, those inside the frame, or fails.
   bool Load(uint32_t left, uint32_t top, uint16_t plane) {
-    const auto size = static_cast<tmsize_t>(block_.size());
-    if (tiled_)
-      return TIFFReadEncodedTile(file_, TIFFComputeTile(file_, left, top, 0, plane), block_.data(),
-                                 size) > 0;
-    return TIFFReadEncodedStrip(file_, TIFFComputeStrip(file_, top, plane), block_.data(), size) >
-           0;
+    const uint64_t row_size = block_width_ * step_, part = row_size * Rows(top);
+    const uint32_t block =
+        tiled_ ? TIFFComputeTile(file_, left, top, 0, plane) : TIFFComputeStrip(file_, top, plane);
+    // As libtiff's own readers insist, and its shortcut for whole uncompressed blocks does not:
+    // uncompressed data holds all that is taken of it.
+    if (uncompressed_ && TIFFGetStrileByteCount(file_, block) < part) return false;
+    rows_ = block_.data();
+    if (Decode(block, block_.data(), part)) return true;
+    // Some codecs give a block only whole (libtiff's WebP, in planes). That costs what the block's
+    // data decodes to, as memory is touched only where it is written.
+    const uint64_t whole = row_size * block_height_;
+    if (part == whole || uncompressed_ || whole > CKV_DIBitmap::kMaxBufferSize ||
+        (whole_.size() < whole && !whole_.AllocateUninitialized(whole)))
+      return false;
+    rows_ = whole_.data();
+    return Decode(block, whole_.data(), whole);
+  }
+
+  bool Decode(uint32_t block, uint8_t* out, uint64_t size) {
+    const auto decode = tiled_ ? TIFFReadEncodedTile : TIFFReadEncodedStrip;
+    return decode(file_, block, out, static_cast<tmsize_t>(size)) == static_cast<tmsize_t>(size);
   }
 
   // Without an offset, the byte is filled.
@@ -120,7 +140,7 @@ class BlockReader {
         for (size_t x = 0; x < columns; ++x) out[kPixelSize * x + byte] = 0xFF;
         continue;
       }
-      const uint8_t* in = &block_[step * block_width_ * y + *offset];
+      const uint8_t* in = &rows_[step * block_width_ * y + *offset];
       for (size_t x = 0; x < columns; ++x) out[kPixelSize * x + byte] = in[step * x] ^ inversion;
     }
   }
@@ -131,6 +151,7 @@ class BlockReader {
   const uint32_t width_ = bitmap_.width();
   const uint32_t height_ = bitmap_.height();
   const bool tiled_ = TIFFIsTiled(file_);
+  const bool uncompressed_ = TagOrDefault<uint16_t>(file_, TIFFTAG_COMPRESSION) == COMPRESSION_NONE;
   const bool planar_ = TagOrDefault<uint16_t>(file_, TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE;
   const size_t sample_size_ = TagOrDefault<uint16_t>(file_, TIFFTAG_BITSPERSAMPLE) / 8;
   // From one pixel of a block to the next.
@@ -138,7 +159,10 @@ class BlockReader {
       sample_size_ * (planar_ ? 1 : TagOrDefault<uint16_t>(file_, TIFFTAG_SAMPLESPERPIXEL));
   uint32_t block_width_ = 0;
   uint32_t block_height_ = 0;
+  // Holds the rows inside the frame; a block that comes only whole goes into whole_.
   HeapArray<uint8_t> block_;
+  HeapArray<uint8_t> whole_;
+  const uint8_t* rows_ = nullptr;
 };
 
 // libtiff's RGBA reader takes the first uncompressed tile of an unmapped file only when its raw

@@ -278,6 +278,33 @@ TEST_F(Tiff, OnlyABilevelFrameMayLoseItsLastThird) {
   EXPECT_FALSE(decodes(8, k8bppRgb, 99));
 }
 
+// Only the rows of a block that lie inside the frame are decoded, and only they take memory:
+// here one row of tiles of 4,096 by 4,096, in PackBits runs, some of them in planes.
+TEST_F(Tiff, DecodesOnlyTheRowsOfATileInsideTheFrame) {
+  constexpr int kSide = 4096;
+  Bytes row;
+  for (int x = 0; x < kSide; x += 128) row.insert(row.end(), {0x81, 9});
+  const Tags tiles = {{TIFFTAG_TILEWIDTH, kSide},
+                      {TIFFTAG_TILELENGTH, kSide},
+                      {TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS}};
+  Tags planes = tiles;
+  planes.emplace_back(TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
+  const std::pair<Frame, Bytes> frames[] = {
+      {{1, 1, PHOTOMETRIC_RGB, Samples(4, 8, tiles), {Join({row, row, row, row})}, 2},
+       {9, 9, 9, 9}},
+      {{1, 1, PHOTOMETRIC_RGB, Samples(4, 8, planes), {row, row, row, row}, 2}, {9, 9, 9, 9}},
+      {{1, 1, PHOTOMETRIC_MINISBLACK, Samples(1, 16, tiles), {Join({row, row})}}, {9, 9, 9, 255}},
+  };
+  for (const auto& [frame, pixel] : frames) {
+    const Bytes bytes = frame.Build();
+    const AllocationScope scope;
+    const auto bitmap = Decode(bytes, kArgb);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(PixelAt(*bitmap, 0, 0), pixel);
+    EXPECT_LT(scope.peak_bytes(), size_t{1} << 20);
+  }
+}
+
 // Counts what a decoder asks of its file, which the caller owns.
 class CountingRead final : public IKV_FileRead {
  public:
