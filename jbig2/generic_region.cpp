@@ -1,6 +1,7 @@
 #include "jbig2/generic_region.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "codec/fax/fax_rows.h"
 
@@ -113,11 +114,16 @@ class AtReader {
   int back_ = 0;  // pixels back along the row being decoded
 };
 
-// Decodes row `y`, which is still white. Only the general form honours moved AT pixels and SKIP;
-// it keeps each AT pixel in a window of its own row, so that it reads no pixel twice.
+// How often a row asks whether its decoder has run far past its data.
+constexpr int32_t kBytesBetweenChecks = 256;
+
+// Decodes row `y`, which is still white, or the part of it before the decoder ran far past its
+// data, telling the decoder its work: a unit for a white byte skipped, `pixel_work` for each pixel
+// decoded. Only the general form honours moved AT pixels and SKIP; it keeps each AT pixel in a
+// window of its own row, so that it reads no pixel twice.
 template <uint32_t kNumber, bool kGeneral>
 void DecodeRow(const CJBig2_GenericRegionDecoder& parameters, CJBig2_Bitmap& region, int32_t y,
-               CJBig2_MQDecoder& shared_mq, JBig2_MQContext* contexts) {
+               int64_t pixel_work, CJBig2_MQDecoder& shared_mq, JBig2_MQContext* contexts) {
   static constexpr const Template& kShape = kTemplates[kNumber];
   CJBig2_MQDecoder mq = shared_mq;
   RowWindow above(region, y - 1), above2(region, y - 2);
@@ -140,7 +146,13 @@ void DecodeRow(const CJBig2_GenericRegionDecoder& parameters, CJBig2_Bitmap& reg
     for (size_t i = 0; i < kShape.at_count; ++i) at_mask |= 1u << kShape.at_bits[i];
   }
 
+  int64_t work = 0;  // since the decoder was last told
   for (int32_t byte = 0; byte * 8 < width; ++byte) {
+    // A row may be as wide as a page is tall.
+    if (byte % kBytesBetweenChecks == 0) {
+      mq.NoteWork(std::exchange(work, 0));
+      if (mq.IsFarPastData()) break;
+    }
     above.CenterOn(byte);
     above2.CenterOn(byte);
     std::array<uint32_t, 8> from_above = {};
@@ -154,8 +166,10 @@ void DecodeRow(const CJBig2_GenericRegionDecoder& parameters, CJBig2_Bitmap& reg
         above2.IsWhite(kShape.above2) && at_white && !parameters.SKIP &&
         mq.SkipZeros(contexts[0], pixels)) {
       decoded <<= pixels;
+      ++work;
       continue;
     }
+    work += pixels * pixel_work;
 
     for (int pixel = 0; pixel < pixels; ++pixel) {
       uint32_t context = (decoded & LowBits(kShape.current.count)) |
@@ -176,6 +190,7 @@ void DecodeRow(const CJBig2_GenericRegionDecoder& parameters, CJBig2_Bitmap& reg
     }
     out[byte] = static_cast<uint8_t>(decoded << (8 - pixels));
   }
+  mq.NoteWork(work);
   shared_mq = mq;
 }
 
@@ -210,8 +225,12 @@ bool IsNominal(uint32_t template_number, const GenericAtPixels& at, bool skip) {
   return !skip && std::equal(at.begin(), at.begin() + shape.at_count, shape.nominal_at.begin());
 }
 
+// The general routine, which serves moved AT pixels and a SKIP bitmap, takes 2.3 to 3.2 times the
+// instructions of the nominal one for a pixel of template 0 (117 against 52 on data past its end,
+// 86 against 27 on a random picture), so that at three units it costs no more a unit than the
+// nominal routine does.
 int64_t PixelWork(uint32_t template_number, const GenericAtPixels& at, bool skip) {
-  return IsNominal(template_number, at, skip) ? 1 : kGeneralPixelWork;
+  return IsNominal(template_number, at, skip) ? 1 : 3;
 }
 
 }  // namespace jbig2
@@ -220,7 +239,8 @@ std::optional<CJBig2_Bitmap> CJBig2_GenericRegionDecoder::DecodeArith(
     CJBig2_MQDecoder& mq, std::span<JBig2_MQContext> contexts) {
   if (GBW == 0 || GBH == 0) return CJBig2_Bitmap::Create(module_, GBW, GBH);
   std::optional<CJBig2_Bitmap> region;
-  StartDecodeArith(region, mq, contexts, nullptr);
+  if (StartDecodeArith(region, mq, contexts, nullptr) != JBig2_DecodeStatus::kFinished)
+    return std::nullopt;
   return region;
 }
 
@@ -248,18 +268,26 @@ JBig2_DecodeStatus CJBig2_GenericRegionDecoder::ResumeDecode(IKV_Pause* pause) {
 JBig2_DecodeStatus CJBig2_GenericRegionDecoder::DecodeTemplateProgressive(IKV_Pause* pause) {
   const Template& shape = kTemplates[GBTEMPLATE];
   const auto decode_row = kRowDecoders[GBTEMPLATE][!jbig2::IsNominal(GBTEMPLATE, GBAT, SKIP)];
+  const int64_t pixel_work = jbig2::PixelWork(GBTEMPLATE, GBAT, SKIP);
 
   const int32_t first_row = next_row_;
   status_ = JBig2_DecodeStatus::kFinished;
-  while (next_row_ < GBH && status_ != JBig2_DecodeStatus::kPaused) {
+  while (next_row_ < GBH && status_ == JBig2_DecodeStatus::kFinished) {
     if (TPGDON) LTP_ ^= JBig2_MQDecode(*mq_, contexts_[shape.sltp_context]);
     if (LTP_) {
       region_->CopyRow(next_row_, next_row_ - 1);
+      mq_->NoteWork(region_->stride());
     } else {
-      decode_row(*this, *region_, next_row_, *mq_, contexts_.data());
+      decode_row(*this, *region_, next_row_, pixel_work, *mq_, contexts_.data());
     }
     ++next_row_;
-    if (pause && pause->NeedToPauseNow()) status_ = JBig2_DecodeStatus::kPaused;
+    if (mq_->IsFarPastData()) {
+      status_ = JBig2_DecodeStatus::kFailed;
+      module_->ReportError(
+          "Generic region decoding procedure: the data ends long before the region.");
+    } else if (pause && pause->NeedToPauseNow()) {
+      status_ = JBig2_DecodeStatus::kPaused;
+    }
   }
   replace_rect_ = {.top = first_row, .right = GBW, .bottom = next_row_};
   return status_;

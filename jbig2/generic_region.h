@@ -27,11 +27,8 @@ size_t GenericContextCount(uint32_t template_number);
 size_t GenericAtPixelCount(uint32_t template_number);
 GenericAtPixels NominalAtPixels(uint32_t template_number);
 
-// Budget units a decoded pixel costs (see WorkBudget). The general routine, which serves moved AT
-// pixels and a SKIP bitmap, takes 2.3 to 3.2 times the instructions of the nominal one for a pixel
-// of template 0 (117 against 52 on data past its end, 86 against 27 on a random picture), so that
-// at three units it costs no more a unit than the nominal routine does.
-inline constexpr int64_t kGeneralPixelWork = 3;
+// Budget units a decoded pixel costs (see WorkBudget), by the routine that decodes it. Every
+// arithmetic-coded bitmap of the decoder is paid at this rate.
 int64_t PixelWork(uint32_t template_number, const GenericAtPixels& at, bool skip);
 
 }  // namespace jbig2
@@ -40,7 +37,9 @@ class CJBig2_GenericRegionDecoder {
  public:
   explicit CJBig2_GenericRegionDecoder(CJBig2_Module* module) : module_(module) {}
 
-  // The whole region at once. A width or height of 0 gives a bitmap without pixels.
+  // The whole region at once. A width or height of 0 gives a bitmap without pixels. Decoding fails
+  // once the decoder has run far past its data (CJBig2_MQDecoder::IsFarPastData), as it does row
+  // by row.
   std::optional<CJBig2_Bitmap> DecodeArith(CJBig2_MQDecoder& mq,
                                            std::span<JBig2_MQContext> contexts);
 

@@ -133,6 +133,11 @@ std::optional<CJBig2_PatternDictionary> CJBig2_PatternDictionaryDecoder::DecodeA
   return CutPatterns(*this, CollectiveBitmapDecoder(*this).DecodeArith(mq, contexts));
 }
 
+int64_t CJBig2_PatternDictionaryDecoder::PixelWork() const {
+  const CJBig2_GenericRegionDecoder generic = CollectiveBitmapDecoder(*this);
+  return jbig2::PixelWork(generic.GBTEMPLATE, generic.GBAT, false);
+}
+
 std::optional<CJBig2_PatternDictionary> CJBig2_PatternDictionaryDecoder::DecodeMMR(
     CJBig2_DataReader& reader) const {
   std::optional<CJBig2_Bitmap> collective;
@@ -163,6 +168,10 @@ std::optional<CJBig2_Bitmap> CJBig2_HalftoneRegionDecoder::DecodeArith(
   return RenderHalftone(*this, HENABLESKIP, [&](const CJBig2_GrayImageDecoder& gray) {
     return gray.DecodeArith(mq, contexts);
   });
+}
+
+int64_t CJBig2_HalftoneRegionDecoder::PlanePixelWork() const {
+  return jbig2::PixelWork(HTEMPLATE, jbig2::NominalAtPixels(HTEMPLATE), HENABLESKIP);
 }
 
 std::optional<CJBig2_Bitmap> CJBig2_HalftoneRegionDecoder::DecodeMMR(

@@ -14,6 +14,8 @@ struct CJBig2_PatternDictionaryDecoder {
   std::optional<CJBig2_PatternDictionary> DecodeArith(CJBig2_MQDecoder& mq,
                                                       std::span<JBig2_MQContext> contexts) const;
   std::optional<CJBig2_PatternDictionary> DecodeMMR(CJBig2_DataReader& reader) const;
+  // What a pixel of the collective bitmap costs to decode (jbig2::PixelWork).
+  int64_t PixelWork() const;
 
   CJBig2_Module* module;
   uint8_t HDPW = 0;
@@ -41,6 +43,8 @@ struct CJBig2_HalftoneRegionDecoder {
   std::optional<CJBig2_Bitmap> DecodeArith(CJBig2_MQDecoder& mq,
                                            std::span<JBig2_MQContext> contexts) const;
   std::optional<CJBig2_Bitmap> DecodeMMR(CJBig2_DataReader& reader) const;
+  // What a pixel of an arithmetic-coded gray-scale bit plane costs to decode (jbig2::PixelWork).
+  int64_t PlanePixelWork() const;
 
   CJBig2_Module* module;
   // Pays for the patterns drawn into the region. Never null.

@@ -10,10 +10,12 @@ bool ArithInstanceSource::Init(uint32_t SBSYMCODELEN) {
 }
 
 std::optional<int32_t> ArithInstanceSource::Read(InstanceField field) {
+  if (RanOut()) return std::nullopt;
   return DecodeNumber(fields_[field], mq_);
 }
 
 JBig2_ValueResult ArithInstanceSource::ReadNextS(int32_t& step) {
+  if (RanOut()) return JBig2_ValueResult::kNoData;
   return JBig2_DecodeInteger(fields_[kDS], mq_, step);
 }
 
@@ -22,14 +24,27 @@ int32_t ArithInstanceSource::ReadT(uint32_t LOGSBSTRIPS) {
 }
 
 std::optional<uint32_t> ArithInstanceSource::ReadSymbolId() {
+  if (RanOut()) return std::nullopt;
   return JBig2_DecodeSymbolId(IAID_, mq_);
 }
 
-std::optional<bool> ArithInstanceSource::ReadIsRefined() { return DecodeNumber(IARI_, mq_) != 0; }
+std::optional<bool> ArithInstanceSource::ReadIsRefined() {
+  if (RanOut()) return std::nullopt;
+  return DecodeNumber(IARI_, mq_) != 0;
+}
 
 std::optional<CJBig2_Bitmap> ArithInstanceSource::Refine(
     const CJBig2_RefinementRegionDecoder& procedure) {
   return procedure.DecodeRefinement(mq_, refinement_contexts_);
+}
+
+bool ArithInstanceSource::RanOut() {
+  // A number takes up to 38 decisions, each about the work of a pixel.
+  constexpr int64_t kWorkPerNumber = 32;
+  mq_.NoteWork(kWorkPerNumber);
+  if (!mq_.IsFarPastData()) return false;
+  module_->ReportError("arithmetic decoding procedure: the data ends long before the segment.");
+  return true;
 }
 
 std::optional<int32_t> HuffmanInstanceSource::Read(InstanceField field) {
@@ -71,8 +86,10 @@ std::optional<CJBig2_Bitmap> HuffmanInstanceSource::Refine(
   if (!size) return std::nullopt;
   CJBig2_DataReader& data = reader_.data;
   data.Align();
-  CJBig2_MQDecoder mq = JBig2_MQInitDecoder(data);
+  CJBig2_MQDecoder mq = JBig2_MQInitDecoder(data, data.position() + static_cast<uint32_t>(*size),
+                                            budget_->work_at_top_left());
   auto refined = procedure.DecodeRefinement(mq, refinement_contexts_);
+  budget_->SpendWorkAtTop(mq.work_at_top);
   if (!refined) return std::nullopt;
   // An empty bitmap takes no decision, which leaves the decoder short of the end marker.
   if (refined->HasPixels() && std::cmp_not_equal(mq.EndPosition() - data.position(), *size)) {

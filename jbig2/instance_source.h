@@ -10,6 +10,7 @@
 #include "jbig2/huffman_table.h"
 #include "jbig2/integer_decoder.h"
 #include "jbig2/refinement_region.h"
+#include "jbig2/work_budget.h"
 
 namespace jbig2 {
 
@@ -41,7 +42,8 @@ class ArithInstanceSource final : public InstanceSource {
  public:
   ArithInstanceSource(CJBig2_Module* module, CJBig2_MQDecoder& mq,
                       std::span<JBig2_MQContext> refinement_contexts)
-      : mq_(mq),
+      : module_(module),
+        mq_(mq),
         refinement_contexts_(refinement_contexts),
         fields_(module),
         IAIT_(module),
@@ -58,7 +60,12 @@ class ArithInstanceSource final : public InstanceSource {
   std::optional<bool> ReadIsRefined() override;
   std::optional<CJBig2_Bitmap> Refine(const CJBig2_RefinementRegionDecoder& procedure) override;
 
+  // Whether the decoder has run far past its data, so that a number read now would mean nothing;
+  // reports it when it has. Each read above asks first.
+  bool RanOut();
+
  private:
+  CJBig2_Module* module_;
   CJBig2_MQDecoder& mq_;
   std::span<JBig2_MQContext> refinement_contexts_;
   Array<CJBig2_IntegerDecoder> fields_;  // IAFS to IARDY; no size is coded
@@ -76,10 +83,12 @@ struct InstanceCodes {
 
 class HuffmanInstanceSource final : public InstanceSource {
  public:
-  // `procedure` opens the messages.
-  HuffmanInstanceSource(CJBig2_Module* module, const char* procedure, CJBig2_DataReader& reader,
-                        const InstanceCodes& codes, std::span<JBig2_MQContext> refinement_contexts)
+  // `procedure` opens the messages. `budget` pays for what refinements read past their data.
+  HuffmanInstanceSource(CJBig2_Module* module, WorkBudget* budget, const char* procedure,
+                        CJBig2_DataReader& reader, const InstanceCodes& codes,
+                        std::span<JBig2_MQContext> refinement_contexts)
       : module_(module),
+        budget_(budget),
         procedure_(procedure),
         reader_(JBig2_HuffmanReader_Init(reader)),
         codes_(codes),
@@ -97,6 +106,7 @@ class HuffmanInstanceSource final : public InstanceSource {
 
  private:
   CJBig2_Module* module_;
+  WorkBudget* budget_;
   const char* procedure_;
   CJBig2_HuffmanReader reader_;
   const InstanceCodes& codes_;

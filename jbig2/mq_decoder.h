@@ -55,6 +55,7 @@ struct CJBig2_MQDecoder {
       CT = 7;
     } else {
       CT = 8;
+      ++filler_bytes;
     }
   }
 
@@ -82,16 +83,57 @@ struct CJBig2_MQDecoder {
   // Where the coded data ends: the decoder has come to rest on its two-byte end marker.
   size_t EndPosition() const { return position + 2; }
 
+  // The bytes taken from beyond the segment's data: those of the segments after it, and the
+  // 1-bits that stand for the bytes at a marker or past the end of the stream.
+  uint64_t BytesPastData() const {
+    return filler_bytes + (position >= data_end ? position - data_end + 1 : 0);
+  }
+
+  // Whether the code register stands at the top of the interval with nothing but 1-bits behind
+  // it: every decision then takes the path of the more probable symbol, which keeps it there.
+  // Data may be cut short where it ends so, and decode on from the 1-bits.
+  bool AtTop() const { return C == 0; }
+
+  // Procedures tell the decoder what they did since they last asked whether it ran far past its
+  // data, in budget units (jbig2::WorkBudget), at most a row or a number. What they did at the top
+  // past the data counts.
+  void NoteWork(int64_t units) {
+    if (AtTop() && BytesPastData() > 0) work_at_top += units;
+  }
+
+  // Whether the decisions from here on can no longer be what an encoder wrote: the decoder has read
+  // far past the segment's data away from the top, or has decoded from the 1-bits at the top for
+  // longer than the stream allows. Data that runs out early could otherwise drive a region of a
+  // whole page, or millions of numbers, from a few bytes.
+  bool IsFarPastData() const {
+    return AtTop() ? work_at_top > work_at_top_allowed : BytesPastData() > kMostBytesPastData;
+  }
+
+  // Away from the top. The segments of the test encoder's dense pages and of the corpus end at
+  // most 2 bytes past their data; noise in place of data goes on for ever.
+  static constexpr uint64_t kMostBytesPastData = 1024;
+
   std::span<const uint8_t> data;
-  size_t position = 0;  // of the byte read last
+  size_t position = 0;         // of the byte read last
+  size_t data_end = SIZE_MAX;  // of the segment's data
   uint32_t C = 0;
   uint32_t A = 0;
   uint32_t CT = 0;
+  uint64_t filler_bytes = 0;  // of 1-bits at a marker or the end, in place of a byte
+  int64_t work_at_top = 0;
+  int64_t work_at_top_allowed = INT64_MAX;
 };
 
-// INITDEC at the reader's byte position. The reader stays where it is.
-inline CJBig2_MQDecoder JBig2_MQInitDecoder(const CJBig2_DataReader& reader) {
-  CJBig2_MQDecoder mq{.data = reader.data(), .position = reader.position()};
+// INITDEC at the reader's byte position, for data that ends at `data_end`, past which the
+// procedures may do `work_at_top_allowed` units of work at the top of the interval. The reader
+// stays where it is.
+inline CJBig2_MQDecoder JBig2_MQInitDecoder(const CJBig2_DataReader& reader,
+                                            size_t data_end = SIZE_MAX,
+                                            int64_t work_at_top_allowed = INT64_MAX) {
+  CJBig2_MQDecoder mq{.data = reader.data(),
+                      .position = reader.position(),
+                      .data_end = data_end,
+                      .work_at_top_allowed = work_at_top_allowed};
   mq.C = (mq.ByteAt(mq.position) ^ 0xFF) << 16;
   mq.ByteIn();
   mq.C <<= 7;

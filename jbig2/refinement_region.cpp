@@ -30,7 +30,8 @@ struct Neighbourhood {
   uint32_t above, left;         // in the region; `left` is a single pixel
 };
 
-// Decodes row `y`, which is still white. The reference is read a word at a time at any offset.
+// Decodes row `y`, which is still white, or the part of it before the decoder ran far past its
+// data. The reference is read a word at a time at any offset.
 template <Shape kShape>
 void DecodeRow(const CJBig2_RefinementRegionDecoder& parameters, CJBig2_Bitmap& region, int32_t y,
                bool LTP, CJBig2_MQDecoder& shared_mq, JBig2_MQContext* contexts) {
@@ -42,7 +43,7 @@ void DecodeRow(const CJBig2_RefinementRegionDecoder& parameters, CJBig2_Bitmap& 
   uint8_t* const out = region.Row(y);
   uint32_t pixel = 0;
 
-  for (int64_t x = 0; x < region.width();) {
+  for (int64_t x = 0; x < region.width() && !mq.IsFarPastData();) {
     const int64_t first_column = x - parameters.GRREFERENCEDX - 1;
     uint32_t over = reference.GetWord(first_column, reference_y - 1);
     uint32_t level = reference.GetWord(first_column, reference_y);
@@ -92,8 +93,14 @@ std::optional<CJBig2_Bitmap> CJBig2_RefinementRegionDecoder::DecodeRefinement(
   JBig2_MQContext& sltp_context = contexts[GRTEMPLATE.number == 0 ? kSltpContext0 : kSltpContext1];
   bool LTP = false;
   for (int32_t y = 0; y < GRH; ++y) {
+    mq.NoteWork(GRW);
     if (TPGRON) LTP ^= JBig2_MQDecode(mq, sltp_context);
     decode_row(*this, *region, y, LTP, mq, contexts.data());
+    if (mq.IsFarPastData()) {
+      module->ReportError(
+          "Generic refinement region decoding procedure: the data ends long before the region.");
+      return std::nullopt;
+    }
   }
   return region;
 }

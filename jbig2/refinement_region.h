@@ -24,7 +24,8 @@ struct RefinementTemplate {
 }  // namespace jbig2
 
 struct CJBig2_RefinementRegionDecoder {
-  // A width or height of 0 gives a bitmap without pixels.
+  // A width or height of 0 gives a bitmap without pixels. Fails once the decoder has run far past
+  // its data.
   std::optional<CJBig2_Bitmap> DecodeRefinement(CJBig2_MQDecoder& mq,
                                                 std::span<JBig2_MQContext> contexts) const;
 

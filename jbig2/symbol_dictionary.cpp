@@ -13,7 +13,8 @@ using jbig2::SymbolField;
 
 constexpr char kDictionaryProcedure[] = "symbol dictionary";
 
-// Arithmetic data never runs out, so steps that yield nothing must be counted.
+// Arithmetic data that ends at the top of its interval decodes on for ever, so steps that yield
+// nothing must be counted.
 constexpr uint32_t kMaxIdleSteps = 32768;
 
 // The coding-specific half of the procedure. A failed read has reported why.
@@ -34,9 +35,11 @@ class ArithSource {
   }
 
   std::optional<int32_t> Read(SymbolField field) {
+    if (instances_.RanOut()) return std::nullopt;
     return jbig2::DecodeNumber(fields_[field], mq_);
   }
   JBig2_ValueResult ReadWidthStep(int32_t& step) {
+    if (instances_.RanOut()) return JBig2_ValueResult::kNoData;
     return JBig2_DecodeInteger(fields_[jbig2::kDW], mq_, step);
   }
   std::optional<CJBig2_Bitmap> ReadBitmap(CJBig2_GenericRegionDecoder& generic) {
@@ -58,12 +61,13 @@ class HuffmanSource {
   static constexpr bool kHuffman = true;
   static constexpr int64_t kMaxExtent = 65535;
 
-  HuffmanSource(CJBig2_Module* module, CJBig2_DataReader& reader, jbig2::SymbolContexts& contexts)
+  HuffmanSource(CJBig2_Module* module, jbig2::WorkBudget* budget, CJBig2_DataReader& reader,
+                jbig2::SymbolContexts& contexts)
       : module_(module),
         reader_(JBig2_HuffmanReader_Init(reader)),
         standard_(module),
-        aggregates_(module, jbig2::kTextProcedure, reader, codes_, contexts.refinement),
-        refinements_(module, kDictionaryProcedure, reader, codes_, contexts.refinement) {}
+        aggregates_(module, budget, jbig2::kTextProcedure, reader, codes_, contexts.refinement),
+        refinements_(module, budget, kDictionaryProcedure, reader, codes_, contexts.refinement) {}
 
   bool Init(const jbig2::SymbolTables& tables, size_t symbol_count) {
     using namespace jbig2;
@@ -343,7 +347,7 @@ std::optional<CJBig2_SymbolDictionary> CJBig2_SymbolDictionaryDecoder::DecodeAri
 std::optional<CJBig2_SymbolDictionary> CJBig2_SymbolDictionaryDecoder::DecodeHuffman(
     CJBig2_DataReader& reader, const jbig2::SymbolTables& tables,
     jbig2::SymbolContexts& contexts) const {
-  HuffmanSource source(module, reader, contexts);
+  HuffmanSource source(module, budget, reader, contexts);
   if (!source.Init(tables, SDINSYMS.size() + SDNUMNEWSYMS)) return std::nullopt;
   return DictionaryBuilder(*this, source).Build();
 }

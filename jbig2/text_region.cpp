@@ -142,7 +142,7 @@ std::optional<CJBig2_Bitmap> CJBig2_TextRegionDecoder::DecodeArith(
 std::optional<CJBig2_Bitmap> CJBig2_TextRegionDecoder::DecodeHuffman(
     CJBig2_DataReader& reader, const jbig2::InstanceCodes& codes,
     std::span<JBig2_MQContext> refinement_contexts) const {
-  jbig2::HuffmanInstanceSource source(module, jbig2::kTextProcedure, reader, codes,
+  jbig2::HuffmanInstanceSource source(module, budget, jbig2::kTextProcedure, reader, codes,
                                       refinement_contexts);
   return Decode(source);
 }

@@ -50,6 +50,20 @@ class WorkBudget {
 
   int64_t spent() const { return spent_; }
 
+  // What the arithmetic decoders of the stream may still do, together, from the 1-bits past their
+  // data at the top of the interval (CJBig2_MQDecoder::NoteWork): the part of the allowance that
+  // the stream's bytes give, and one page area, not 16. Valid data ends at the top when it ends in
+  // a run of more probable symbols, such as the white rows below a page's last line: a page of
+  // 4,960 x 7,016 decodes its last 49 rows there, and a region cut short on purpose all of its
+  // 399 x 400 pixels; a generic region pays a unit for each white byte of them. Whole regions
+  // decoded there come of data that is not there.
+  int64_t work_at_top_left() const {
+    return std::max<int64_t>(SaturatingAdd(from_data_, page_area_) - work_at_top_, 0);
+  }
+  void SpendWorkAtTop(int64_t units) {
+    work_at_top_ = SaturatingAdd(work_at_top_, std::max<int64_t>(units, 0));
+  }
+
   // What a byte of data may cost beyond the pages it serves. What real encoders write for a page
   // costs more a byte (measured on the test encoder's output, records included): arithmetic-coded
   // symbols 50 to 165 units, MMR-coded ones 30 to 225, refined ones 35 to 1,700, uncompressed ones
@@ -68,6 +82,7 @@ class WorkBudget {
 
  private:
   int64_t from_data_;
+  int64_t work_at_top_ = 0;
   int64_t page_area_ = 0;
   int64_t spent_ = 0;
 };

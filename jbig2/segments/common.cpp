@@ -21,8 +21,19 @@ bool ReadRefinementAt(CJBig2_DataReader& reader, RefinementTemplate& shape) {
   return shape.number != 0 || ReadAtPixels(reader, shape.at);
 }
 
-std::optional<Result> SettleWithoutDecoding(const SegmentJob& job, const JBig2_RegionField& field,
-                                            int64_t pixel_work) {
+CJBig2_MQDecoder StartMQDecoder(const SegmentJob& job) {
+  const uint32_t length = job.segment.data_length;
+  const size_t end =
+      length == kUnknownLength ? SIZE_MAX : uint64_t{job.segment.data_offset} + length;
+  return JBig2_MQInitDecoder(job.reader, end, job.budget.work_at_top_left());
+}
+
+void FinishMQDecoder(const SegmentJob& job, const CJBig2_MQDecoder& mq) {
+  job.budget.SpendWorkAtTop(mq.work_at_top);
+}
+
+std::optional<Result> SettleOrPayForDecoding(const SegmentJob& job, const JBig2_RegionField& field,
+                                             int64_t pixel_work) {
   const int64_t area = int64_t{std::max(field.width, 0)} * std::max(field.height, 0);
   const uint64_t end = uint64_t{job.segment.data_offset} + job.segment.data_length;
   if (!job.segment.IsIntermediateRegion() &&

@@ -16,12 +16,18 @@ namespace jbig2 {
                                  GenericAtPixels& pixels);
 [[nodiscard]] bool ReadRefinementAt(CJBig2_DataReader& reader, RefinementTemplate& shape);
 
-// Runs `procedure` on an MQ decoder over the reader's data, and moves the reader past that data.
+// An MQ decoder over the segment's data, which may decode past it as far as the stream allows.
+CJBig2_MQDecoder StartMQDecoder(const SegmentJob& job);
+// Pays for what the decoder decoded past the data.
+void FinishMQDecoder(const SegmentJob& job, const CJBig2_MQDecoder& mq);
+
+// Runs `procedure` on an MQ decoder over the segment's data, and moves the reader past that data.
 template <typename Procedure>
-auto WithMQDecoder(CJBig2_DataReader& reader, Procedure procedure) {
-  CJBig2_MQDecoder mq = JBig2_MQInitDecoder(reader);
+auto WithMQDecoder(const SegmentJob& job, Procedure procedure) {
+  CJBig2_MQDecoder mq = StartMQDecoder(job);
   auto result = procedure(mq);
-  reader.MoveTo(mq.EndPosition());
+  FinishMQDecoder(job, mq);
+  job.reader.MoveTo(mq.EndPosition());
   return result;
 }
 
@@ -30,8 +36,8 @@ auto WithMQDecoder(CJBig2_DataReader& reader, Procedure procedure) {
 // (so that the next segment is found where it was). Otherwise pays for the region's pixels, and
 // refuses the region when the budget is spent. A region of a size that no bitmap can have is left
 // to fail. A pixel costs `pixel_work` units to decode.
-std::optional<Result> SettleWithoutDecoding(const SegmentJob& job, const JBig2_RegionField& field,
-                                            int64_t pixel_work = 1);
+std::optional<Result> SettleOrPayForDecoding(const SegmentJob& job, const JBig2_RegionField& field,
+                                             int64_t pixel_work = 1);
 
 // Keeps an intermediate region for a later refinement, and draws an immediate one.
 Result DeliverRegion(const SegmentJob& job, const JBig2_RegionField& field,

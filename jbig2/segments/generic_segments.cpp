@@ -14,8 +14,8 @@ Result GenericRegionSegment::Decode(const SegmentJob& job, IKV_Pause* pause) {
     if (!job.segment.IsIntermediateRegion()) region_ = job.page.BorrowForWholePage(field_);
     in_place_ = region_.has_value();
   }
-  RunProcedure(job.reader, pause);
-  return region_ ? Deliver(job) : Result::kInvalid;
+  RunProcedure(job, pause);
+  return region_ && status_ != JBig2_DecodeStatus::kFailed ? Deliver(job) : Result::kInvalid;
 }
 
 Result GenericRegionSegment::ReadHeader(const SegmentJob& job) {
@@ -51,11 +51,11 @@ std::optional<Result> GenericRegionSegment::SettleRows(const SegmentJob& job) {
   if (!CJBig2_Bitmap::IsAllowedSize(procedure_.GBW, procedure_.GBH)) return std::nullopt;
   // MMR costs less a pixel than the arithmetic decoder, which gives the unit.
   const int64_t work = MMR_ ? 1 : PixelWork(procedure_.GBTEMPLATE, procedure_.GBAT, false);
-  if (job.segment.IsIntermediateRegion()) return SettleWithoutDecoding(job, field_, work);
+  if (job.segment.IsIntermediateRegion()) return SettleOrPayForDecoding(job, field_, work);
   // Drawing it would fail.
   if (!IsWithinOffsetLimit(field_.x, field_.y)) return Result::kInvalid;
   const Rect visible = job.page.VisiblePart(field_);
-  if (visible.IsEmpty()) return SettleWithoutDecoding(job, field_, work);
+  if (visible.IsEmpty()) return SettleOrPayForDecoding(job, field_, work);
   procedure_.GBH = visible.bottom;
   if (job.budget.PayForBitmap(procedure_.GBW, procedure_.GBH, work)) return std::nullopt;
   return Result::kInvalid;
@@ -76,7 +76,8 @@ bool GenericRegionSegment::ReadTrailingRowCount(const SegmentJob& job) {
   return true;
 }
 
-void GenericRegionSegment::RunProcedure(CJBig2_DataReader& reader, IKV_Pause* pause) {
+void GenericRegionSegment::RunProcedure(const SegmentJob& job, IKV_Pause* pause) {
+  CJBig2_DataReader& reader = job.reader;
   if (MMR_) {
     status_ = procedure_.StartDecodeMMR(region_, reader);
     return;
@@ -84,9 +85,10 @@ void GenericRegionSegment::RunProcedure(CJBig2_DataReader& reader, IKV_Pause* pa
   if (paused()) {
     status_ = procedure_.ResumeDecode(pause);
   } else {
-    mq_ = JBig2_MQInitDecoder(reader);
+    mq_ = StartMQDecoder(job);
     status_ = procedure_.StartDecodeArith(region_, mq_, contexts_, pause);
   }
+  if (!paused()) FinishMQDecoder(job, mq_);
   reader.MoveTo(paused() ? mq_.position : mq_.EndPosition());
 }
 
@@ -135,7 +137,7 @@ Result DecodeRefinementRegionSegment(const SegmentJob& job) {
   const CJBig2_Bitmap* reference = nullptr;
   const bool refines_page = job.segment.referred_to.empty();
   if (!refines_page && !(reference = FindReference(job))) return Result::kInvalid;
-  if (const auto settled = SettleWithoutDecoding(job, field)) return *settled;
+  if (const auto settled = SettleOrPayForDecoding(job, field)) return *settled;
   if (refines_page && job.page.MakeRoom(field)) {
     page_part = job.page.bitmap()->SubBitmap(field.x, field.y, field.width, field.height);
     if (page_part) reference = &*page_part;
@@ -150,7 +152,7 @@ Result DecodeRefinementRegionSegment(const SegmentJob& job) {
                                                  .GRREFERENCE = *reference,
                                                  .TPGRON = Bit(flags, 1)};
   auto region = WithMQDecoder(
-      job.reader, [&](CJBig2_MQDecoder& mq) { return procedure.DecodeRefinement(mq, contexts); });
+      job, [&](CJBig2_MQDecoder& mq) { return procedure.DecodeRefinement(mq, contexts); });
   return DeliverRegion(job, field, std::move(region));
 }
 

@@ -18,7 +18,7 @@ auto RunProcedure(const SegmentJob& job, const Procedure& procedure, uint8_t fla
   if (Bit(flags, 0)) return procedure.DecodeMMR(job.reader);
   Contexts contexts(job.module);
   if (!contexts.Resize(GenericContextCount(TemplateOf(flags)))) return std::nullopt;
-  return WithMQDecoder(job.reader,
+  return WithMQDecoder(job,
                        [&](CJBig2_MQDecoder& mq) { return procedure.DecodeArith(mq, contexts); });
 }
 
@@ -36,7 +36,7 @@ Result DecodePatternDictionarySegment(const SegmentJob& job) {
   procedure.HDTEMPLATE = TemplateOf(flags);
   // The collective bitmap, whose first AT pixel is always moved, and the patterns cut from it.
   const int64_t count = int64_t{gray_max} + 1;
-  if (!job.budget.Spend(kGeneralPixelWork * BitmapCost(count * procedure.HDPW, procedure.HDPH) +
+  if (!job.budget.Spend(procedure.PixelWork() * BitmapCost(count * procedure.HDPW, procedure.HDPH) +
                         count * BitmapCost(procedure.HDPW, procedure.HDPH) +
                         RecordCost<CJBig2_Bitmap>(count))) {
     return Result::kInvalid;
@@ -71,12 +71,11 @@ Result DecodeHalftoneRegionSegment(const SegmentJob& job) {
                     "halftone region segment : refered to segment is not pattern dict");
   }
   procedure.HPATS = dictionary->patterns;
-  if (const auto settled = SettleWithoutDecoding(job, field)) return *settled;
-  // The bit planes of the gray-scale image and the skip bitmap, and its values. Planes decoded
-  // with a skip bitmap take the general routine.
+  if (const auto settled = SettleOrPayForDecoding(job, field)) return *settled;
+  // The bit planes of the gray-scale image and the skip bitmap, and its values.
   const int64_t planes =
       (std::max(CodeLength(procedure.HPATS.size()), 1u) + procedure.HENABLESKIP) *
-      (procedure.HENABLESKIP ? kGeneralPixelWork : 1);
+      procedure.PlanePixelWork();
   const int64_t cells = int64_t{std::max(procedure.HGW, 0)} * std::max(procedure.HGH, 0);
   if (!job.budget.Spend(
           SaturatingAdd(SaturatingMultiply(planes, BitmapCost(procedure.HGW, procedure.HGH)),

@@ -52,7 +52,7 @@ class GenericRegionSegment {
   Result ReadHeader(const SegmentJob& job);
   std::optional<Result> SettleRows(const SegmentJob& job);
   bool ReadTrailingRowCount(const SegmentJob& job);
-  void RunProcedure(CJBig2_DataReader& reader, IKV_Pause* pause);
+  void RunProcedure(const SegmentJob& job, IKV_Pause* pause);
   Result Deliver(const SegmentJob& job);
 
   JBig2_RegionField field_;

@@ -94,7 +94,7 @@ std::optional<CJBig2_SymbolDictionary> DecodeDictionary(const SegmentJob& job,
     return header.procedure.DecodeArith(mq, contexts);
   };
   auto dictionary = header.SDHUFF() ? header.procedure.DecodeHuffman(job.reader, tables, contexts)
-                                    : WithMQDecoder(job.reader, decode_arith);
+                                    : WithMQDecoder(job, decode_arith);
   if (dictionary && header.RetainsContexts()) dictionary->retained_contexts = std::move(contexts);
   return dictionary;
 }

@@ -78,7 +78,7 @@ Result DecodeTextRegionSegment(const SegmentJob& job) {
   if (!AllReferredSegmentsExist(job))
     return job.Fail(Result::kInvalid, "text region segment : can't find refered to segments");
 
-  if (const auto settled = SettleWithoutDecoding(job, header.field)) return *settled;
+  if (const auto settled = SettleOrPayForDecoding(job, header.field)) return *settled;
 
   CJBig2_TextRegionDecoder& procedure = header.procedure;
   procedure.budget = &job.budget;
@@ -93,9 +93,9 @@ Result DecodeTextRegionSegment(const SegmentJob& job) {
   const auto decode_arith = [&](CJBig2_MQDecoder& mq) {
     return procedure.DecodeArith(mq, contexts);
   };
-  return DeliverRegion(job, header.field,
-                       header.SBHUFF ? DecodeHuffman(job, header, contexts)
-                                     : WithMQDecoder(job.reader, decode_arith));
+  return DeliverRegion(
+      job, header.field,
+      header.SBHUFF ? DecodeHuffman(job, header, contexts) : WithMQDecoder(job, decode_arith));
 }
 
 }  // namespace jbig2

@@ -90,6 +90,14 @@ inline std::string Outcome(const Bytes& file) {
   return std::to_string(result) + listener.messages;
 }
 
+// The budget units that decoding a stand-alone file spends before it ends, or fails.
+inline int64_t UnitsSpent(const Bytes& file) {
+  CPDF_Jbig2Interface module;
+  const auto context = JBig2_CreateContext(&module, {file}, jbig2::StreamKind::kFile, nullptr);
+  JBig2_ContinueContext(*context, nullptr);
+  return context->budget.spent();
+}
+
 // The bytes that decoding a stand-alone file asks for, all requests together. Requests past
 // `limit` are refused, so that a decoder that would take gigabytes fails soon.
 inline uint64_t BytesRequested(const Bytes& file, uint64_t limit) {

@@ -307,7 +307,7 @@ TEST(Jbig2Page, DrawsThePageOverOnlyAsOftenAsItsAreaAndDataJustify) {
        {},
        {SegmentType::kImmediateGeneric,
         RegionField(kSide, kSide).U8(0).Append(Bytes(8, 1)).Append(flush)},
-       jbig2::kGeneralPixelWork},
+       3},
       {"refinement of the page",
        {},
        {SegmentType::kImmediateRefinement, RegionField(kSide, kSide).U8(1).Append(flush)}},
@@ -331,11 +331,76 @@ TEST(Jbig2Page, DrawsThePageOverOnlyAsOftenAsItsAreaAndDataJustify) {
     const uint64_t base = BytesRequested(file(1), kLimit);
     const uint64_t per_region = BytesRequested(file(2), kLimit) - base;
     const Bytes many = file(400);
-    using jbig2::WorkBudget;
-    const int64_t allowed = (WorkBudget::kFreeUnits + WorkBudget::kPagesWorth * kArea +
-                             WorkBudget::kUnitsPerByte * int64_t(many.size())) /
-                            (c.pixel_work * kArea);
+    // The allowance: 2^22 units, 16 page areas and 32 units a byte of the stream.
+    const int64_t allowed =
+        ((int64_t{1} << 22) + 16 * kArea + 32 * int64_t(many.size())) / (c.pixel_work * kArea);
     EXPECT_LE(BytesRequested(many, kLimit), base + per_region * uint64_t(allowed + 1));
+  }
+}
+
+// Noise in place of a region's data, or no data at all. A decoder that has read far past its data
+// away from the top of the interval stops at once, and one at the top stops once the regions of
+// the stream have drawn about a page from the 1-bits there. The region fails, and with it the
+// page, where before each such region spent the allowance of 16 page areas and more.
+TEST(Jbig2Page, StopsRegionsWhoseDataHasLongRunOut) {
+  constexpr uint32_t kSide = 2048;
+  const Bytes noise = {0x3A, 0xC5, 0x17, 0x9E, 0x62, 0xD8, 0x0B, 0x74,
+                       0xE1, 0x4F, 0x93, 0x2C, 0xB6, 0x58, 0x05, 0xCA};
+  const Bytes none = ArithWriter().Flush();
+  const Bytes nominal_at = {3, 0xFF, 0xFD, 0xFF, 2, 0xFE, 0xFE, 0xFE};
+  const auto generic = [&](uint8_t flags, const Bytes& at, const Bytes& data) {
+    return Segment{SegmentType::kImmediateGeneric,
+                   RegionField(kSide, kSide).U8(flags).Append(at).Append(data)};
+  };
+  const auto refinement = [&](const Bytes& data) {
+    return Segment{SegmentType::kImmediateRefinement, RegionField(kSide, kSide).U8(1).Append(data)};
+  };
+  const Picture symbol = Picture::Random(8, 8, 4);
+  struct Case {
+    const char* name;
+    Segments before;
+    Segment region;
+  };
+  const Case cases[] = {
+      {"generic", {}, generic(0, nominal_at, noise)},
+      {"generic, AT pixels moved", {}, generic(0, Bytes(8, 1), noise)},
+      {"generic, typical prediction", {}, generic(1 << 3, nominal_at, noise)},
+      {"refinement of the page", {}, refinement(noise)},
+      {"text",
+       {SymbolDictionary({symbol})},
+       {SegmentType::kImmediateText,
+        RegionField(kSide, kSide).U16(0).U32(UINT32_MAX).Append(noise),
+        {1}}},
+      {"symbol dictionary",
+       {{SegmentType::kSymbolDictionary,
+         FieldWriter().U16(0).Append(nominal_at).U32(1).U32(65535).Append(noise)}},
+       generic(0, nominal_at, none)},
+      {"halftone",
+       {HalftoneExample(false, false).Dictionary()},
+       {SegmentType::kImmediateHalftone,
+        RegionField(kSide, kSide)
+            .U8(0)
+            .U32(1024)
+            .U32(1024)
+            .U32(0)
+            .U32(0)
+            .U16(512)
+            .U16(0)
+            .Append(noise),
+        {1}}},
+      {"generic, nothing but the end marker", {}, generic(0, nominal_at, none)},
+      {"generic, AT pixels moved, nothing but the end marker", {}, generic(0, Bytes(8, 1), none)},
+      {"refinement of the page, nothing but the end marker", {}, refinement(none)},
+  };
+  const int64_t area = int64_t{kSide} * kSide;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Segments segments = {PageInformation(kSide, kSide)};
+    segments.insert(segments.end(), c.before.begin(), c.before.end());
+    segments.insert(segments.end(), 40, c.region);
+    const Bytes file = SequentialFile(segments);
+    EXPECT_NE(Outcome(file).find("the data ends long before"), std::string::npos);
+    EXPECT_LE(UnitsSpent(file), 4 * area);
   }
 }
 
