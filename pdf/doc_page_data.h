@@ -60,8 +60,9 @@ class CPDF_DocPageData : public CKV_Object {
   CPDF_Image* GetImage(const CPDF_Stream* stream);
   void ReleaseImage(const CPDF_Stream* stream);
 
-  // Patterns, known by their source object. A direct object is first copied into the document, so
-  // it is never found again. A cached pattern keeps its kind and its first parent matrix.
+  // Patterns, known by their source object, which for a direct object is where it stands. One that
+  // lies in no document object is first copied into the document, so it is never found again. A
+  // cached pattern keeps its kind and its first parent matrix.
   CPDF_Pattern* GetPattern(const CPDF_Object* object, bool for_shading_operator,
                            const CKV_Matrix* parent_matrix);
   PDF_CacheEntry<CPDF_Pattern>* FindPatternEntry(const CPDF_Object* source_object);

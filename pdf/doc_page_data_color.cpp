@@ -10,6 +10,7 @@
 #include "pdf/document.h"
 #include "pdf/objects/objects.h"
 #include "pdf/objects/stream_accessor.h"
+#include "pdf/shared_cache.h"
 
 namespace {
 
@@ -104,7 +105,9 @@ void CPDF_DocPageData::ReleaseColorSpace(const CPDF_Object* source_object) {
 CPDF_Pattern* CPDF_DocPageData::GetPattern(const CPDF_Object* object, bool for_shading_operator,
                                            const CKV_Matrix* parent_matrix) {
   if (!object) return nullptr;
-  if (object->object_number() == 0) {
+  // A direct object in a document object is known by where it stands, which lives as long as the
+  // document. One that lies outside may die before the cache, so it is copied into the document.
+  if (!PDF_LivesWithDocument(*object)) {
     PDF_Owned<> copy = object->Clone();
     object = copy.get();
     if (document_->objects().AddIndirectObject(std::move(copy)) == kInvalidObjectNumber)
