@@ -1,6 +1,7 @@
 #include "pdf/colorspace/mesh_stream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 
@@ -12,6 +13,7 @@ namespace {
 using enum PDF_ShadingType;
 
 constexpr uint32_t kEdgeFlagMask = 3;
+constexpr size_t kWindowBytes = 64 << 10;
 
 bool IsOneOf(uint32_t value, std::initializer_list<uint32_t> allowed) {
   return std::ranges::find(allowed, value) != allowed.end();
@@ -35,7 +37,9 @@ ElementSize SizeOfElement(PDF_ShadingType type, uint32_t flag) {
 CKV_FloatRect BoxOfPoints(PDF_MeshStreamReader& reader, PDF_ShadingType type) {
   const bool has_flags = type != kLatticeTriangles;
   std::optional<CKV_FloatRect> box;
-  while (!has_flags || reader.CanReadFlag()) {
+  for (;;) {
+    reader.FetchElement();
+    if (has_flags && !reader.CanReadFlag()) break;
     const auto [points, colors] = SizeOfElement(type, has_flags ? reader.ReadFlag() : 0);
     if (!reader.CanReadPoints(points)) break;
     for (uint32_t i = 0; i < points; ++i) {
@@ -58,9 +62,22 @@ bool PDF_MeshStreamReader::Load(const CPDF_Stream* stream, PDF_ShadingFunctions 
   if (!dictionary || !color_space || color_space->component_count() > kMaxComponents) return false;
   component_count_ = functions.empty() ? color_space->component_count() : 1;
   if (!ReadFieldWidths(*dictionary) || !ReadRanges(dictionary->GetArray("Decode"))) return false;
-  data_.LoadAllData(stream);
-  bits_ = CKV_BitStream(data_.span());
-  return true;
+  source_ = PDF_CreateFilterChain(stream);
+  return source_ && window_.AllocateUninitialized(kWindowBytes);
+}
+
+void PDF_MeshStreamReader::FetchElement() {
+  const size_t consumed = bits_.GetBitPosition() / 8;
+  if (source_ended_ || window_size_ - consumed >= kMaxElementBytes) return;
+  const auto bit = static_cast<uint32_t>(bits_.GetBitPosition() % 8);
+  std::memmove(window_.data(), window_.data() + consumed, window_size_ - consumed);
+  window_size_ -= consumed;
+  const std::span<uint8_t> room = window_.span().subspan(window_size_);
+  const size_t delivered = source_->ReadBlock(room);
+  source_ended_ = delivered < room.size();
+  window_size_ += delivered;
+  bits_ = CKV_BitStream(window_.span().first(window_size_));
+  bits_.SkipBits(bit);
 }
 
 bool PDF_MeshStreamReader::ReadFieldWidths(const CPDF_Dictionary& dictionary) {

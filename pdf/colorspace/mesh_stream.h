@@ -2,23 +2,34 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 
 #include "core/buffers/bit_stream.h"
 #include "core/geometry/matrix.h"
+#include "core/memory/heap_array.h"
+#include "core/numeric.h"
 #include "pdf/colorspace/pattern.h"
-#include "pdf/objects/stream_accessor.h"
+#include "pdf/filters/stream_filter.h"
 
-// What is read beyond the end of the data is 0.
+// What is read beyond the end of the data is 0. The data is decoded as it is read, through a
+// window that holds a few elements, so that memory does not grow with the mesh.
 class PDF_MeshStreamReader {
  public:
   static constexpr size_t kMaxComponents = 8;
+  // Of a tensor patch with the widest fields: a flag, 16 points and 4 colours.
+  static constexpr size_t kMaxElementBytes = CeilDiv(8 + 16 * 2 * 32 + 4 * kMaxComponents * 16, 8);
 
   // False for field widths that the standard does not allow, and a Decode array of the wrong size.
   bool Load(const CPDF_Stream* stream, PDF_ShadingFunctions functions,
             const CPDF_ColorSpace* color_space);
+
+  // Brings the next element into the window: what follows in the data up to kMaxElementBytes, or
+  // all that is left. The checks and reads below see the window.
+  void FetchElement();
 
   // The edge flag, from 0 to 3.
   uint32_t ReadFlag();
@@ -46,7 +57,10 @@ class PDF_MeshStreamReader {
   PDF_Interval x_range_;
   PDF_Interval y_range_;
   std::array<PDF_Interval, kMaxComponents> component_ranges_;
-  CPDF_StreamAccessor data_;
+  std::unique_ptr<CPDF_StreamFilter> source_;
+  bool source_ended_ = false;
+  HeapArray<uint8_t> window_;
+  size_t window_size_ = 0;  // the bytes of `window_` that hold data
   CKV_BitStream bits_;
 };
 

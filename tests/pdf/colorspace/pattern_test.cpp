@@ -1,5 +1,8 @@
 #include "pdf/colorspace/pattern.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "pdf/colorspace/mesh_stream.h"
 #include "tests/pdf/colorspace/color_fixture.h"
 #include "tests/support/codec/stream_fixtures.h"
@@ -95,6 +98,53 @@ TEST_F(PatternTest, MeshBoxHoldsThePointsOfWholeElements) {
                               "/BitsPerCoordinate 8 /BitsPerFlag 6 /Decode [0 1 0 1 0 1]",
                               "/BitsPerCoordinate 8 /Decode [0 1 0 1]"})
     EXPECT_EQ(MeshBox(gray + invalid, Bytes(9, 0xFF)), CKV_FloatRect()) << invalid;
+}
+
+// Appends fields of up to 32 bits, most significant bit first.
+class BitWriter {
+ public:
+  void Put(uint32_t value, int bits) {
+    for (int i = bits - 1; i >= 0; --i) {
+      if (used_ % 8 == 0) bytes_.push_back(0);
+      bytes_.back() |= ((value >> i) & 1) << (7 - used_ % 8);
+      ++used_;
+    }
+  }
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  size_t used_ = 0;
+};
+
+// Elements that lie across the reader's window, which holds far less than the mesh, at every bit
+// offset: the box is that of all their points.
+TEST_F(PatternTest, MeshBoxOfALargeMeshIsReadThroughAWindow) {
+  constexpr int kPatches = 40'000;
+  BitWriter data;
+  uint32_t seed = 1, low = UINT32_MAX, high = 0;
+  for (int patch = 0; patch < kPatches; ++patch) {
+    data.Put(0, 2);
+    for (int coordinate = 0; coordinate < 24; ++coordinate) {
+      seed = seed * 1103515245 + 12345;
+      const uint32_t value = (seed >> 8) % 4000 + 50;
+      low = std::min(low, value);
+      high = std::max(high, value);
+      data.Put(value, 12);
+    }
+    data.Put(patch, 4);
+  }
+  ASSERT_GT(data.bytes().size(), 10 * PDF_MeshStreamReader::kMaxElementBytes);
+  CPDF_ShadingPattern& mesh = Shading(pdf_.AddStream(
+      "<</ShadingType 6 /ColorSpace /G /BitsPerCoordinate 12 /BitsPerComponent 1 /BitsPerFlag 2 "
+      "/Decode [0 4095 0 4095 0 1] /Filter /FlateDecode>>",
+      EncodeFlate(data.bytes())));
+  ASSERT_TRUE(mesh.Load());
+  const AllocationScope scope;
+  EXPECT_EQ(PDF_GetMeshShadingBBox(mesh.shading_object(), mesh.shading_type(), {.e = 1000},
+                                   mesh.functions(), mesh.color_space()),
+            CKV_FloatRect(1000 + low, 1000 + high, low, high));
+  EXPECT_LT(scope.peak_bytes(), data.bytes().size() / 4);
 }
 
 // A shading painted again under any matrix gives the box that reading its mesh afresh gives,
