@@ -1,7 +1,9 @@
 // libtiff's RGBA reader serves most frames. But it premultiplies unassociated alpha, has only a
 // crude formula for inks, and in a tile that the frame's right edge cuts it steps from one row of
 // 16-bit gray to the next by too few bytes; so those frames are put together here from their
-// strips or tiles.
+// strips or tiles. Of a tiled frame, the reader's put routines make the pixels, but the tiles are
+// decoded here: the reader decodes each whole, however little of it lies inside the frame, and
+// takes an uncompressed tile of an unmapped file only when its raw buffer is exactly one tile.
 
 #include <algorithm>
 #include <array>
@@ -54,6 +56,55 @@ std::optional<SampleMap> FindSampleMap(TIFF* file) {
   return std::nullopt;
 }
 
+// Decodes a frame's strips or tiles, each only as far down as the frame reaches, so that a small
+// frame in large blocks costs little.
+class BlockDecoder {
+ public:
+  // `block_height` is that of a tile, or the rows of a strip.
+  BlockDecoder(TIFF* file, uint32_t block_height, uint32_t frame_height)
+      : file_(file), block_height_(block_height), frame_height_(frame_height) {}
+
+  // The block's rows from `top`, its first, to the frame's end or its own, as the library lays
+  // them out; null when they cannot be had.
+  const uint8_t* Decode(uint32_t block, uint32_t top) {
+    const uint64_t part = SizeOf(std::min(block_height_, frame_height_ - top));
+    // As libtiff's own readers insist, and its shortcut for whole uncompressed blocks does not:
+    // uncompressed data holds all that is taken of it.
+    if (part == 0 || (uncompressed_ && TIFFGetStrileByteCount(file_, block) < part)) return nullptr;
+    if (Fit(part_, part) && Read(block, part_.data(), part)) return part_.data();
+    // Some codecs give a block only whole (libtiff's WebP, in planes). That costs what the
+    // block's data decodes to, as memory is touched only where it is written.
+    const uint64_t whole = SizeOf(block_height_);
+    if (whole == part || uncompressed_ || !Fit(whole_, whole) || !Read(block, whole_.data(), whole))
+      return nullptr;
+    return whole_.data();
+  }
+
+ private:
+  uint64_t SizeOf(uint32_t rows) const {
+    return tiled_ ? TIFFVTileSize64(file_, rows) : TIFFVStripSize64(file_, rows);
+  }
+
+  // Makes `buffer` hold `size` bytes at least, within the largest bitmap.
+  static bool Fit(HeapArray<uint8_t>& buffer, uint64_t size) {
+    return buffer.size() >= size ||
+           (size <= CKV_DIBitmap::kMaxBufferSize && buffer.AllocateUninitialized(size));
+  }
+
+  bool Read(uint32_t block, uint8_t* out, uint64_t size) {
+    const auto decode = tiled_ ? TIFFReadEncodedTile : TIFFReadEncodedStrip;
+    return decode(file_, block, out, static_cast<tmsize_t>(size)) == static_cast<tmsize_t>(size);
+  }
+
+  TIFF* const file_;
+  const uint32_t block_height_;
+  const uint32_t frame_height_;
+  const bool tiled_ = TIFFIsTiled(file_);
+  const bool uncompressed_ = TagOrDefault<uint16_t>(file_, TIFFTAG_COMPRESSION) == COMPRESSION_NONE;
+  HeapArray<uint8_t> part_;
+  HeapArray<uint8_t> whole_;
+};
+
 // A block is a tile, or a strip taken as a tile of the frame's width.
 class BlockReader {
  public:
@@ -61,7 +112,7 @@ class BlockReader {
       : file_(file), map_(map), bitmap_(bitmap) {}
 
   bool Read() {
-    if (!AllocateBlock()) return false;
+    if (block_width_ == 0 || block_height_ == 0) return false;
     for (uint64_t top = 0; top < height_; top += block_height_) {
       for (uint64_t left = 0; left < width_; left += block_width_) {
         if (!ReadBlock(static_cast<uint32_t>(left), static_cast<uint32_t>(top))) return false;
@@ -71,22 +122,6 @@ class BlockReader {
   }
 
  private:
-  bool AllocateBlock() {
-    if (tiled_) {
-      block_width_ = TagOrDefault<uint32_t>(file_, TIFFTAG_TILEWIDTH);
-      block_height_ = TagOrDefault<uint32_t>(file_, TIFFTAG_TILELENGTH);
-    } else {
-      block_width_ = width_;
-      block_height_ = std::min(TagOrDefault<uint32_t>(file_, TIFFTAG_ROWSPERSTRIP), height_);
-    }
-    // Only the rows inside the frame are decoded, however large a block claims to be; the first
-    // row of blocks has the most.
-    const uint64_t size = SaturatingMultiply<uint64_t>(block_width_ * step_, Rows(0));
-    return size > 0 && size <= CKV_DIBitmap::kMaxBufferSize && block_.AllocateUninitialized(size);
-  }
-
-  uint32_t Rows(uint32_t top) const { return std::min(block_height_, height_ - top); }
-
   bool ReadBlock(uint32_t left, uint32_t top) {
     std::optional<uint16_t> loaded;
     for (size_t byte = 0; byte < kPixelSize; ++byte) {
@@ -104,29 +139,11 @@ class BlockReader {
     return true;
   }
 
-  // Decodes the block's first rows, those inside the frame, or fails.
   bool Load(uint32_t left, uint32_t top, uint16_t plane) {
-    const uint64_t row_size = block_width_ * step_, part = row_size * Rows(top);
-    const uint32_t block =
-        tiled_ ? TIFFComputeTile(file_, left, top, 0, plane) : TIFFComputeStrip(file_, top, plane);
-    // As libtiff's own readers insist, and its shortcut for whole uncompressed blocks does not:
-    // uncompressed data holds all that is taken of it.
-    if (uncompressed_ && TIFFGetStrileByteCount(file_, block) < part) return false;
-    rows_ = block_.data();
-    if (Decode(block, block_.data(), part)) return true;
-    // Some codecs give a block only whole (libtiff's WebP, in planes). That costs what the block's
-    // data decodes to, as memory is touched only where it is written.
-    const uint64_t whole = row_size * block_height_;
-    if (part == whole || uncompressed_ || whole > CKV_DIBitmap::kMaxBufferSize ||
-        (whole_.size() < whole && !whole_.AllocateUninitialized(whole)))
-      return false;
-    rows_ = whole_.data();
-    return Decode(block, whole_.data(), whole);
-  }
-
-  bool Decode(uint32_t block, uint8_t* out, uint64_t size) {
-    const auto decode = tiled_ ? TIFFReadEncodedTile : TIFFReadEncodedStrip;
-    return decode(file_, block, out, static_cast<tmsize_t>(size)) == static_cast<tmsize_t>(size);
+    rows_ = decoder_.Decode(
+        tiled_ ? TIFFComputeTile(file_, left, top, 0, plane) : TIFFComputeStrip(file_, top, plane),
+        top);
+    return rows_ != nullptr;
   }
 
   // Without an offset, the byte is filled.
@@ -151,53 +168,95 @@ class BlockReader {
   const uint32_t width_ = bitmap_.width();
   const uint32_t height_ = bitmap_.height();
   const bool tiled_ = TIFFIsTiled(file_);
-  const bool uncompressed_ = TagOrDefault<uint16_t>(file_, TIFFTAG_COMPRESSION) == COMPRESSION_NONE;
   const bool planar_ = TagOrDefault<uint16_t>(file_, TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE;
   const size_t sample_size_ = TagOrDefault<uint16_t>(file_, TIFFTAG_BITSPERSAMPLE) / 8;
   // From one pixel of a block to the next.
   const size_t step_ =
       sample_size_ * (planar_ ? 1 : TagOrDefault<uint16_t>(file_, TIFFTAG_SAMPLESPERPIXEL));
-  uint32_t block_width_ = 0;
-  uint32_t block_height_ = 0;
-  // Holds the rows inside the frame; a block that comes only whole goes into whole_.
-  HeapArray<uint8_t> block_;
-  HeapArray<uint8_t> whole_;
+  const uint32_t block_width_ = tiled_ ? TagOrDefault<uint32_t>(file_, TIFFTAG_TILEWIDTH) : width_;
+  const uint32_t block_height_ =
+      tiled_ ? TagOrDefault<uint32_t>(file_, TIFFTAG_TILELENGTH)
+             : std::min(TagOrDefault<uint32_t>(file_, TIFFTAG_ROWSPERSTRIP), height_);
+  BlockDecoder decoder_{file_, block_height_, height_};
   const uint8_t* rows_ = nullptr;
 };
 
-// libtiff's RGBA reader takes the first uncompressed tile of an unmapped file only when its raw
-// buffer holds exactly one tile, and it rounds the buffers it makes itself up to 1,024 bytes. So
-// a frame whose tiles are not a multiple of that lends it one of ours, while the reader runs. A
-// buffer of ours never grows, so no other frame gets one: it would refuse a later tile that has
-// more bytes than it holds.
-class RawTileBuffer {
+// Hands the put routines of libtiff's RGBA reader each tile, as its own tile reader does when it
+// asks for the frame's own orientation, which leaves the rows as stored.
+class TilePutter {
  public:
-  explicit RawTileBuffer(TIFF* file) : file_(file) {
-    if (!TIFFIsTiled(file) || TagOrDefault<uint16_t>(file, TIFFTAG_COMPRESSION) != COMPRESSION_NONE)
-      return;
-    // The tile must lie in the file, so that its size follows the input.
-    const uint64_t size = TIFFTileSize64(file),
-                   file_size = TIFFGetSizeProc(file)(TIFFClientdata(file));
-    if (size == 0 || size % kLibraryBufferRounding == 0 ||
-        TIFFGetStrileByteCount(file, 0) != size || TIFFGetStrileOffset(file, 0) > file_size ||
-        size > file_size - TIFFGetStrileOffset(file, 0) || !buffer_.AllocateUninitialized(size))
-      return;
-    lent_ = TIFFReadBufferSetup(file, buffer_.data(), static_cast<tmsize_t>(size));
-  }
-  RawTileBuffer(const RawTileBuffer&) = delete;
-  RawTileBuffer& operator=(const RawTileBuffer&) = delete;
-  // libtiff gets a buffer of its own again before ours goes.
-  ~RawTileBuffer() {
-    if (lent_) TIFFReadBufferSetup(file_, nullptr, 1);
+  TilePutter(TIFFRGBAImage& image, uint32_t* raster) : image_(image), raster_(raster) {}
+
+  bool Put() {
+    for (uint64_t top = 0; top < height_; top += tile_height_) {
+      for (uint64_t left = 0; left < width_; left += tile_width_) {
+        if (!PutTile(static_cast<uint32_t>(left), static_cast<uint32_t>(top))) return false;
+      }
+    }
+    return true;
   }
 
  private:
-  static constexpr uint64_t kLibraryBufferRounding = 1024;
+  bool PutTile(uint32_t left, uint32_t top) {
+    std::array<uint8_t*, kPixelSize> planes = {};
+    for (int plane = 0; plane < planes_; ++plane) {
+      const uint8_t* samples =
+          decoders_[plane].Decode(TIFFComputeTile(image_.tif, left, top, 0, plane), top);
+      if (!samples) return false;
+      // The put routines only read them.
+      planes[plane] = const_cast<uint8_t*>(samples);
+    }
+    const uint32_t columns = std::min(tile_width_, width_ - left);
+    const uint32_t rows = std::min(tile_height_, height_ - top);
+    const auto from_skew = static_cast<int32_t>(tile_width_ - columns);
+    const auto to_skew = static_cast<int32_t>(width_ - columns);
+    uint32_t* out = raster_ + size_t{width_} * top + left;
+    if (image_.isContig) {
+      image_.put.contig(&image_, out, left, top, columns, rows, from_skew, to_skew, planes[0]);
+      return true;
+    }
+    uint8_t* alpha = image_.alpha ? planes[colors_] : nullptr;
+    if (colors_ == 1) planes[1] = planes[2] = planes[0];
+    image_.put.separate(&image_, out, left, top, columns, rows, from_skew, to_skew, planes[0],
+                        planes[1], planes[2], alpha);
+    return true;
+  }
 
-  TIFF* const file_;
-  HeapArray<uint8_t> buffer_;
-  bool lent_ = false;
+  // Gray and palette frames have one plane of colour, the others three; alpha comes after them.
+  int CountColors() const {
+    switch (image_.photometric) {
+      case PHOTOMETRIC_MINISWHITE:
+      case PHOTOMETRIC_MINISBLACK:
+      case PHOTOMETRIC_PALETTE: return 1;
+      default: return 3;
+    }
+  }
+
+  TIFFRGBAImage& image_;
+  uint32_t* const raster_;
+  const uint32_t width_ = image_.width;
+  const uint32_t height_ = image_.height;
+  const uint32_t tile_width_ = TagOrDefault<uint32_t>(image_.tif, TIFFTAG_TILEWIDTH);
+  const uint32_t tile_height_ = TagOrDefault<uint32_t>(image_.tif, TIFFTAG_TILELENGTH);
+  const int colors_ = CountColors();
+  const int planes_ = image_.isContig ? 1 : colors_ + (image_.alpha ? 1 : 0);
+  std::array<BlockDecoder, kPixelSize> decoders_ = {
+      BlockDecoder(image_.tif, tile_height_, height_),
+      BlockDecoder(image_.tif, tile_height_, height_),
+      BlockDecoder(image_.tif, tile_height_, height_),
+      BlockDecoder(image_.tif, tile_height_, height_)};
 };
+
+bool ReadTilesWithLibrary(TIFF* file, uint32_t* raster) {
+  char message[1024] = {};
+  TIFFRGBAImage image;
+  if (!TIFFRGBAImageOK(file, message) ||
+      !TIFFRGBAImageBegin(&image, file, /*stop_on_error=*/1, message))
+    return false;
+  const bool read = image.put.any && image.width > 0 && TilePutter(image, raster).Put();
+  TIFFRGBAImageEnd(&image);
+  return read;
+}
 
 bool ReadWithLibrary(TIFF* file, CKV_DIBitmap& bitmap) {
   // The library wants aligned pixels, with no gaps between the rows.
@@ -209,10 +268,11 @@ bool ReadWithLibrary(TIFF* file, CKV_DIBitmap& bitmap) {
   uint32_t* raster = in_place ? reinterpret_cast<uint32_t*>(bitmap.GetBuffer()) : scratch.data();
 
   // Asking for the frame's own orientation gives the rows as stored.
-  const RawTileBuffer raw_tile(file);
-  if (!TIFFReadRGBAImageOriented(file, bitmap.width(), bitmap.height(), raster,
-                                 TagOrDefault<uint16_t>(file, TIFFTAG_ORIENTATION),
-                                 /*stop_on_error=*/1))
+  if (TIFFIsTiled(file)
+          ? !ReadTilesWithLibrary(file, raster)
+          : !TIFFReadRGBAImageOriented(file, bitmap.width(), bitmap.height(), raster,
+                                       TagOrDefault<uint16_t>(file, TIFFTAG_ORIENTATION),
+                                       /*stop_on_error=*/1))
     return false;
   for (int y = 0; y < bitmap.height(); ++y) {
     codec::SwapRedAndBlue<4, 4>(reinterpret_cast<uint8_t*>(raster + width * y), width,

@@ -294,6 +294,9 @@ TEST_F(Tiff, DecodesOnlyTheRowsOfATileInsideTheFrame) {
        {9, 9, 9, 9}},
       {{1, 1, PHOTOMETRIC_RGB, Samples(4, 8, planes), {row, row, row, row}, 2}, {9, 9, 9, 9}},
       {{1, 1, PHOTOMETRIC_MINISBLACK, Samples(1, 16, tiles), {Join({row, row})}}, {9, 9, 9, 255}},
+      // libtiff's put routines make these.
+      {{1, 1, PHOTOMETRIC_MINISBLACK, Samples(1, 8, tiles), {row}}, {9, 9, 9, 255}},
+      {{1, 1, PHOTOMETRIC_RGB, Samples(3, 8, planes), {row, row, row}}, {9, 9, 9, 255}},
   };
   for (const auto& [frame, pixel] : frames) {
     const Bytes bytes = frame.Build();
@@ -515,10 +518,10 @@ TEST_F(Tiff, ReadsSmallUncompressedTiles) {
   }
 }
 
-// A writer may give an uncompressed tile more bytes than it holds; those after the first tile
-// are read as libtiff reads them, here in tiles of whole kibibytes.
+// A writer may give an uncompressed tile more bytes than it holds, after the first tile here;
+// libtiff reads such tiles only from a mapped file, or when they are whole kibibytes.
 TEST_F(Tiff, ReadsUncompressedTilesWithLongerByteCounts) {
-  for (const uint32_t side : {32u, 64u}) {
+  for (const uint32_t side : {16u, 32u, 64u}) {
     const uint32_t width = side + 3, height = side / 2 + 5;
     std::vector<Bytes> tiles;
     for (int i = 0; i < 4; ++i) tiles.push_back(Noise(side * side + (i ? 16 : 0), i));
