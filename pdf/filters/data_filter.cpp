@@ -68,6 +68,7 @@ void CKV_DataFilter::KeepToLimit(CKV_BinaryBuffer& sink) {
   sink.Delete(step_start_ + static_cast<int64_t>(output_left_),
               static_cast<int64_t>(made - output_left_));
   output_left_ = 0;
+  cut_ = true;
   ReportEOF(held_input_.size());
 }
 

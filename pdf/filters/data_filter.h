@@ -33,6 +33,10 @@ class CKV_DataFilter : public CKV_Object {
   // Whether a filter from this one on has given up, so that the output is incomplete.
   bool IsStopped() const { return stopped_ || (next_ && next_->IsStopped()); }
 
+  // Whether a filter from this one on has ended its data at the limit of LimitOutput, short of
+  // where it would end.
+  bool IsCut() const { return cut_ || (next_ && next_->IsCut()); }
+
   // Whether further input is ignored, because the data has ended here or behind this filter.
   bool IsEOF() const { return ended_; }
 
@@ -95,4 +99,5 @@ class CKV_DataFilter : public CKV_Object {
   bool finishing_ = false;
   bool ended_ = false;
   bool stopped_ = false;
+  bool cut_ = false;
 };

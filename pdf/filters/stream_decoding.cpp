@@ -104,6 +104,8 @@ bool PDF_DecodeStreamData(std::span<const uint8_t> source, const CPDF_Dictionary
     if (DecodeBytes(filter.kind, source, filters.ParametersAt(i), output,
                     last ? options.estimated_size : 0, options.max_size, cap) == kDecodeFailed)
       return false;
+    // No one stage of real data comes near the bound, so data that reaches it was cut there.
+    result.cut = result.cut || output.size() >= bound;
     if (last && output.size() > options.wanted_size) output.Truncate(options.wanted_size);
     result.data = std::move(output);
     source = result.data->span();

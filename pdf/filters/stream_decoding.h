@@ -27,6 +27,7 @@ struct PDF_ImageDecoder {
 struct PDF_DecodedStream {
   std::optional<HeapArray<uint8_t>> data;  // nothing when the source itself is the result
   PDF_ImageDecoder image_decoder;          // the filter at which decoding stopped, if it did
+  bool cut = false;                        // the data ends at pdf::DecodeBound
 };
 
 // Applies the filters that the stream's dictionary names. Each filter's data ends, as if it ended,

@@ -27,6 +27,9 @@ class CPDF_StreamFilter : public CKV_Object {
   // refused, a filter met its limit, or memory ran out.
   bool HasError() const { return error_; }
 
+  // Whether the data ends at pdf::DecodeBound, short of where its filters would end it.
+  bool IsCut() const { return chain_ && chain_->IsCut(); }
+
   const CPDF_Stream& stream() const { return stream_; }
 
   // The raw bytes read so far.

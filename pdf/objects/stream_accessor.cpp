@@ -12,6 +12,7 @@ bool CPDF_StreamAccessor::LoadAllData(const CPDF_Object* object, bool raw, uint3
                                       bool image_only) {
   Own({});
   image_decoder_ = {};
+  cut_ = false;
   stream_ = PDF_Cast<CPDF_Stream>(object);
   if (!stream_) return false;
   if (stream_->raw_size() == 0) return true;
@@ -92,5 +93,6 @@ bool CPDF_StreamAccessor::Decode(uint32_t estimated_size, bool image_only) {
   if (!PDF_DecodeStreamData(data_, *dictionary, options, decoded)) return false;
   if (decoded.data) Own(std::move(*decoded.data));
   image_decoder_ = std::move(decoded.image_decoder);
+  cut_ = decoded.cut;
   return true;
 }

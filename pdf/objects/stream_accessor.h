@@ -34,6 +34,9 @@ class CPDF_StreamAccessor : public CKV_Object {
   // The filter at which decoding stopped; its name is empty when all were applied.
   const PDF_ImageDecoder& image_decoder() const { return image_decoder_; }
 
+  // Whether the data ends at pdf::DecodeBound of the stream's bytes, short of its end.
+  bool is_cut() const { return cut_; }
+
   // Flate output beyond this size fails a load.
   void SetMaxDecodedSize(int64_t size) { max_decoded_size_ = size; }
 
@@ -51,6 +54,7 @@ class CPDF_StreamAccessor : public CKV_Object {
   std::span<const uint8_t> data_;  // in `buffer_`, or the stream's memory
   HeapArray<uint8_t> buffer_;
   PDF_ImageDecoder image_decoder_;
+  bool cut_ = false;
   int64_t max_decoded_size_ = kNoDecodeLimit;
   uint64_t wanted_size_ = UINT64_MAX;
 };

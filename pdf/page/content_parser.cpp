@@ -48,6 +48,9 @@ void CPDF_ContentParser::Start(CPDF_FormContent& holder, const CPDF_ParseState* 
   status_ = PDF_ParseStatus::kParsing;
   const CPDF_ParseOptions chosen = options ? *options : CPDF_ParseOptions();
   PDF_FormRecursionSet& running = running_forms ? *running_forms : own_running_forms_;
+  readings_ = &running.readings();
+  cuts_before_ = readings_->cuts();
+  failures_before_ = readings_->failures();
   // Only a form that a content draws can be drawn again on its page. The names of a content are
   // collected as they are read, so such contents are not recorded.
   const bool drawn = running_forms && level > 0;
@@ -100,6 +103,7 @@ void CPDF_ContentParser::ParseChunk(int32_t object_limit) {
   }
   // Data that ends with a full chunk is followed by an empty one.
   const bool last_chunk = size < kChunkSize;
+  if (last_chunk && reader_->IsCut()) readings_->NoteCut();
   if (!reading_->NoteRead(size)) {
     interpreter_->RecordInto(nullptr);
     return EndContent();
@@ -122,7 +126,12 @@ void CPDF_ContentParser::EndContent() {
   RunTextCheck(*holder_);
 }
 
+// What this content or the forms it drew left out, or gave up for want of memory, is the content's.
 void CPDF_ContentParser::End(PDF_ParseStatus status) {
+  if (readings_ && status != PDF_ParseStatus::kNotParsed) {
+    if (readings_->failures() != failures_before_) status = PDF_ParseStatus::kFailed;
+    if (readings_->cuts() != cuts_before_) holder_->MarkCut();
+  }
   interpreter_.reset();
   reader_.reset();
   chunk_.Reset();

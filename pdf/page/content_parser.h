@@ -44,6 +44,9 @@ class CPDF_ContentParser : public CKV_Object {
   CPDF_FormContent* holder_ = nullptr;
   CPDF_Type3Glyph* glyph_ = nullptr;
   PDF_FormRecursionSet own_running_forms_;
+  PDF_PageReadings* readings_ = nullptr;
+  uint64_t cuts_before_ = 0;  // of the page, when this content started
+  uint64_t failures_before_ = 0;
   std::optional<PDF_FormReading> reading_;
   std::unique_ptr<CPDF_StreamContentParser> interpreter_;
   std::unique_ptr<CPDF_StreamFilter> reader_;

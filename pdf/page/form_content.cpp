@@ -38,6 +38,7 @@ std::unique_ptr<CPDF_FormContent> CPDF_FormContent::Clone(bool with_marks) const
     if (!clone->AppendObject(object->Clone(with_marks))) return nullptr;
   }
   clone->features_ = features_;
+  clone->cut_ = cut_;
   clone->status_ = status_ == PDF_ParseStatus::kParsing ? PDF_ParseStatus::kFailed : status_;
   return clone;
 }
@@ -80,6 +81,7 @@ bool CPDF_FormContent::AppendObject(std::unique_ptr<CPDF_GraphicsObject> object)
 void CPDF_FormContent::ClearObjects() {
   parser_.reset();
   status_ = PDF_ParseStatus::kNotParsed;
+  cut_ = false;
   objects_.Clear();
 }
 

@@ -32,8 +32,8 @@ struct CPDF_Type3Glyph;
 enum class PDF_ParseStatus : int32_t {
   kNotParsed,
   kParsing,
-  kDone,  // also when an operator stopped the content early
-  kFailed,
+  kDone,    // also when an operator stopped the content early
+  kFailed,  // the stream could not be read, or memory ran out
 };
 
 // What a renderer must be ready for.
@@ -76,6 +76,12 @@ class CPDF_FormContent : public CKV_Object {
                     PDF_FormRecursionSet* running_forms = nullptr, bool clear_first = false);
 
   PDF_ParseStatus status() const { return status_; }
+
+  // Whether the content holds only a part of what it draws, since a bound was met: a stream ended
+  // where what its bytes may decode to does, or the page's allowance was spent. A valid page never
+  // meets them.
+  bool cut() const { return cut_; }
+  void MarkCut() { cut_ = true; }
 
   // In painting order.
   std::span<const std::unique_ptr<CPDF_GraphicsObject>> objects() const { return objects_.span(); }
@@ -128,6 +134,7 @@ class CPDF_FormContent : public CKV_Object {
   HeapVector<std::unique_ptr<CPDF_GraphicsObject>> objects_;
   std::unique_ptr<CPDF_ContentParser> parser_;
   PDF_ParseStatus status_ = PDF_ParseStatus::kNotParsed;
+  bool cut_ = false;
   int32_t text_block_ = -1;
 };
 

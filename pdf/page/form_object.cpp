@@ -15,8 +15,9 @@ void CPDF_FormObject::CalcBoundingBox() {
 
 bool CPDF_FormObject::CopyData(const CPDF_GraphicsObject& source, bool with_marks) {
   const auto& other = static_cast<const CPDF_FormObject&>(source);
-  std::unique_ptr<CPDF_FormContent> copy;
-  if (other.content && !(copy = other.content->Clone(with_marks))) return false;
+  // A copy without marks drops those of the objects within.
+  std::shared_ptr<const CPDF_FormContent> copy = other.content;
+  if (copy && !with_marks && !(copy = other.content->Clone(with_marks))) return false;
   matrix = other.matrix;
   content = std::move(copy);
   return true;

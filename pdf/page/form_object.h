@@ -17,7 +17,9 @@ class CPDF_FormObject final : public CPDF_GraphicsObject {
   // The box stays without a content.
   void CalcBoundingBox();
 
-  std::unique_ptr<CPDF_FormContent> content;
+  // Form objects that draw one form alike share what it holds: a form drawn again costs little
+  // more than the form object.
+  std::shared_ptr<const CPDF_FormContent> content;
   CKV_Matrix matrix;  // from the space of the content's objects to page space
 
  private:

@@ -7,40 +7,32 @@
 #include "core/memory/heap_vector.h"
 #include "pdf/page/page_readings.h"
 
+// Forty forms that each draw the next one twice hold no loop, and yet take 2^40 steps: each draw
+// pays from the page's allowance, which ends them.
 class PDF_FormRecursionSet {
  public:
-  // Forty forms that each draw the next one twice hold no loop, and yet take 2^40 steps. So a page
-  // may run only this many forms that draw forms in turn, counted over all its outermost forms.
-  static constexpr uint32_t kMaxBranchings = 1 << 16;
+  explicit PDF_FormRecursionSet(uint64_t base_units = PDF_PageReadings::kBaseUnits)
+      : readings_(base_units) {}
 
   bool Contains(uint32_t object_number) const {
-    for (const Form& form : running_) {
-      if (form.object_number == object_number) return true;
+    for (const uint32_t running : running_) {
+      if (running == object_number) return true;
     }
     return false;
   }
 
-  // Whether the form may be drawn now. If so, Leave must follow.
+  // Whether the form may be drawn now, which it may not inside itself. If so, Leave must follow.
   [[nodiscard]] bool Enter(uint32_t object_number) {
     if (Contains(object_number)) return false;
-    if (!running_.empty() && !running_.back().draws_forms) {
-      if (branchings_ == kMaxBranchings) return false;
-      ++branchings_;
-      running_.back().draws_forms = true;
-    }
-    return running_.Append({object_number});
+    if (running_.Append(object_number)) return true;
+    readings_.NoteFailure();
+    return false;
   }
   void Leave() { running_.RemoveLast(); }
 
   PDF_PageReadings& readings() { return readings_; }
 
  private:
-  struct Form {
-    uint32_t object_number;
-    bool draws_forms = false;
-  };
-
-  HeapVector<Form> running_;
-  uint32_t branchings_ = 0;
+  HeapVector<uint32_t> running_;
   PDF_PageReadings readings_;
 };

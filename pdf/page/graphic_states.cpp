@@ -21,3 +21,14 @@ bool CPDF_ParseState::CreateMissingStates() {
   return (general_state || general_state.New()) && (graph_state || graph_state.New()) &&
          (text_state || text_state.New()) && (color_state || color_state.New());
 }
+
+bool CPDF_ParseState::IsSharedWith(const CPDF_ParseState& other) const {
+  return clip_path.get() == other.clip_path.get() && graph_state.get() == other.graph_state.get() &&
+         color_state.get() == other.color_state.get() &&
+         text_state.get() == other.text_state.get() &&
+         general_state.get() == other.general_state.get() && text_matrix == other.text_matrix &&
+         ctm == other.ctm && parent_matrix == other.parent_matrix &&
+         text_position == other.text_position && line_start == other.line_start &&
+         leading == other.leading && rise == other.rise &&
+         horizontal_scale == other.horizontal_scale;
+}

@@ -36,6 +36,10 @@ struct CPDF_ParseState : CPDF_GraphicStates {
   // Gives every missing record but the clip path its defaults. False when memory runs out.
   bool CreateMissingStates();
 
+  // Whether the two hold the same records and the same values: all that a form drawn as an
+  // object inherits.
+  bool IsSharedWith(const CPDF_ParseState& other) const;
+
   CKV_Matrix text_matrix;
   CKV_Matrix ctm;
   CKV_Matrix parent_matrix;  // that of the enclosing form, in which its patterns lie

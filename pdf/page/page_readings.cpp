@@ -11,13 +11,14 @@
 #include "pdf/page/ext_gstate.h"
 #include "pdf/page/interpreter/content_recording.h"
 
-PDF_PageReadings::PDF_PageReadings() = default;
+PDF_PageReadings::PDF_PageReadings(uint64_t base_units)
+    : base_units_(base_units), allowance_(base_units) {}
 PDF_PageReadings::~PDF_PageReadings() = default;
 
 void PDF_PageReadings::NoteFirstReading(size_t bytes) {
   bytes_read_ = SaturatingAdd(bytes_read_, bytes);
   first_bytes_ = SaturatingAdd(first_bytes_, bytes);
-  allowance_ = kFreeUnits + first_bytes_ / kBytesPerUnit;
+  allowance_ = SaturatingAdd(base_units_, SaturatingMultiply(first_bytes_, kUnitsPerByte));
 }
 
 bool PDF_PageReadings::NoteReadingAgain(size_t bytes) {
@@ -25,12 +26,26 @@ bool PDF_PageReadings::NoteReadingAgain(size_t bytes) {
   return Spend(bytes);
 }
 
+// What is refused is not spent, so that the spending never passes the allowance.
 bool PDF_PageReadings::Spend(uint64_t units) {
-  spent_ = SaturatingAdd(spent_, units);
-  return spent_ <= SaturatingAdd(allowance_, earned_);
+  if (units <= allowance_ - spent_) {
+    spent_ += units;
+    return true;
+  }
+  spent_ = allowance_;
+  NoteCut();
+  return false;
 }
 
-bool PDF_PageReadings::IsSpent() const { return spent_ >= SaturatingAdd(allowance_, earned_); }
+bool PDF_PageReadings::SpendOnObject(size_t parts) {
+  return SpendOnObjects(SaturatingAdd<uint64_t>(kUnitsPerObject, parts));
+}
+
+bool PDF_PageReadings::SpendOnObjects(uint64_t units) {
+  if (!Spend(units)) return false;
+  drawn_ = SaturatingAdd(drawn_, units);
+  return true;
+}
 
 const pdf::ContentRecording* PDF_PageReadings::FindRecording(
     const CPDF_Stream* form, const CPDF_Dictionary* resources) const {
@@ -50,7 +65,7 @@ bool PDF_PageReadings::MayRecordAgain(const CPDF_Stream* form) const {
   return found && (*found)[0] && (*found)[0]->depends_on_resources() && !found->back();
 }
 
-bool PDF_PageReadings::GrowRecording(size_t old_bytes, size_t new_bytes) {
+bool PDF_PageReadings::ResizeRecording(size_t old_bytes, size_t new_bytes) {
   recorded_bytes_ = recorded_bytes_ - old_bytes + new_bytes;
   const uint64_t room = SaturatingAdd<uint64_t>(
       kFreeRecordedBytes, SaturatingMultiply<uint64_t>(kRecordedBytesPerByte, first_bytes_));
@@ -67,7 +82,7 @@ void PDF_PageReadings::EndReading(const CPDF_Stream* form,
       }
     }
   }
-  if (recording) std::ignore = GrowRecording(recording->held_bytes(), 0);
+  if (recording) std::ignore = ResizeRecording(recording->held_bytes(), 0);
 }
 
 const PDF_ExtGState* PDF_PageReadings::GetExtGState(const CPDF_Dictionary& dictionary,
@@ -113,7 +128,7 @@ bool PDF_FormReading::NoteRead(size_t bytes) {
 void PDF_FormReading::CheckRecording(bool failed) {
   if (!recording_) return;
   const size_t bytes = recording_->held_bytes();
-  if (failed || !readings_.GrowRecording(std::exchange(recorded_bytes_, bytes), bytes))
+  if (failed || !readings_.ResizeRecording(std::exchange(recorded_bytes_, bytes), bytes))
     DropRecording();
 }
 
@@ -125,6 +140,6 @@ void PDF_FormReading::Complete() {
 }
 
 void PDF_FormReading::DropRecording() {
-  std::ignore = readings_.GrowRecording(std::exchange(recorded_bytes_, 0), 0);
+  std::ignore = readings_.ResizeRecording(std::exchange(recorded_bytes_, 0), 0);
   recording_.reset();
 }

@@ -1,11 +1,17 @@
 // What the content of one page has read, shared by every form that it draws, however deep: the
 // operators of each form as its first reading met them, each ExtGState in the form gs applies, and
-// the work that drawing forms again has cost.
+// the page's one allowance, from which everything that a page makes or does again is paid.
 //
-// A form's content is inflated and read once a page. A form drawn again replays its operators, and
-// what a replay makes pays for it; the operators that make nothing share an allowance that follows
-// the bytes the page has read. A page whose forms make objects, each with up to some twenty
-// operators of state, never runs out, however often they are drawn.
+// A form's content is inflated and read once a page. A form drawn again replays its operators, or
+// shares what an earlier draw made. The allowance is a base and a share of every byte the page
+// reads for the first time; so what a page makes follows its bytes, and what a small page makes
+// is bounded, however often its forms draw each other.
+//
+// A maker of page objects spends before it keeps one: SpendOnObject, or Spend with what it does
+// again (a replayed operator, a byte read again, a glyph procedure run). Once Spend answers false
+// the allowance is spent: the maker keeps nothing more and stops its content, which then counts as
+// cut (NoteCut is done by Spend). Memory that runs out is noted with NoteFailure, so that the page
+// ends as failed rather than as a part that looks whole.
 #pragma once
 
 #include <array>
@@ -26,20 +32,20 @@ class ContentRecording;
 
 class PDF_PageReadings {
  public:
-  // The work of a replay, in units of about a hundred instructions: two for an operator, one for
-  // each of its operands and more for what an array, a dictionary or a text among them holds; and
-  // one for a byte read again.
+  // A unit is the work of about forty instructions. A page may spend the base, and one unit more
+  // for every byte that it reads for the first time, which is about what reading it costs. The
+  // base is above what pages far denser than real ones spend: a million glyphs drawn by forms that
+  // draw forms 100 times in 3 levels, flattened, spend about three quarters of it; a form of 100
+  // glyphs, each a text object of its own, drawn 10,000 times, half of it.
+  static constexpr uint64_t kBaseUnits = uint64_t{1} << 26;
+  static constexpr uint64_t kUnitsPerByte = 1;
+  // A replayed operator: two units, one for each of its operands and more for what an array, a
+  // dictionary or a text among them holds.
   static constexpr uint64_t kUnitsPerOperator = 2;
-  // Every page may spend this many, and one more for every four bytes it has read for the first
-  // time. Replaying a content takes up to about a unit for each of its bytes, so beyond what their
-  // objects pay for, the forms of a page may be replayed about a quarter as much as they were read.
-  static constexpr uint64_t kFreeUnits = uint64_t{1} << 20;
-  static constexpr uint64_t kBytesPerUnit = 4;
-  // What each object that a page makes adds, but for form objects: a form draws its objects with a
-  // few operators of state each, a path takes one operator for each point, and a text one for each
-  // of its strings.
-  static constexpr uint64_t kUnitsPerObject = 64;
-  static constexpr uint64_t kUnitsPerPart = 4;  // of a path point or a char code
+  // A page object that is made, and one more for each of its parts (a path point or a char code).
+  static constexpr uint64_t kUnitsPerObject = 16;
+  // A form that is drawn, besides the form object it may leave: its content, or an interpreter.
+  static constexpr uint64_t kUnitsPerForm = 16;
 
   // The recordings may hold this much, and more for each byte read: they hold each operator with
   // its operands, which take a few times the bytes they were written in.
@@ -49,7 +55,8 @@ class PDF_PageReadings {
   // up to this many; with others it is read again.
   static constexpr size_t kRecordingsPerForm = 4;
 
-  PDF_PageReadings();
+  // A smaller base serves tests.
+  explicit PDF_PageReadings(uint64_t base_units = kBaseUnits);
   ~PDF_PageReadings();
   PDF_PageReadings(const PDF_PageReadings&) = delete;
   PDF_PageReadings& operator=(const PDF_PageReadings&) = delete;
@@ -59,10 +66,21 @@ class PDF_PageReadings {
   void NoteFirstReading(size_t bytes);
   [[nodiscard]] bool NoteReadingAgain(size_t bytes);
 
-  // False once the allowance is spent.
+  // False, and the page counts as cut, once the allowance is spent.
   [[nodiscard]] bool Spend(uint64_t units);
-  bool IsSpent() const;
-  void Earn(size_t parts) { earned_ += kUnitsPerObject + kUnitsPerPart * parts; }
+  [[nodiscard]] bool SpendOnObject(size_t parts);
+  // Objects that the page holds, made or shared, in units. A form drawn again that shares what an
+  // earlier draw made pays for those objects again, since whoever walks the page's objects meets
+  // them again: what drawn() grew by while the earlier draw made them.
+  [[nodiscard]] bool SpendOnObjects(uint64_t units);
+  bool IsSpent() const { return spent_ >= allowance_; }
+
+  // Content left out because a bound was met, and work given up because memory ran out. Each
+  // content that the page draws tells from these whether its own part was whole.
+  void NoteCut() { ++cuts_; }
+  void NoteFailure() { ++failures_; }
+  uint64_t cuts() const { return cuts_; }
+  uint64_t failures() const { return failures_; }
 
   // Whether the form has been read on this page.
   bool HasRead(const CPDF_Stream* form) const { return forms_.Find(form) != nullptr; }
@@ -73,9 +91,10 @@ class PDF_PageReadings {
   // Whether a reading of the form again, with resources that no recording serves, may be recorded.
   bool MayRecordAgain(const CPDF_Stream* form) const;
 
-  // A recording that grows must find room among the others; when it cannot, it is dropped, and
-  // the room it took is given back with a growth to 0.
-  [[nodiscard]] bool GrowRecording(size_t old_bytes, size_t new_bytes);
+  // A recording that changes its size from `old_bytes` to `new_bytes`, which is 0 when it is
+  // dropped. False when the recordings together no longer fit in the room that the page's bytes
+  // give them: the caller then drops it.
+  [[nodiscard]] bool ResizeRecording(size_t old_bytes, size_t new_bytes);
 
   // The end of a first reading, with its recording or with none, or of a reading again that was
   // recorded.
@@ -87,13 +106,18 @@ class PDF_PageReadings {
   // What the page has read and held so far.
   uint64_t bytes_read() const { return bytes_read_; }
   uint64_t units_spent() const { return spent_; }
+  // What the objects that the page has made or shared have spent.
+  uint64_t drawn() const { return drawn_; }
   size_t recorded_bytes() const { return recorded_bytes_; }
   size_t ext_gstates_read() const { return ext_gstates_read_; }
 
  private:
-  uint64_t allowance_ = kFreeUnits;
-  uint64_t earned_ = 0;
+  const uint64_t base_units_;
+  uint64_t allowance_;
   uint64_t spent_ = 0;
+  uint64_t drawn_ = 0;
+  uint64_t cuts_ = 0;
+  uint64_t failures_ = 0;
   uint64_t first_bytes_ = 0;
   uint64_t bytes_read_ = 0;
   size_t recorded_bytes_ = 0;

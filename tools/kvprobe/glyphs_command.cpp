@@ -39,11 +39,13 @@ void ListGlyphs(const Arguments& arguments) {
   if (pages.empty()) throw Refusal("not a PDF file with pages");
 
   OutputFile out(arguments.output);
+  unsigned first_cut = 0;
   for (unsigned number = 1; const TestDocument::Page& page : pages) {
     CPDF_FormContent content(document.get(), page.resources, document.Contents(page));
     content.ParseContent();
     if (content.status() != PDF_ParseStatus::kDone)
       throw Refusal(Format("the content of page %u cannot be read", number));
+    if (content.cut() && first_cut == 0) first_cut = number;
     for (const PlacedGlyph& glyph : CollectGlyphs(content)) {
       out.Write(Format("%u\t%.2f\t%.2f\t", number, glyph.origin.x, glyph.origin.y) +
                 CodePoints(glyph.font->GetCharText(glyph.code)) + '\n');
@@ -51,6 +53,10 @@ void ListGlyphs(const Arguments& arguments) {
     ++number;
   }
   out.Close();
+  // What was read is written, but it is not the whole file.
+  if (first_cut != 0)
+    throw Refusal(
+        Format("the content of page %u was cut short: its glyphs are listed in part", first_cut));
 }
 
 const Command kCommand("glyphs", "IN OUT", ListGlyphs);

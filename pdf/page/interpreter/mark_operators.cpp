@@ -38,8 +38,9 @@ void CPDF_StreamContentParser::EndMarkedContent() {
   const size_t count = marks_->size();
   // When no object has the mark, one is made for it.
   const bool unused = marks_.use_count() == 1 && !marks_->IsLastMarkShared();
-  if (auto empty = unused ? std::make_unique<CPDF_EmptyObject>() : nullptr) {
-    empty->marks = marks_;
+  if (unused) {
+    auto empty = std::make_unique<CPDF_EmptyObject>();
+    if (empty) empty->marks = marks_;
     AppendObject(std::move(empty));
   }
   if (count == 1) return marks_.Release();

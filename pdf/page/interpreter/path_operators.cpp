@@ -37,7 +37,9 @@ void CPDF_StreamContentParser::PaintPath(PDF_FillType fill_type, bool stroke) {
   const CKV_Matrix matrix = ObjectMatrix();
 
   const bool paints = stroke || fill_type != PDF_FillType::kNone;
-  if (auto object = paints ? std::make_unique<CPDF_PathObject>() : nullptr) {
+  if (paints) {
+    auto object = std::make_unique<CPDF_PathObject>();
+    if (!object) return OutOfMemory();
     object->path = path;
     object->fill_type = fill_type;
     object->stroke = stroke;

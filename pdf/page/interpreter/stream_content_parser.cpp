@@ -166,13 +166,20 @@ void CPDF_StreamContentParser::SetGraphicStates(CPDF_GraphicsObject& object,
 }
 
 void CPDF_StreamContentParser::AppendObject(std::unique_ptr<CPDF_GraphicsObject> object) {
-  // A form object pays for nothing: the objects within it have paid for themselves.
-  if (object && object->type() != PDF_PageObjectType::kForm)
-    running_forms_.readings().Earn(PartsOf(*object));
-  holder_.AppendObject(std::move(object));
+  if (!object) return OutOfMemory();
+  if (!running_forms_.readings().SpendOnObject(PartsOf(*object))) {
+    stopped_ = true;
+    return;
+  }
+  if (!holder_.AppendObject(std::move(object))) return OutOfMemory();
   if (object_limit_ != kNoObjectLimit &&
       std::cmp_greater_equal(holder_.GetObjectCount(), object_limit_))
     stopped_ = true;
+}
+
+void CPDF_StreamContentParser::OutOfMemory() {
+  running_forms_.readings().NoteFailure();
+  stopped_ = true;
 }
 
 void CPDF_StreamContentParser::RaiseFileVersion(int32_t version) const {

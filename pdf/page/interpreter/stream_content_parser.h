@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "core/containers/ptr_map.h"
 #include "core/memory/heap_vector.h"
 #include "pdf/page/ext_gstate.h"
 #include "pdf/page/form_content.h"
@@ -97,6 +98,14 @@ class CPDF_StreamContentParser : public CKV_Object {
     bool graph = false;
   };
 
+  // The content that a form held when this content last drew it as an object, the state it was
+  // drawn under, and the objects and parts that it stands for.
+  struct SharedForm {
+    CPDF_ParseState inherited;
+    std::shared_ptr<const CPDF_FormContent> content;
+    uint64_t drawn = 0;
+  };
+
   // The dictionary of the last inline image, for the next one with the same text.
   struct InlineDictionary {
     HeapArray<uint8_t> text;
@@ -115,7 +124,10 @@ class CPDF_StreamContentParser : public CKV_Object {
   bool ExpectOperands(size_t count);
   CKV_Matrix ObjectMatrix() const;
   void SetGraphicStates(CPDF_GraphicsObject& object, StateChoice choice) const;
+  // Null for an object that could not be made.
   void AppendObject(std::unique_ptr<CPDF_GraphicsObject> object);
+  // Stops the content, which then ends as failed.
+  void OutOfMemory();
   CPDF_Document* document() const { return holder_.document(); }
   void RaiseFileVersion(int32_t version) const;
 
@@ -194,6 +206,9 @@ class CPDF_StreamContentParser : public CKV_Object {
   void AddImageObject(PDF_ImageHandle image);
   void ExecuteForm(const CPDF_Stream& form);
   void AddFormObject(const CPDF_Stream& form);
+  std::shared_ptr<const CPDF_FormContent> ParseFormContent(const CPDF_Stream& form,
+                                                           const CPDF_ParseState& inherited,
+                                                           SharedForm& shared);
   void FlattenForm(const CPDF_Stream& form);
 
   // inline_images.cpp
@@ -229,6 +244,8 @@ class CPDF_StreamContentParser : public CKV_Object {
   pdf::PathBuilder path_;
   PDF_FillType pending_clip_ = PDF_FillType::kNone;
   HeapVector<CPDF_TextClipRef> text_clips_;  // since the last ET
+
+  CKV_MapPtrTemplate<const CPDF_Stream*, SharedForm> shared_forms_;
 
   CKV_ByteString last_image_name_;
   const CPDF_Stream* last_image_ = nullptr;  // always indirect

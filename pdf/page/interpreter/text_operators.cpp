@@ -143,8 +143,9 @@ void CPDF_StreamContentParser::AdjustTextPosition(float adjustment) {
 void CPDF_StreamContentParser::AddTextObject(std::span<const CKV_ByteString> strings,
                                              std::span<const float> adjustments) {
   const CPDF_Font* font = state_.text_state.GetFont();
-  auto text = font ? std::make_unique<CPDF_TextObject>() : nullptr;
-  if (!text) return;
+  if (!font) return;
+  auto text = std::make_unique<CPDF_TextObject>();
+  if (!text) return OutOfMemory();
   // Type 3 glyphs have no outline to clip with.
   PDF_TextRenderMode mode = state_.text_state->render_mode;
   if (font->type() == PDF_FontType::kType3) mode = PDF_WithoutClipping(mode);
@@ -153,7 +154,7 @@ void CPDF_StreamContentParser::AddTextObject(std::span<const CKV_ByteString> str
   SetGraphicStates(*text, {.color = true, .text = true, .graph = true});
   if (PDF_IsStroking(mode))
     text->text_state.Set(&CPDF_TextStateData::ctm, PDF_LinearMatrix::Of(state_.ctm));
-  if (!text->SetSegments(strings, adjustments)) return;
+  if (!text->SetSegments(strings, adjustments)) return OutOfMemory();
 
   PDF_Point& pen = state_.text_position;
   text->position = {pen.x, pen.y + state_.rise};
@@ -171,7 +172,7 @@ void CPDF_StreamContentParser::AddTextObject(std::span<const CKV_ByteString> str
 void CPDF_StreamContentParser::KeepTextClip(const CPDF_TextObject& text) {
   CPDF_TextClipRef clip;
   CPDF_TextObject* copy = clip.New();
-  if (!copy || !copy->Copy(text, /*with_marks=*/true)) return;
+  if (!copy || !copy->Copy(text, /*with_marks=*/true)) return OutOfMemory();
   copy->clip_path.Release();
-  std::ignore = text_clips_.Append(std::move(clip));
+  if (!text_clips_.Append(std::move(clip))) OutOfMemory();
 }

@@ -82,8 +82,9 @@ const CPDF_Stream* CPDF_StreamContentParser::AdoptFormContents(const CPDF_Dictio
 }
 
 void CPDF_StreamContentParser::AddImageObject(PDF_ImageHandle image) {
-  auto object = image ? std::make_unique<CPDF_ImageObject>(std::move(image)) : nullptr;
-  if (!object) return;
+  if (!image) return;
+  auto object = std::make_unique<CPDF_ImageObject>(std::move(image));
+  if (!object) return OutOfMemory();
   SetGraphicStates(*object, {.color = object->image()->is_mask()});
   object->matrix = ObjectMatrix();
   object->CalcBoundingBox();
@@ -95,21 +96,26 @@ void CPDF_StreamContentParser::AddImageObject(PDF_ImageHandle image) {
   AppendObject(std::move(object));
 }
 
+// Drawing a form is paid for, whatever it draws, so that forms that draw forms end.
 void CPDF_StreamContentParser::ExecuteForm(const CPDF_Stream& form) {
   if (&form == holder_.form_stream() || !running_forms_.Enter(form.object_number())) return;
-  if (options_.forms_as_objects) {
+  if (!running_forms_.readings().Spend(PDF_PageReadings::kUnitsPerForm)) {
+    stopped_ = true;
+  } else if (options_.forms_as_objects) {
     AddFormObject(form);
   } else {
     FlattenForm(form);
   }
   running_forms_.Leave();
+  // Once the allowance is spent, nothing more of the page is made.
+  if (running_forms_.readings().IsSpent()) stopped_ = true;
 }
 
+// A form drawn again under the same state as before holds what it held then, so its form objects
+// share one content.
 void CPDF_StreamContentParser::AddFormObject(const CPDF_Stream& form) {
   auto object = std::make_unique<CPDF_FormObject>();
-  auto content =
-      std::make_unique<CPDF_FormContent>(document(), holder_.page_resources(), &form, resources_);
-  if (!object || !content) return;
+  if (!object) return OutOfMemory();
 
   // The matrices and the clip apply to the form object as a whole.
   CPDF_ParseState inherited;
@@ -118,19 +124,61 @@ void CPDF_StreamContentParser::AddFormObject(const CPDF_Stream& form) {
   inherited.leading = state_.leading;
   inherited.rise = state_.rise;
   inherited.horizontal_scale = state_.horizontal_scale;
-  content->ParseContent(&inherited, nullptr, nullptr, &options_, level_ + 1, &running_forms_);
 
+  SharedForm* shared = shared_forms_.FindOrInsert(&form);
+  if (!shared) return OutOfMemory();
+  if (shared->content && shared->inherited.IsSharedWith(inherited)) {
+    if (!running_forms_.readings().SpendOnObjects(shared->drawn)) {
+      stopped_ = true;
+      return;
+    }
+    object->content = shared->content;
+  } else {
+    std::shared_ptr<const CPDF_FormContent> content = ParseFormContent(form, inherited, *shared);
+    if (!content) return;
+    object->content = std::move(content);
+  }
+
+  const CPDF_FormContent& content = *object->content;
   PDF_ContentFeatures& features = holder_.features();
-  features.blend |= content->features().blend;
-  features.overprint |= content->features().overprint;
-  features.transparency |= content->features().transparency ||
-                           (content->transparency_flags() & CPDF_FormContent::kGroup);
+  features.blend |= content.features().blend;
+  features.overprint |= content.features().overprint;
+  features.transparency |=
+      content.features().transparency || (content.transparency_flags() & CPDF_FormContent::kGroup);
 
-  object->content = std::move(content);
+  // A form that draws nothing leaves nothing.
+  if (content.GetObjectCount() == 0) return;
   object->matrix = ObjectMatrix();
   object->CalcBoundingBox();
   SetGraphicStates(*object, {.color = true, .text = true, .graph = true});
   AppendObject(std::move(object));
+}
+
+// Null when memory runs out. A content that is whole is kept for the draws like it.
+std::shared_ptr<const CPDF_FormContent> CPDF_StreamContentParser::ParseFormContent(
+    const CPDF_Stream& form, const CPDF_ParseState& inherited, SharedForm& shared) {
+  auto content =
+      std::make_unique<CPDF_FormContent>(document(), holder_.page_resources(), &form, resources_);
+  if (!content) {
+    OutOfMemory();
+    return nullptr;
+  }
+  PDF_PageReadings& readings = running_forms_.readings();
+  const uint64_t drawn_before = readings.drawn();
+  content->ParseContent(&inherited, nullptr, nullptr, &options_, level_ + 1, &running_forms_);
+  if (content->status() == PDF_ParseStatus::kFailed) OutOfMemory();
+
+  std::shared_ptr<const CPDF_FormContent> result = std::move(content);
+  shared = {};
+  if (result->status() == PDF_ParseStatus::kDone && !result->cut()) {
+    shared.inherited.CopyStates(inherited);
+    shared.inherited.leading = inherited.leading;
+    shared.inherited.rise = inherited.rise;
+    shared.inherited.horizontal_scale = inherited.horizontal_scale;
+    shared.content = result;
+    shared.drawn = readings.drawn() - drawn_before;
+  }
+  return result;
 }
 
 void CPDF_StreamContentParser::FlattenForm(const CPDF_Stream& form) {
@@ -146,13 +194,19 @@ void CPDF_StreamContentParser::FlattenForm(const CPDF_Stream& form) {
   PDF_FormReading reading(running_forms_.readings(), &form, resources,
                           !options_.resource_name_map && level_ + 1 < kMaxLevel);
   if (!nested || !nested->AllocBuffers(/*small=*/false) ||
-      !nested->Init(&state_, form.GetDict(), /*merge_clip=*/false))
+      !nested->Init(&state_, form.GetDict(), /*merge_clip=*/false)) {
+    OutOfMemory();
     return reading.Fail();
+  }
   if (reading.replay()) return nested->Replay(*reading.replay());
-  if (!reading.MayRead()) return reading.Fail();
+  if (!reading.MayRead()) {
+    running_forms_.readings().NoteCut();
+    return reading.Fail();
+  }
 
   CPDF_StreamAccessor data;
   if (!data.LoadAllData(&form)) return reading.Fail();
+  if (data.is_cut()) running_forms_.readings().NoteCut();
   if (!reading.NoteRead(data.span().size())) return reading.Complete();
   nested->RecordInto(reading.recording());
   nested->Parse(data.span(), kNoObjectLimit, /*last_chunk=*/true);

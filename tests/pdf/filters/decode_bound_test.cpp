@@ -10,6 +10,7 @@
 #include "tests/support/codec/stream_fixtures.h"
 #include "tests/support/codec/tiff_strip.h"
 #include "tests/support/core/allocation.h"
+#include "tests/support/pdf/glyph_list.h"
 #include "tests/support/pdf/scoped_modules.h"
 #include "tests/support/pdf/stream_encoders.h"
 #include "tests/support/pdf/stream_readers.h"
@@ -60,13 +61,15 @@ TEST(DecodeBound, NestedCompressionEndsAtTheBoundWholeAndInBlocks) {
     SCOPED_TRACE(filters);
     TestDocument pdf;
     const CPDF_Stream* stream = pdf.AddStream(std::string("<</Filter ") + filters + ">>", encoded);
-    const size_t bound = pdf::DecodeBound(encoded.size());
+    // 2,600 bytes for each encoded one, and 64 KiB besides.
+    const size_t bound = 2600 * encoded.size() + 65536;
     ASSERT_LT(bound, size_t{16} << 20);
 
     const AllocationScope scope;
     const StreamReading whole = ReadWhole(stream);
     EXPECT_LT(scope.peak_bytes(), 3 * bound);
     EXPECT_FALSE(whole.failed);
+    EXPECT_TRUE(whole.cut);
     EXPECT_EQ(whole.data.size(), bound);
     EXPECT_EQ(whole.data, Bytes(bound, whole.data.empty() ? 0 : whole.data[0]));
     EXPECT_EQ(ReadInBlocks(stream, 333), whole);
@@ -92,7 +95,7 @@ TEST(DecodeBound, BothWaysRefuseLongerChainsThanAFileNeeds) {
     const StreamReading blocks = ReadInBlocks(stream, 1 << 20);
     EXPECT_EQ(blocks.failed, whole.failed);
     if (whole.failed) continue;
-    EXPECT_EQ(whole.data, Bytes(pdf::DecodeBound(runs.size()), 0x81));
+    EXPECT_EQ(whole.data, Bytes(2 * 2600 + 65536, 0x81));
     EXPECT_EQ(blocks, whole);
   }
 }
@@ -118,8 +121,8 @@ TEST(DecodeBound, OneStageOfARealEncoderReadsWhole) {
 }
 
 TEST(DecodeBound, GrowsWithTheEncodedBytesAlone) {
-  EXPECT_EQ(pdf::DecodeBound(0), pdf::kDecodeAllowance);
-  EXPECT_EQ(pdf::DecodeBound(2000) - pdf::DecodeBound(1000), 1000 * pdf::kDecodeRatio);
+  EXPECT_EQ(pdf::DecodeBound(0), 65536u);
+  EXPECT_EQ(pdf::DecodeBound(1000), 2'665'536u);
   EXPECT_EQ(pdf::DecodeBound(UINT64_MAX / 2), UINT64_MAX);
 }
 
@@ -137,15 +140,31 @@ TEST_F(ContentDecodeBound, OneFlateStageAtAThousandToOneReadsWhole) {
   ASSERT_GT(TwoTexts().size(), 1000 * encoded.size());
   const auto content = Parse(pdf_->AddStream("<</Filter /FlateDecode>>", encoded));
   EXPECT_EQ(content->status(), PDF_ParseStatus::kDone);
+  EXPECT_FALSE(content->cut());
   EXPECT_EQ(CountOf<CPDF_TextObject>(*content), 2u);
 }
 
-TEST_F(ContentDecodeBound, ContentCutAtTheBoundKeepsWhatCameBefore) {
+// And says that it was cut, drawn as a page or as a form, flattened or not.
+TEST_F(ContentDecodeBound, ContentCutAtTheBoundKeepsWhatCameBeforeAndSaysSo) {
   const Bytes encoded = EncodeFlate(EncodeFlate(ToBytes(TwoTexts())));
-  ASSERT_LT(pdf::DecodeBound(encoded.size()), TwoTexts().size());
-  const auto content = Parse(pdf_->AddStream("<</Filter [/Fl /Fl]>>", encoded));
+  ASSERT_LT(2600 * encoded.size() + 65536, TwoTexts().size());
+  const CPDF_Stream* cut = pdf_->AddStream("<</Filter [/Fl /Fl]>>", encoded);
+  const auto content = Parse(cut);
   EXPECT_EQ(content->status(), PDF_ParseStatus::kDone);
+  EXPECT_TRUE(content->cut());
   EXPECT_EQ(CountOf<CPDF_TextObject>(*content), 1u);
+
+  const CPDF_Stream* form = pdf_->AddStream("<</Subtype /Form /Filter [/Fl /Fl]>>", encoded);
+  for (const bool forms_as_objects : {true, false}) {
+    SCOPED_TRACE(forms_as_objects);
+    const auto page =
+        Parse(Content("/X Do 0 0 1 1 re f"),
+              Dict("<< /XObject << /X " + std::to_string(form->object_number()) + " 0 R >> >>"),
+              {.forms_as_objects = forms_as_objects});
+    EXPECT_EQ(page->status(), PDF_ParseStatus::kDone);
+    EXPECT_TRUE(page->cut());
+    EXPECT_EQ(CollectGlyphs(*page).size(), 1u);
+  }
 }
 
 }  // namespace

@@ -267,6 +267,9 @@ size_t CountPoints(const CPDF_FormContent& content) {
 // What a page reads and spends when it draws forms again, seen through the page's own record.
 class FormCost : public ContentTest {
  protected:
+  // An allowance far smaller than a page's, which tests reach in little time.
+  static constexpr uint64_t kSmallBase = 1 << 20;
+
   static constexpr std::string_view kForm = "/Subtype /Form /BBox [0 0 100 100] ";
 
   void SetUp() override {
@@ -285,19 +288,20 @@ class FormCost : public ContentTest {
     return "/" + std::string(name) + " " + std::to_string(form->object_number()) + " 0 R";
   }
 
-  // Names /A and /B of two forms that draw one form of `image_content`, whose inline image takes
+  // Names /A, /B and /C of forms that draw one form of `image_content`, whose inline image takes
   // its colour space /CS0 from the resources of the form that draws it: an Indexed space under /A,
-  // DeviceGray under /B.
-  std::string WrappersUnderTwoColourSpaces(const std::string& image_content) {
+  // DeviceGray under /B and /C, each from resources of its own.
+  std::string WrappersOfAnImage(const std::string& image_content) {
     Objects("5 0 obj [/Indexed /DeviceRGB 1 <000000FF0000>] endobj\n");
     const CPDF_Stream* image = pdf_->AddStream("<< " + std::string(kForm) + ">>", image_content);
     std::string wrappers;
-    for (const char* space : {"5 0 R", "/DeviceGray"}) {
+    for (const char* name : {"A", "B", "C"}) {
       const CPDF_Stream* wrapper =
           pdf_->AddStream("<< " + std::string(kForm) + "/Resources << /ColorSpace << /CS0 " +
-                              space + " >> /XObject << " + Name("X", image) + " >> >> >>",
+                              (wrappers.empty() ? "5 0 R" : "/DeviceGray") + " >> /XObject << " +
+                              Name("X", image) + " >> >> >>",
                           "/X Do");
-      wrappers += Name(wrappers.empty() ? "A" : "B", wrapper);
+      wrappers += Name(name, wrapper);
     }
     return wrappers;
   }
@@ -361,8 +365,9 @@ TEST_F(FormCost, RecordingsHoldWhatThePageBytesAllow) {
   }
 }
 
-// Drawing a form that makes nothing twice as often costs little more: replays share an allowance
-// that follows the bytes the page has read, here in one form and in forms within forms.
+// Drawing a form that makes nothing twice as often costs little more: flattened, its replays
+// share an allowance that follows the bytes the page has read, here in one form and in forms
+// within forms; as objects, its draws share one empty content and leave no object.
 TEST_F(FormCost, FormsThatMakeNothingAreReplayedWithinTheAllowance) {
   const CPDF_Stream* flat = Form(Repeat("0 0 m 1 1 l n\n", 20000));
   const CPDF_Stream* d = Form(Repeat("0 0 m n\n", 500));
@@ -370,13 +375,17 @@ TEST_F(FormCost, FormsThatMakeNothingAreReplayedWithinTheAllowance) {
   const CPDF_Stream* b = Form(Repeat("/X Do\n", 16), Name("X", c));
   const CPDF_Stream* a = Form(Repeat("/X Do\n", 16), Name("X", b));
   for (const auto& [form, draws] : {std::pair{flat, size_t{500}}, std::pair{a, size_t{4}}}) {
-    const auto work = [&](size_t count) {
-      PDF_FormRecursionSet page;
-      ParsePage(Repeat("/X Do\n", count), form, page);
+    const auto work = [&](size_t count, bool forms_as_objects) {
+      PDF_FormRecursionSet page(kSmallBase);
+      const auto content =
+          ParsePage(Repeat("/X Do\n", count), form, page, {.forms_as_objects = forms_as_objects});
+      EXPECT_EQ(content->GetObjectCount(), 0u);
       return page.readings().units_spent() + page.readings().bytes_read();
     };
-    const uint64_t once = work(draws), twice = work(2 * draws);
+    const uint64_t once = work(draws, false), twice = work(2 * draws, false);
     EXPECT_LT(static_cast<double>(twice) / static_cast<double>(once), 1.25) << draws;
+    // Each draw of the page costs 16 units, besides the first reading of each form.
+    EXPECT_EQ(work(2 * draws, true) - work(draws, true), draws * (16 + 6));
   }
 }
 
@@ -385,7 +394,7 @@ TEST_F(FormCost, FormsThatMakeNothingAreReplayedWithinTheAllowance) {
 TEST_F(FormCost, FormsReadAgainStopAtTheAllowance) {
   const CPDF_Stream* open_array = Form("[ " + Repeat("0 0 m 1 1 l n\n", 30000));
   const auto bytes_read = [&](size_t draws) {
-    PDF_FormRecursionSet page;
+    PDF_FormRecursionSet page(kSmallBase);
     ParsePage(Repeat("/X Do\n", draws), open_array, page, {.forms_as_objects = false});
     return page.readings().bytes_read() - 6 * draws;
   };
@@ -393,15 +402,16 @@ TEST_F(FormCost, FormsReadAgainStopAtTheAllowance) {
   EXPECT_EQ(bytes_read(40), bytes_read(20));
 }
 
-// An operator spends on a replay what its operands hold: a form whose one glyph follows a long
-// array of adjustments, or a path that follows a long dash array, is not drawn past the allowance.
+// An operator spends on a replay what its operands hold: a flattened form whose one glyph follows a
+// long array of adjustments, or a path that follows a long dash array, is not drawn past the
+// allowance.
 TEST_F(FormCost, ReplaysPayForTheObjectsTheirOperatorsRead) {
   const std::string adjustments = Repeat("-1 ", 20000);
   const CPDF_Stream* text = Form("BT /F 10 Tf [" + adjustments + "] TJ (x) Tj ET");
   const CPDF_Stream* dashes = Form("[" + adjustments + "] 0 d 0 0 m 1 1 l S");
   for (const CPDF_Stream* form : {text, dashes}) {
-    PDF_FormRecursionSet page;
-    const auto content = ParsePage(Repeat("/X Do\n", 100), form, page);
+    PDF_FormRecursionSet page(kSmallBase);
+    const auto content = ParsePage(Repeat("/X Do\n", 100), form, page, {.forms_as_objects = false});
     const size_t drawn = form == text ? CollectGlyphs(*content).size() : CountPoints(*content) / 2;
     EXPECT_GT(drawn, 1u);
     EXPECT_LT(drawn, 100u);
@@ -423,40 +433,37 @@ size_t CountImages(const CPDF_FormContent& content) {
 // An inline image whose colour space is a resource reads as the resources of the form say, which
 // it takes from the form that draws it here. Drawn under either, it is replayed and kept.
 TEST_F(FormCost, FormsThatReadAsTheirResourcesSayAreRecordedForEach) {
-  const std::string wrappers = WrappersUnderTwoColourSpaces("BI /W 3000 /H 1 /BPC 8 /CS /CS0 ID " +
-                                                            std::string(3000, 'a') + " EI");
+  const std::string wrappers =
+      WrappersOfAnImage("BI /W 3000 /H 1 /BPC 8 /CS /CS0 ID " + std::string(3000, 'a') + " EI");
   for (const bool forms_as_objects : {true, false}) {
     SCOPED_TRACE(forms_as_objects);
     PDF_FormRecursionSet page;
     auto content = std::make_unique<CPDF_FormContent>(pdf_->get(),
                                                       Dict("<< /XObject << " + wrappers + " >> >>"),
-                                                      Content(Repeat("/A Do /B Do\n", 1000)));
+                                                      Content(Repeat("/A Do /B Do /C Do\n", 1000)));
     const CPDF_ParseOptions options = {.forms_as_objects = forms_as_objects};
     content->ParseContent(nullptr, nullptr, nullptr, &options, 0, &page);
-    EXPECT_EQ(CountImages(*content), 2000u);
+    EXPECT_EQ(CountImages(*content), 3000u);
   }
 }
 
-// A reading again that the allowance cuts short records nothing: drawn once more, after the page
-// has made enough to pay for it, the form draws all it holds.
-TEST_F(FormCost, AReadingCutShortIsNoRecording) {
-  const std::string wrappers = WrappersUnderTwoColourSpaces(Repeat("0 0 m n\n", 250000) +
-                                                            "BI /W 1 /H 1 /BPC 8 /CS /CS0 ID a EI");
-  // The first draws with B are cut in their middle, or before they begin when the replays with A
-  // have spent the allowance.
-  const std::string paying = Repeat("0 0 1 1 re f\n", 40000);
-  for (const auto& [drawing, images] :
-       {std::pair{"/A Do /B Do ", 2u}, std::pair{"/A Do /A Do /A Do /B Do ", 3u}}) {
-    for (const bool forms_as_objects : {true, false}) {
-      SCOPED_TRACE(std::string(drawing) + std::to_string(forms_as_objects));
-      PDF_FormRecursionSet page;
-      auto content = std::make_unique<CPDF_FormContent>(
-          pdf_->get(), Dict("<< /XObject << " + wrappers + " >> >>"),
-          Content(drawing + paying + "/B Do"));
-      const CPDF_ParseOptions options = {.forms_as_objects = forms_as_objects};
-      content->ParseContent(nullptr, nullptr, nullptr, &options, 0, &page);
-      EXPECT_EQ(CountImages(*content), images);
-    }
+// A reading again that the allowance cuts short ends the page there, which says that it was cut:
+// what follows is not drawn, though it would cost little.
+TEST_F(FormCost, AReadingCutShortEndsThePage) {
+  // Read again under B, the image's form costs about all that is left; under C it is cut.
+  const std::string wrappers =
+      WrappersOfAnImage(Repeat("0 0 m n\n", 250000) + "BI /W 1 /H 1 /BPC 8 /CS /CS0 ID a EI");
+  for (const bool forms_as_objects : {true, false}) {
+    SCOPED_TRACE(forms_as_objects);
+    PDF_FormRecursionSet page(kSmallBase);
+    auto content = std::make_unique<CPDF_FormContent>(
+        pdf_->get(), Dict("<< /XObject << " + wrappers + " >> >>"),
+        Content("/A Do /B Do /C Do /A Do 0 0 1 1 re f"));
+    const CPDF_ParseOptions options = {.forms_as_objects = forms_as_objects};
+    content->ParseContent(nullptr, nullptr, nullptr, &options, 0, &page);
+    EXPECT_TRUE(content->cut());
+    EXPECT_EQ(CountImages(*content), 2u);
+    EXPECT_EQ(CountPoints(*content), 0u);
   }
 }
 
@@ -469,18 +476,55 @@ size_t CountForms(const CPDF_FormContent& content) {
   return count;
 }
 
-// Forms that each draw the next one twice run only so many forms that draw forms, counted over
-// the whole page and not afresh at each outermost form.
-TEST_F(FormCost, FormsThatDrawFormsAreBoundedOverThePage) {
+// Forty forms that each draw the next one twice hold no loop, and yet stand for 2^40 paths. The
+// page's allowance ends them, and the page says that it was cut, however its forms are drawn.
+TEST_F(FormCost, FormsThatDrawFormsEndAtTheAllowanceAndSaySo) {
   const CPDF_Stream* form = Form("0 0 m 1 1 l S");
-  for (int level = 0; level < 20; ++level) form = Form("/X Do /X Do", Name("X", form));
-  const auto forms = [&](size_t draws) {
+  for (int level = 0; level < 40; ++level) form = Form("/X Do /X Do", Name("X", form));
+  for (const auto& [forms_as_objects, base] :
+       {std::pair{true, PDF_PageReadings::kBaseUnits}, std::pair{false, kSmallBase}}) {
+    SCOPED_TRACE(forms_as_objects);
+    PDF_FormRecursionSet page(base);
+    const auto content = ParsePage("/X Do", form, page, {.forms_as_objects = forms_as_objects});
+    EXPECT_TRUE(content->cut());
+    EXPECT_EQ(page.readings().units_spent(), base + page.readings().bytes_read());
+    // A path and a form cost 16 units each, and a point 1.
+    EXPECT_LT(CountPoints(*content), 2 * (base + page.readings().bytes_read()) / 34);
+  }
+}
+
+// A form that draws a form 20 times in 3 levels, with one glyph at the bottom, holds less than the
+// same 8,000 glyphs as text objects of one content; flattened, it holds about as much.
+TEST_F(FormCost, FormsDrawnAgainHoldLittleMoreThanTheirObjects) {
+  const std::string glyph = "BT /F 10 Tf 1 2 Td (a) Tj ET\n";
+  const auto held = [&](const std::string& data, const CPDF_Stream* form, bool as_objects) {
+    const AllocationScope scope;
     PDF_FormRecursionSet page;
-    return CountForms(*ParsePage(Repeat("/X Do\n", draws), form, page));
+    const auto content = ParsePage(data, form, page, {.forms_as_objects = as_objects});
+    EXPECT_EQ(CollectGlyphs(*content).size(), 8000u);
+    EXPECT_FALSE(content->cut());
+    return scope.live_bytes();
   };
-  const size_t once = forms(1), thrice = forms(3);
-  EXPECT_GT(once, PDF_FormRecursionSet::kMaxBranchings);
-  EXPECT_LT(thrice, once + 3);
+  const CPDF_Stream* flat = Form(Repeat(glyph, 8000));
+  const size_t flat_bytes = held("/X Do", flat, true);
+  const CPDF_Stream* form = Form(glyph);
+  for (int level = 0; level < 3; ++level) form = Form(Repeat("/X Do\n", 20), Name("X", form));
+  EXPECT_LT(held("/X Do", form, true), flat_bytes);
+  EXPECT_LT(held("/X Do", form, false), 2 * flat_bytes);
+}
+
+// Valid pages far denser than real ones are drawn whole: a form that draws a form 100 times in 3
+// levels, with one glyph at the bottom, is a million glyphs.
+TEST_F(FormCost, AMillionGlyphsDrawnByFormsAreAllKept) {
+  const CPDF_Stream* form = Form("BT /F 10 Tf 1 2 Td (a) Tj ET");
+  for (int level = 0; level < 3; ++level) form = Form(Repeat("/X Do\n", 100), Name("X", form));
+  for (const bool forms_as_objects : {true, false}) {
+    SCOPED_TRACE(forms_as_objects);
+    PDF_FormRecursionSet page;
+    const auto content = ParsePage("/X Do", form, page, {.forms_as_objects = forms_as_objects});
+    EXPECT_FALSE(content->cut());
+    EXPECT_EQ(CollectGlyphs(*content).size(), 1'000'000u);
+  }
 }
 
 // Forms whose objects are far denser in state than real ones keep every object however often

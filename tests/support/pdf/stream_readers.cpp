@@ -29,7 +29,7 @@ struct CipherContext {
 StreamReading ReadWhole(const CPDF_Stream* stream) {
   CPDF_StreamAccessor accessor;
   const bool loaded = accessor.LoadAllData(stream);
-  return {{accessor.span().begin(), accessor.span().end()}, !loaded};
+  return {{accessor.span().begin(), accessor.span().end()}, !loaded, accessor.is_cut()};
 }
 
 StreamReading ReadInBlocks(const CPDF_Stream* stream, size_t block_size, size_t limit) {
@@ -40,7 +40,7 @@ StreamReading ReadInBlocks(const CPDF_Stream* stream, size_t block_size, size_t 
     count = reader->ReadBlock(block);
     data.insert(data.end(), block.begin(), block.begin() + count);
   }
-  return {data, reader->HasError()};
+  return {data, reader->HasError(), reader->IsCut()};
 }
 
 StreamReading FeedInPieces(const CPDF_Dictionary& dictionary, std::span<const uint8_t> raw,
@@ -63,7 +63,7 @@ StreamReading FeedInPieces(const CPDF_Dictionary& dictionary, std::span<const ui
       break;
     }
   }
-  return {{output.span().begin(), output.span().end()}, chain->IsStopped()};
+  return {{output.span().begin(), output.span().end()}, chain->IsStopped(), chain->IsCut()};
 }
 
 std::vector<uint8_t> ToyCipher::Encrypt(std::vector<uint8_t> data, uint32_t object_number,

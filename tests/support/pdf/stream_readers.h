@@ -14,6 +14,7 @@ struct StreamReading {
 
   std::vector<uint8_t> data;
   bool failed = false;
+  bool cut = false;  // at the bound of what the stream's bytes may decode to
 };
 
 // Through an accessor.
