@@ -1,5 +1,5 @@
-// The input as an embedded CFF, CFF2 or Type 1 font: its charstrings counted, the face opened, and
-// each glyph that the count allows loaded, which must stay cheap.
+// The input as an embedded CFF, CFF2, TrueType or Type 1 font: its charstrings counted, the face
+// opened, and each glyph that the count allows loaded, which must stay cheap.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include "graphics/fonts/font.h"
 #include "graphics/graphics_module.h"
 #include "tests/support/graphics/charstring_fonts.h"
+#include "tests/support/graphics/test_font.h"
 
 using namespace charstring_fonts;
 
@@ -38,6 +39,13 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
                                                                         Op(10)})},
                  .local_subrs = {Join({Number(0), Number(10), Op(5)})},
                  .region_counts = {1}}),
+      [] {
+        test_font::Font font;
+        font.glyphs = {{}, {500, 0, test_font::Triangle(100)}};
+        for (int level = 2; level < 6; ++level)
+          font.glyphs.push_back({500, 0, test_font::Composite({level - 1, level - 1})});
+        return font.Build();
+      }(),
       [] {
         uint64_t work = 0;
         Type1Font font = FanOutType1(3, 2, 2, &work);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/byte_reader.h"
+#include "graphics/fonts/glyf_work.h"
 #include "graphics/fonts/type1_counter.h"
 #include "graphics/fonts/type2_counter.h"
 
@@ -206,6 +207,10 @@ bool TotalWork(CharstringWork& work, std::span<const Run> runs, Lookup&& compone
   return true;
 }
 
+uint64_t FontAllowance(std::span<const uint8_t> font) {
+  return Add(kFontWorkFloor, font.size() * kFontWorkPerByte);
+}
+
 // A font of the kind that the count cannot read, or that passes its budget.
 std::optional<CharstringWork> Refused(CharstringWork& work) {
   work.beyond_reach = true;
@@ -351,6 +356,45 @@ std::optional<CharstringWork> MeasureCff2(std::span<const uint8_t> cff2, uint64_
   return work;
 }
 
+// TrueType: the work of each glyph, a composite's components expanded. A glyph past the glyph
+// bound fails alone, and so do the dearest glyphs when the font as a whole would pass its own
+// bound: the cheaper glyphs spend the font's allowance first. A font whose glyph records nest
+// parts for many glyphs may cost more than others for its size.
+std::optional<CharstringWork> MeasureTrueType(std::span<const uint8_t> font, int32_t face_index) {
+  CharstringWork work;
+  work.format = CharstringFormat::kTrueType;
+  uint64_t largest_own = 0;
+  const std::optional<bool> measured = MeasureGlyf(font, face_index, work.glyph_work, largest_own);
+  if (!measured) return std::nullopt;
+  HeapArray<uint64_t> sorted;
+  if (!*measured || !work.engine_index.Allocate(work.glyph_work.size()) ||
+      !sorted.Assign(work.glyph_work)) {
+    return Refused(work);
+  }
+  for (size_t glyph = 0; glyph < work.glyph_work.size(); ++glyph) {
+    work.engine_index[glyph] = static_cast<uint32_t>(glyph);
+    work.largest_glyph_work = std::max(work.largest_glyph_work, work.glyph_work[glyph]);
+  }
+  // A glyph's own outline costs what its bytes say, however large; a composite may cost some
+  // times the largest.
+  work.glyph_limit = std::max(kGlyphWorkLimit, largest_own * kComponentsWorth);
+  std::ranges::sort(sorted);
+  const uint64_t allowance = Add(kFontWorkFloor, font.size() * kTrueTypeWorkPerByte);
+  for (size_t i = 0; i < sorted.size() && sorted[i] <= work.glyph_limit;) {
+    // Glyphs of equal work are admitted together, or none of them.
+    size_t next = i;
+    uint64_t equal = 0;
+    while (next < sorted.size() && sorted[next] == sorted[i]) equal = Add(equal, sorted[next++]);
+    if (Add(work.font_work, equal) > allowance) {
+      work.glyph_limit = i == 0 ? 0 : sorted[i - 1];
+      break;
+    }
+    work.font_work = Add(work.font_work, equal);
+    i = next;
+  }
+  return work;
+}
+
 // A font with both tables is counted through each: a glyph costs what the dearer says.
 CharstringWork Combine(CharstringWork first, CharstringWork second) {
   CharstringWork both;
@@ -358,6 +402,7 @@ CharstringWork Combine(CharstringWork first, CharstringWork second) {
   both.beyond_reach = first.beyond_reach || second.beyond_reach;
   both.font_work = Add(first.font_work, second.font_work);
   both.largest_glyph_work = std::max(first.largest_glyph_work, second.largest_glyph_work);
+  both.glyph_limit = std::min(first.glyph_limit, second.glyph_limit);
   both.scan_work = Add(first.scan_work, second.scan_work);
   const size_t glyphs = first.glyph_work.size() + second.glyph_work.size();
   if (!both.glyph_work.Allocate(glyphs) || !both.engine_index.Allocate(glyphs)) {
@@ -432,8 +477,8 @@ std::optional<CharstringWork> MeasureType1(std::span<const uint8_t> font, uint64
 }  // namespace
 
 bool CharstringWork::TooCostly(std::span<const uint8_t> font) const {
-  const uint64_t limit = Add(kFontWorkFloor, font.size() * kFontWorkPerByte);
-  return beyond_reach || font_work > limit;
+  // A TrueType font has spent its allowance on its cheapest glyphs already.
+  return beyond_reach || (format != CharstringFormat::kTrueType && font_work > FontAllowance(font));
 }
 
 std::optional<CharstringWork> MeasureCharstrings(std::span<const uint8_t> font,
@@ -441,12 +486,15 @@ std::optional<CharstringWork> MeasureCharstrings(std::span<const uint8_t> font,
   const uint64_t budget = Add(uint64_t{1} << 20, font.size() * kScanWorkPerByte);
   if (IsType1(font)) return MeasureType1(font, budget);
   if (font.size() >= 4 && font[0] == 1) return MeasureCff(font, budget);  // a bare CFF font
-  const auto cff = FindSfntTable(font, face_index, kCffTag);
-  const auto cff2 = FindSfntTable(font, face_index, kCff2Tag);
-  if (cff && cff2) return Combine(*MeasureCff(*cff, budget), *MeasureCff2(*cff2, budget));
-  if (cff) return MeasureCff(*cff, budget);
-  if (cff2) return MeasureCff2(*cff2, budget);
-  return std::nullopt;
+  std::optional<CharstringWork> counted;
+  auto add = [&](std::optional<CharstringWork> more) {
+    if (!more) return;
+    counted = counted ? Combine(std::move(*counted), std::move(*more)) : std::move(more);
+  };
+  if (const auto cff = FindSfntTable(font, face_index, kCffTag)) add(MeasureCff(*cff, budget));
+  if (const auto cff2 = FindSfntTable(font, face_index, kCff2Tag)) add(MeasureCff2(*cff2, budget));
+  add(MeasureTrueType(font, face_index));
+  return counted;
 }
 
 }  // namespace fonts

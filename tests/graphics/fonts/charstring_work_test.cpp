@@ -8,6 +8,7 @@
 #include "graphics/fonts/font.h"
 #include "tests/graphics/fonts/font_testing.h"
 #include "tests/support/graphics/charstring_fonts.h"
+#include "tests/support/graphics/test_font.h"
 
 namespace {
 
@@ -230,8 +231,59 @@ TEST_F(CharstringWork, CountsCff2CharstringsWithTheirBlends) {
   EXPECT_NE(KV_LoadGlyph(font.face(), 1, kLoadUnscaled), 0);
 }
 
+// TrueType composites: each glyph here uses the one before it twice, 24 levels deep under a
+// 'maxp' that allows it, which the engine would expand to 2^24 triangles. The count reads each
+// component once; a glyph past the bound fails alone, and the shallower ones load.
+TEST_F(CharstringWork, CountsTrueTypeCompositesExpandedAndFailsTheDearAlone) {
+  constexpr int kLevels = 24;
+  test_font::Font font;
+  font.glyphs = {{}, {500, 0, test_font::Triangle(100)}};
+  for (int level = 2; level <= kLevels; ++level)
+    font.glyphs.push_back({500, 0, test_font::Composite({level - 1, level - 1})});
+  font.glyphs.push_back({500, 0, test_font::Composite({1, kLevels + 1})});  // uses itself
+  test_font::Tables tables = font.BuildTables();
+  tables[FourCC("maxp")][28] = tables[FourCC("maxp")][29] = 0xFF;  // components
+  tables[FourCC("maxp")][30] = tables[FourCC("maxp")][31] = 0xFF;  // and their depth
+  const Bytes file = test_font::Assemble(tables);
+  ASSERT_LT(file.size(), 2048);
+
+  const auto work = MeasureCharstrings(file, 0);
+  ASSERT_TRUE(work && !work->beyond_reach);
+  EXPECT_EQ(work->format, CharstringFormat::kTrueType);
+  // A record's bytes, as the table pads them to an even length, and its points.
+  auto bytes = [&](int glyph) { return (font.glyphs[glyph].data.size() + 1) / 2 * 2; };
+  const uint64_t triangle = bytes(1) + 3;
+  uint64_t expected = triangle;
+  EXPECT_EQ(work->glyph_work[1], triangle);
+  for (int level = 2; level <= kLevels; ++level) {
+    expected = bytes(level) + 2 * expected;
+    EXPECT_EQ(work->glyph_work[level], expected) << level;
+  }
+  EXPECT_EQ(work->glyph_work[kLevels + 1], UINT64_MAX);
+  EXPECT_FALSE(work->TooCostly(file));
+
+  CKV_Font opened;
+  ASSERT_TRUE(opened.LoadEmbedded(file));
+  for (const FT_UInt glyph : {kLevels, kLevels + 1})
+    EXPECT_NE(KV_LoadGlyph(opened.face(), glyph, kLoadUnscaled), 0) << glyph;
+  // What the font's size allows is spent on the cheapest glyphs: the deeper ones fail, up from a
+  // level whose glyphs cost about 2^17 bytes and points.
+  const int first_failing = static_cast<int>(
+      std::ranges::find_if(work->glyph_work, [&](uint64_t w) { return w > work->glyph_limit; }) -
+      work->glyph_work.begin());
+  EXPECT_GE(first_failing, 10);
+  for (int glyph = 0; glyph < first_failing; ++glyph) {
+    ASSERT_EQ(KV_LoadGlyph(opened.face(), glyph, kLoadUnscaled), 0) << glyph;
+    const short points = opened.face()->glyph->outline.n_points;
+    ASSERT_EQ(FT_Load_Glyph(opened.face(), glyph, kLoadUnscaled), 0);
+    EXPECT_EQ(opened.face()->glyph->outline.n_points, points) << glyph;
+  }
+}
+
 TEST_F(CharstringWork, LeavesOtherDataAndRefusesUnreadableFonts) {
-  EXPECT_FALSE(MeasureCharstrings(test_font::Font().Build(), 0));
+  test_font::Tables no_glyphs = test_font::Font().BuildTables();
+  no_glyphs.erase(FourCC("glyf"));
+  EXPECT_FALSE(MeasureCharstrings(test_font::Assemble(no_glyphs), 0));
   EXPECT_FALSE(MeasureCharstrings(Bytes(64, 'x'), 0));
   const Bytes cff = BuildCff({.glyphs = {Op(kEndChar)}});
   const auto cut = MeasureCharstrings(std::span(cff).first(12), 0);
