@@ -13,6 +13,14 @@ constexpr png_byte kInterlacedPasses = 7;
 
 constexpr int kSignatureSize = 8;
 
+// The pass of an interlaced image that first writes to a row, by the PNG specification's Adam7
+// table: passes 0, 2, 4 and 6 begin in column 0, so each writes to every row it covers.
+int FirstPassOf(int64_t row) {
+  if (row % 8 == 0) return 0;
+  if (row % 8 == 4) return 2;
+  return row % 4 == 2 ? 4 : 6;
+}
+
 void RequestLayout(const png::Library& library, const png::Transformations& wanted) {
   const png_structp png = library.png();
   const int type = png_get_color_type(png, library.info());
@@ -163,8 +171,9 @@ bool CCodec_PngDecoder::ReadRow(int32_t pass, int32_t line, uint8_t* buffer) {
 }
 
 // The image is taken only once its first row has come, so that a header alone costs a row, and each
-// row is cleared only as its turn comes, so that memory is touched as rows arrive. (libpng keeps
-// the bits of a destination that lie past the last pixel, and those of other passes' pixels.)
+// row is cleared just before its first pixels come, so that memory is touched as rows arrive.
+// (libpng keeps the bits of a destination that lie past the last pixel, and those of the pixels of
+// other passes.)
 uint8_t* CCodec_PngDecoder::ReadImage() {
   if (!image_.empty()) return image_.data();
   const std::optional<uint32_t> size = CheckedMultiply<uint32_t>(row_bytes_, height_);
@@ -180,8 +189,10 @@ uint8_t* CCodec_PngDecoder::ReadImage() {
   if (read) {
     read = library_.Run([&] {
       for (int64_t row = 1; row < int64_t{pass_count_} * height_; ++row) {
-        uint8_t* const destination = &image_[row % height_ * row_bytes_];
-        if (row < height_) std::fill_n(destination, row_bytes_, 0);
+        const int64_t pass = row / height_, line = row % height_;
+        uint8_t* const destination = &image_[line * row_bytes_];
+        if (pass == (pass_count_ == 1 ? 0 : FirstPassOf(line)))
+          std::fill_n(destination, row_bytes_, 0);
         png_read_row(library_.png(), destination, nullptr);
       }
       png_read_end(library_.png(), library_.info());

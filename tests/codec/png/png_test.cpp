@@ -47,6 +47,7 @@ struct PngSpec {
   std::vector<png_color> palette = {};
   Bytes alphas = {};                     // tRNS of a palette
   std::optional<png_color_16> key = {};  // tRNS of a gray or RGB file
+  int interlace = PNG_INTERLACE_NONE;
 };
 
 Bytes LibpngFile(const PngSpec& spec, const Bytes& pixels, int height) {
@@ -60,7 +61,7 @@ Bytes LibpngFile(const PngSpec& spec, const Bytes& pixels, int height) {
         out.insert(out.end(), data, data + size);
       },
       nullptr);
-  png_set_IHDR(png, info, spec.width, height, spec.depth, spec.type, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, spec.width, height, spec.depth, spec.type, spec.interlace,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (!spec.palette.empty())
     png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
@@ -68,8 +69,11 @@ Bytes LibpngFile(const PngSpec& spec, const Bytes& pixels, int height) {
     png_set_tRNS(png, info, spec.alphas.data(), static_cast<int>(spec.alphas.size()),
                  spec.key ? &*spec.key : nullptr);
   png_write_info(png, info);
+  const int passes = png_set_interlace_handling(png);
   const size_t row_bytes = pixels.size() / height;
-  for (int y = 0; y < height; ++y) png_write_row(png, &pixels[y * row_bytes]);
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < height; ++y) png_write_row(png, &pixels[y * row_bytes]);
+  }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return file;
@@ -252,7 +256,7 @@ TEST_F(Png, RowsComeInAnyOrderAndGatherTheirPasses) {
 }
 
 TEST_F(Png, EachTransformationIsLibpngsOwn) {
-  constexpr int kHeight = 3;
+  constexpr int kHeight = 5;
   const png_color_16 key = {0, 0, 0, 0, 2};
   const PngSpec rgba16 = {5, 16, PNG_COLOR_TYPE_RGB_ALPHA}, gray_alpha = {5, 8, PNG_COLOR_TYPE_GA},
                 gray2 = {7, 2, PNG_COLOR_TYPE_GRAY, {}, {}, key},
@@ -301,18 +305,22 @@ TEST_F(Png, EachTransformationIsLibpngsOwn) {
     // Two indices to the byte, of three colours.
     if (!spec.palette.empty())
       for (uint8_t& byte : stored) byte = static_cast<uint8_t>(byte % 3 << 4 | byte / 3 % 3);
-    const Bytes file = LibpngFile(spec, stored, kHeight);
-    const auto decoder = Open(file);
-    // Gamma 2.2 on the screen makes up for the sRGB gamma assumed of the file.
-    decoder->SetScreenGamma(1 / 0.45455);
-    (decoder.get()->*setter)();
-    ASSERT_TRUE(decoder->ApplyTransformations());
-    const uint8_t* image = decoder->ReadImage();
-    ASSERT_TRUE(image);
-    const Decoded ours = {decoder->GetRowBytes(), decoder->GetComponentCount(),
-                          decoder->GetBitDepth(), decoder->GetColorType(),
-                          Bytes(image, image + decoder->GetRowBytes() * kHeight)};
-    EXPECT_TRUE(ours == LibpngPixels(file, reference));
+    for (const int interlace : {PNG_INTERLACE_NONE, PNG_INTERLACE_ADAM7}) {
+      PngSpec laid_out = spec;
+      laid_out.interlace = interlace;
+      const Bytes file = LibpngFile(laid_out, stored, kHeight);
+      const auto decoder = Open(file);
+      // Gamma 2.2 on the screen makes up for the sRGB gamma assumed of the file.
+      decoder->SetScreenGamma(1 / 0.45455);
+      (decoder.get()->*setter)();
+      ASSERT_TRUE(decoder->ApplyTransformations());
+      const uint8_t* image = decoder->ReadImage();
+      ASSERT_TRUE(image);
+      const Decoded ours = {decoder->GetRowBytes(), decoder->GetComponentCount(),
+                            decoder->GetBitDepth(), decoder->GetColorType(),
+                            Bytes(image, image + decoder->GetRowBytes() * kHeight)};
+      EXPECT_TRUE(ours == LibpngPixels(file, reference)) << "interlace " << interlace;
+    }
   }
 }
 
