@@ -177,22 +177,28 @@ RgbaImage ReadTiff(CCodec_ModuleManager& codecs, const std::string& path) {
   throw Refusal("not a usable TIFF file");
 }
 
+// Decoded into the image's own rows, which are then widened in place: from the end of a row, no
+// pixel lands on one that is yet to be read.
 RgbaImage ReadWebp(CCodec_ModuleManager& codecs, std::span<const uint8_t> file) {
   ICodec_WebpModule& module = *codecs.GetWebpModule();
   const auto finish = [&module](CCodec_WebpContext* context) { module.Finish(context); };
   const std::unique_ptr<CCodec_WebpContext, decltype(finish)> context(
       module.Start(file.data(), SaturatingCast<int32_t>(file.size())), finish);
   if (!context) throw Refusal("not a usable WebP file");
-  DecodedImage image;
-  module.GetInfo(context.get(), &image.width, &image.height, &image.components);
-  RequireReasonableSize(image.width, image.height);
-  image.pixels.resize(image.row_size() * image.height);
-  if (!module.ReadScanline(context.get(), image.pixels.data(),
-                           static_cast<int32_t>(image.row_size())))
+  int32_t width = 0, height = 0, components = 0;
+  module.GetInfo(context.get(), &width, &height, &components);
+  RgbaImage image(width, height);
+  const size_t pitch = 4 * image.width;
+  if (!module.ReadScanline(context.get(), image.pixels.data(), static_cast<int32_t>(pitch)))
     throw Refusal("not a usable WebP file");
-  return Paint(image.width, image.height, [&](size_t x, size_t y) {
-    return FromBgr(PixelAt(image, x, y), image.components == 4);
-  });
+  for (uint8_t* row = image.pixels.data(); row != image.pixels.data() + image.pixels.size();
+       row += pitch) {
+    for (size_t x = image.width; x-- > 0;) {
+      const uint32_t color = FromBgr(row + x * components, components == 4);
+      StoreBE<uint32_t>(row + 4 * x, std::rotl<uint32_t>(color, 8));
+    }
+  }
+  return image;
 }
 
 }  // namespace kvprobe
