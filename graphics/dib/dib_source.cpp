@@ -54,7 +54,6 @@ void CKV_DIBSource::LoadPalette(const uint32_t* source, int count) {
 }
 
 uint32_t CKV_DIBSource::GetPaletteArgb(int index) const {
-  ++palette_lookups_;
   if (index < 0 || index >= palette_size()) return 0;
   if (palette_) return palette_[index];
   const auto level = static_cast<uint8_t>(bpp() == 1 ? index * 255 : index);

@@ -74,9 +74,6 @@ class CKV_DIBSource : public CKV_Object {
 
   // These three see the default palette where there is none. An index outside it reads as 0.
   uint32_t GetPaletteArgb(int index) const;
-  // How many colours GetPaletteArgb has answered, by which tests hold the work of sampling a row
-  // to the pixels it delivers.
-  uint64_t palette_lookups() const { return palette_lookups_; }
   void SetPaletteArgb(int index, uint32_t color);
   int FindPaletteIndex(uint32_t color) const;  // -1 when absent.
 
@@ -112,5 +109,4 @@ class CKV_DIBSource : public CKV_Object {
 
  private:
   HeapArray<uint32_t> own_palette_;
-  mutable uint64_t palette_lookups_ = 0;
 };

@@ -205,6 +205,7 @@ TEST(Stretch, QuickRowsOfOnePixelLookUpOneColourEach) {
   // A row stretched into a column of one pixel a row, and into one as wide as the palette, whose
   // first column must be the same.
   constexpr int kLength = 4096;
+  const CKV_Rect column{0, 0, 1, kLength};
   for (const BitmapKind& kind : {BitmapKind{k8bppRgb, true},
                                  {k8bppCmyk, true},
                                  {k8bppRgba, true},
@@ -214,17 +215,31 @@ TEST(Stretch, QuickRowsOfOnePixelLookUpOneColourEach) {
                                  {kRgb}}) {
     for (const int flags : {kStretchQuick, kStretchQuick | kStretchExpandCmyk}) {
       const auto source = NoiseBitmap(kLength, 1, kind);
-      const uint64_t before = source->palette_lookups();
-      const CKV_Rect column{0, 0, 1, kLength};
       const auto narrow =
           source->StretchTo(CKV_DIBSource::kMaxPaletteSize, kLength, flags, &column);
       ASSERT_TRUE(narrow) << kind;
-      EXPECT_LE(source->palette_lookups() - before, uint64_t{kLength})
-          << kind << ", flags " << flags;
       const auto wide = source->StretchTo(CKV_DIBSource::kMaxPaletteSize, kLength, flags);
       ASSERT_TRUE(wide) << kind;
       EXPECT_EQ(BitmapSnapshot(*narrow), BitmapSnapshot(*wide->Clone(&column)))
           << kind << ", flags " << flags;
+    }
+  }
+  // Over a palette of one entry, whose end the sanitizers watch, all pixels 0: a row that read
+  // more colours than its pixels name would read past it. It reads as the whole palette would.
+  for (const KV_DIBFormat format : {k8bppRgb, k8bppCmyk, k8bppRgba}) {
+    for (const int flags : {kStretchQuick, kStretchQuick | kStretchExpandCmyk}) {
+      std::vector<uint32_t> palette = {0xFF102030}, whole(CKV_DIBSource::kMaxPaletteSize, 7);
+      whole[0] = palette[0];
+      std::vector<uint8_t> pixels(kLength, 0);
+      const auto stretched = [&](std::vector<uint32_t>& colors) {
+        CKV_DIBitmap source;
+        EXPECT_TRUE(source.Create(kLength, 1, format, pixels.data(), 0, colors.data()));
+        return source.StretchTo(CKV_DIBSource::kMaxPaletteSize, kLength, flags, &column);
+      };
+      const auto narrow = stretched(palette), expected = stretched(whole);
+      ASSERT_TRUE(narrow && expected);
+      EXPECT_EQ(BitmapSnapshot(*narrow), BitmapSnapshot(*expected))
+          << BitmapKind{format, true} << ", flags " << flags;
     }
   }
 }
