@@ -9,6 +9,7 @@
 #include "pdf/document.h"
 #include "pdf/font/cid_widths.h"
 #include "pdf/font/font.h"
+#include "pdf/font/font_program.h"
 #include "pdf/font/unicode_map.h"
 #include "pdf/objects/stream.h"
 #include "pdf/objects/stream_accessor.h"
@@ -34,7 +35,7 @@ CPDF_DocPageData::~CPDF_DocPageData() {
 }
 
 // Users go before what they use: patterns, fonts, images, colour spaces, functions, the parts of
-// fonts, ICC profiles, font files.
+// fonts, font programs, ICC profiles, font files.
 void CPDF_DocPageData::Clear(bool force) {
   patterns_.Clear(force);
   fonts_.Clear(force);
@@ -44,6 +45,7 @@ void CPDF_DocPageData::Clear(bool force) {
   for (UnicodeMaps& maps : unicode_maps_) maps.Clear(force);
   for (CIDWidths& widths : cid_widths_) widths.Clear(force);
   embedded_cmaps_.Clear(force);
+  font_programs_.Clear(force);
   icc_profiles_.Clear(force);
   font_files_.Clear(force);
 }
@@ -56,6 +58,12 @@ CPDF_StreamAccessor* CPDF_DocPageData::GetFontFileStreamAcc(const CPDF_Stream* s
       accessor->LoadAllData(stream, /*raw=*/false, EstimateFontFileSize(stream->GetDict()));
     return accessor;
   });
+}
+
+PDF_Shared<PDF_FontProgram> CPDF_DocPageData::GetFontProgram(const CPDF_Stream* stream) {
+  if (!stream) return nullptr;
+  return font_programs_.Get(
+      stream, [&] { return PDF_MakeShared<PDF_FontProgram>(document_, stream, &hinted_glyphs_); });
 }
 
 void CPDF_DocPageData::ReleaseFontFileStreamAcc(const CPDF_Stream* stream, bool force) {

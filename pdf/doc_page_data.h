@@ -21,6 +21,7 @@
 class CPDF_CMapTable;
 class CPDF_Document;
 class CPDF_Font;
+class PDF_FontProgram;
 class CPDF_FontUnicodeMap;
 class CPDF_Image;
 class CPDF_Pattern;
@@ -76,6 +77,12 @@ class CPDF_DocPageData : public CKV_Object {
   CPDF_StreamAccessor* GetFontFileStreamAcc(const CPDF_Stream* stream);
   void ReleaseFontFileStreamAcc(const CPDF_Stream* stream, bool force = false);
 
+  // Font programs by their stream, each opened once for all the fonts that name it. Null without
+  // a stream.
+  PDF_Shared<PDF_FontProgram> GetFontProgram(const CPDF_Stream* stream);
+  // The glyphs that the document's tricky faces have had hinted.
+  int32_t hinted_glyphs() const { return hinted_glyphs_; }
+
   // For turning a stream into a form. The first is true once for each stream. The second removes an
   // entry, but keeps its value for those who point into it; false when memory runs out.
   bool NoteFirstUseAsForm(const CPDF_Stream* stream);
@@ -120,6 +127,8 @@ class CPDF_DocPageData : public CKV_Object {
   HeapVector<PDF_Owned<>> retired_;
 
   PDF_CountedCache<const CPDF_Stream*, CPDF_StreamAccessor> font_files_;
+  PDF_SharedCache<const CPDF_Stream*, PDF_FontProgram> font_programs_;
+  int32_t hinted_glyphs_ = 0;
   PDF_CountedCache<const CPDF_Stream*, PDF_IccProfileRecord> icc_profiles_;
   CKV_MapByteStringTemplate<const CPDF_Stream*> icc_streams_by_digest_;  // under the profiles' lock
   ColorSpaces color_spaces_;

@@ -54,6 +54,7 @@ bool CPDF_CIDFont::LoadFont() {
   if (const CPDF_Array* widths = descendant.GetArray("W"))
     widths_ = PDF_LoadCIDWidths(document(), *widths, 1);
   if (IsVerticalWriting()) LoadVerticalMetrics(descendant);
+  KeepCharmap();
   CheckFontMetrics();
   return true;
 }
@@ -72,8 +73,14 @@ bool CPDF_CIDFont::LoadTrueTypeAsCID() {
   unicode_table_ = FindUnicodeTable(collection_, /*prompt=*/false);
   half_width_ascii_ = true;
   IsEmbedded() ? LoadCIDToGIDMap(*dictionary()) : LoadSubstituteFace();
+  KeepCharmap();
   CheckFontMetrics();
   return true;
+}
+
+void CPDF_CIDFont::KeepCharmap() {
+  const CKV_ScopedLock lock(KV_GetGraphicsLock());
+  if (font_.face()) charmap_ = font_.face()->charmap;
 }
 
 bool CPDF_CIDFont::LoadCMap() {

@@ -80,6 +80,7 @@ class CPDF_CIDFont final : public CPDF_Font {
   PDF_Shared<CPDF_CMapTable> LoadEmbeddedCMap(const CPDF_Stream& stream) const;
   void LoadCollection(const CPDF_Dictionary& descendant);
   void SelectEmbeddedCharmap();
+  void KeepCharmap();
   void LoadSubstituteFace();
   void LoadCIDToGIDMap(const CPDF_Dictionary& dictionary);
   void LoadVerticalMetrics(const CPDF_Dictionary& descendant);
@@ -104,6 +105,9 @@ class CPDF_CIDFont final : public CPDF_Font {
   PDF_Shared<CPDF_CMapTable> own_cmap_;  // from a stream, which other fonts may share
   const CPDF_CIDUnicodeTable* unicode_table_ = nullptr;
   PDF_CharacterCollection collection_ = PDF_CharacterCollection::kUnknown;
+
+  // The charmap of the face that the load chose. Other fonts may share the face and choose another.
+  FT_CharMap charmap_ = nullptr;
 
   bool cid_font_type0_ = false;
   bool courier_std_ = false;

@@ -51,6 +51,7 @@ int32_t CPDF_CIDFont::EmbeddedGlyph(uint32_t code, bool* vertical_substitute) {
     return cid;
 
   const CKV_ScopedLock lock(KV_GetGraphicsLock());
+  if (shared_face()) font_.face()->charmap = charmap_;
   const FT_CharMap charmap = font_.face()->charmap;
   if (!charmap) return cid;
   if (charmap->encoding != FT_ENCODING_UNICODE)

@@ -8,6 +8,7 @@
 #include "graphics/graphics_module.h"
 #include "pdf/cmap/range_search.h"
 #include "pdf/font/faces.h"
+#include "pdf/font/font_program.h"
 #include "pdf/font/japan1_transforms.h"
 
 namespace {
@@ -35,13 +36,17 @@ std::optional<CKV_Rect> MeasureHintedGlyph(FT_Face face, uint32_t glyph) {
       std::max(scale(pixels.yMin, size.y_ppem), PDF_ScaleFontUnits(face->descender, face))};
 }
 
-std::optional<CKV_Rect> MeasureUnscaledGlyph(FT_Face face, uint32_t glyph) {
-  if (KV_LoadGlyph(face, glyph, FT_LOAD_NO_SCALE) != 0) return std::nullopt;
-  CKV_Rect box = pdf::LoadedGlyphBox(face);
+CKV_Rect UnscaledBox(const FT_Glyph_Metrics& metrics, FT_Face face) {
+  CKV_Rect box = pdf::GlyphBox(metrics, face);
   box.top = SaturatingAdd(box.top, box.top / 64);
   for (int32_t* edge : {&box.left, &box.top, &box.right, &box.bottom})
     *edge = SaturatingCast<int16_t>(*edge);
   return box;
+}
+
+std::optional<CKV_Rect> MeasureUnscaledGlyph(FT_Face face, uint32_t glyph) {
+  if (KV_LoadGlyph(face, glyph, FT_LOAD_NO_SCALE) != 0) return std::nullopt;
+  return UnscaledBox(face->glyph->metrics, face);
 }
 
 CKV_Rect TransformBox(const CKV_Rect& box, const CKV_Matrix& matrix) {
@@ -139,8 +144,13 @@ CPDF_CIDFont::Boxes CPDF_CIDFont::MeasureGlyph(uint32_t code, int32_t glyph, boo
 std::optional<CKV_Rect> CPDF_CIDFont::OutlineBox(uint32_t glyph) {
   if (const std::optional<CKV_Rect>* cached = outline_boxes_.Find(glyph)) return *cached;
   const FT_Face face = font_.face();
-  const std::optional<CKV_Rect> box =
-      FT_IS_TRICKY(face) ? MeasureHintedGlyph(face, glyph) : MeasureUnscaledGlyph(face, glyph);
+  PDF_SharedFace* shared = shared_face();
+  std::optional<CKV_Rect> box;
+  if (FT_IS_TRICKY(face) && (!shared || shared->MayHint(glyph))) {
+    box = shared ? shared->HintedBox(glyph, MeasureHintedGlyph) : MeasureHintedGlyph(face, glyph);
+  } else if (const auto metrics = LoadGlyphMetrics(glyph, FT_LOAD_NO_SCALE)) {
+    box = UnscaledBox(*metrics, face);
+  }
   outline_boxes_.SetAt(glyph, box);
   return box;
 }

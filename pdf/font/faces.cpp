@@ -58,8 +58,7 @@ uint32_t MacRomanGlyph(FT_Face face, uint32_t unicode, const char* name) {
   return code != 0 ? FT_Get_Char_Index(face, code) : FT_Get_Name_Index(face, name);
 }
 
-CKV_Rect LoadedGlyphBox(FT_Face face) {
-  const FT_Glyph_Metrics& metrics = face->glyph->metrics;
+CKV_Rect GlyphBox(const FT_Glyph_Metrics& metrics, FT_Face face) {
   const int64_t left = metrics.horiBearingX, top = metrics.horiBearingY;
   return {PDF_ScaleFontUnits(left, face), PDF_ScaleFontUnits(top, face),
           PDF_ScaleFontUnits(left + metrics.width, face),

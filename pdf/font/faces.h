@@ -39,8 +39,8 @@ FT_Encoding CharmapEncodingOf(PDF_CMapCoding coding);
 // The glyph of a character in a Mac Roman charmap or, when that has no code for it, by its name.
 uint32_t MacRomanGlyph(FT_Face face, uint32_t unicode, const char* name);
 
-// The box of the glyph that was last loaded, without scaling, in thousandths of an em.
-CKV_Rect LoadedGlyphBox(FT_Face face);
+// The box of a glyph loaded without scaling, in thousandths of an em.
+CKV_Rect GlyphBox(const FT_Glyph_Metrics& metrics, FT_Face face);
 
 // Makes the charmap that is current now current again at the end of the scope.
 class [[nodiscard]] ScopedCharmap {

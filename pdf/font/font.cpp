@@ -9,6 +9,7 @@
 #include "pdf/document.h"
 #include "pdf/font/encodings.h"
 #include "pdf/font/faces.h"
+#include "pdf/font/font_program.h"
 #include "pdf/font/unicode_map.h"
 #include "pdf/objects/objects.h"
 #include "pdf/objects/stream_accessor.h"
@@ -131,8 +132,37 @@ void CPDF_Font::LoadFontFile(const CPDF_Dictionary& descriptor) {
   font_file_ = {stream, FontFileReleaser{document_}};
 
   const auto cff = WantsBareCff(descriptor) ? FindCffTable(file->span()) : std::nullopt;
+  if (UseProgram(stream, file->span(), cff)) return;
   if (cff && font_.LoadEmbedded(*cff)) return;
   if (!font_.LoadEmbedded(file->span())) font_file_.reset();
+}
+
+// The face of the program as the page data holds it, for a font that has page data. A font that
+// loads finds the charmap that the engine chose, whatever fonts loaded before it chose.
+bool CPDF_Font::UseProgram(const CPDF_Stream* stream, std::span<const uint8_t> data,
+                           const std::optional<std::span<const uint8_t>>& cff) {
+  CPDF_DocPageData* page_data = PDF_GetPageData(document_);
+  if (!page_data) return false;
+  program_ = page_data->GetFontProgram(stream);
+  PDF_SharedFace* face = nullptr;
+  if (program_ && cff) face = program_->Face(PDF_FontProgram::Part::kCffTable, *cff);
+  if (program_ && !face) face = program_->Face(PDF_FontProgram::Part::kWhole, data);
+  if (face) {
+    const CKV_ScopedLock lock(KV_GetGraphicsLock());
+    font_.Borrow(face->face());
+    face->face()->charmap = face->opening_charmap();
+    shared_face_ = face;
+  } else {
+    font_file_.reset();
+    program_ = nullptr;
+  }
+  return true;
+}
+
+std::optional<FT_Glyph_Metrics> CPDF_Font::LoadGlyphMetrics(uint32_t glyph, FT_Int32 flags) {
+  if (shared_face_) return shared_face_->GlyphMetrics(glyph, flags);
+  if (KV_LoadGlyph(font_.face(), glyph, flags) != 0) return std::nullopt;
+  return font_.face()->glyph->metrics;
 }
 
 void CPDF_Font::CheckFontMetrics(int32_t level) {

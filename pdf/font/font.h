@@ -25,6 +25,8 @@ class CPDF_Document;
 class CPDF_Font;
 class CPDF_FontUnicodeMap;
 class CPDF_Stream;
+class PDF_FontProgram;
+class PDF_SharedFace;
 
 enum class PDF_FontType : uint32_t { kType1 = 1, kTrueType, kType3, kCID };
 
@@ -63,12 +65,24 @@ class CPDF_Font : public CKV_Object {
   // Whether the face was made from a font program in the document.
   bool IsEmbedded() const { return font_file_ != nullptr; }
   CKV_Font& graphics_font() { return font_; }
+  // The face that the font shares with the other fonts of its program, or null.
+  PDF_SharedFace* shared_face() const { return shared_face_; }
 
   uint32_t flags() const { return flags_; }  // of font_flag
-  const CKV_Rect& font_box() const { return font_box_; }
+  // A Type 3 font may complete these three when they are first asked for.
+  const CKV_Rect& font_box() {
+    CompleteMetrics();
+    return font_box_;
+  }
   int32_t stem_v() const { return stem_v_; }
-  int32_t ascent() const { return ascent_; }
-  int32_t descent() const { return descent_; }
+  int32_t ascent() {
+    CompleteMetrics();
+    return ascent_;
+  }
+  int32_t descent() {
+    CompleteMetrics();
+    return descent_;
+  }
   int32_t italic_angle() const { return italic_angle_; }
 
   // Set by the page data for the users of its fonts.
@@ -125,6 +139,7 @@ class CPDF_Font : public CKV_Object {
   explicit CPDF_Font(PDF_FontType type);
 
   virtual bool LoadFont() = 0;
+  virtual void CompleteMetrics() {}
 
   // Whether an OpenType program is to be opened as its CFF table alone.
   virtual bool WantsBareCff(const CPDF_Dictionary& /*descriptor*/) const { return false; }
@@ -136,6 +151,10 @@ class CPDF_Font : public CKV_Object {
 
   bool HasFlag(uint32_t flag) const { return (flags_ & flag) != 0; }
   bool HasSubstituteFlag(uint32_t flag) const;
+
+  // The metrics of a glyph of the face as the font engine loads it with the flags, or nullopt.
+  // Callers hold the graphics lock. The fonts that share a face measure each glyph once.
+  std::optional<FT_Glyph_Metrics> LoadGlyphMetrics(uint32_t glyph, FT_Int32 flags);
 
   // A measure of the face as its substitute record wants it scaled.
   int32_t ApplyWidthScale(int32_t value) const;
@@ -162,6 +181,8 @@ class CPDF_Font : public CKV_Object {
   void CreateTextCodec();
   bool LoadFromDict();
   void LoadFontFile(const CPDF_Dictionary& descriptor);
+  bool UseProgram(const CPDF_Stream* stream, std::span<const uint8_t> data,
+                  const std::optional<std::span<const uint8_t>>& cff);
   bool TakeMetricsFromFace();
   void TakeFontBoxFromGlyphs(int32_t level);
   void EnsureUnicodeMap();
@@ -176,6 +197,8 @@ class CPDF_Font : public CKV_Object {
   std::optional<uint32_t> space_code_;
   bool marker_ = false;
   std::unique_ptr<const CPDF_Stream, FontFileReleaser> font_file_;
+  PDF_Shared<PDF_FontProgram> program_;  // which owns the shared face
+  PDF_SharedFace* shared_face_ = nullptr;
 
  protected:
   CKV_Font font_;  // last, so that the face goes before the font file that it reads

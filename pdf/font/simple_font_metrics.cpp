@@ -51,10 +51,11 @@ void CPDF_SimpleFont::MeasureChar(uint8_t code) {
   const bool fit_design =
       width != kUnknownWidth && HasSubstituteFlag(CKV_SubstFont::kMultipleMaster);
   const pdf::ScopedDesign design(font_, glyph, fit_design ? width : 0);
-  if (KV_LoadGlyph(face, glyph, kLoadUnscaled) != 0) return;
+  const std::optional<FT_Glyph_Metrics> metrics = LoadGlyphMetrics(glyph, kLoadUnscaled);
+  if (!metrics) return;
 
-  const CKV_Rect box = pdf::LoadedGlyphBox(face);
-  const int32_t advance = PDF_ScaleFontUnits(face->glyph->metrics.horiAdvance, face);
+  const CKV_Rect box = pdf::GlyphBox(*metrics, face);
+  const int32_t advance = PDF_ScaleFontUnits(metrics->horiAdvance, face);
   const CKV_Rect extent = {
       .top = std::max(box.top, PDF_ScaleFontUnits(face->ascender, face)),
       .right = std::max(advance, width == kUnknownWidth ? box.right : width),

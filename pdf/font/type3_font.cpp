@@ -78,39 +78,76 @@ void CPDF_Type3Font::SetPageResources(CPDF_Dictionary* resources) {
 
 void CPDF_Type3Font::CheckMetrics(int32_t level) {
   const CKV_ScopedLock lock(&mutex_);
-  CheckFontMetrics(level);
+  if (!metrics_level_) metrics_level_ = level;
+}
+
+// A font without FontBBox would otherwise parse every procedure at each selection, however few of
+// its glyphs the content shows.
+void CPDF_Type3Font::CompleteMetrics() {
+  const CKV_ScopedLock lock(&mutex_);
+  if (!metrics_level_ || std::exchange(metrics_complete_, true)) return;
+  CheckFontMetrics(*metrics_level_);
 }
 
 CPDF_Type3Glyph* CPDF_Type3Font::LoadGlyph(uint32_t code, int32_t level) {
   if (level >= kMaxLevel || code >= kSimpleCodeCount) return nullptr;
   const CKV_ScopedLock lock(&mutex_);
-  Slot& slot = slots_[code];
-  if (slot.loading) return nullptr;
+  const CPDF_Stream* procedure = ProcedureOf(code);
+  // Slots keep their place while others are added.
+  Slot* slot = procedure ? slots_.FindOrInsert(procedure) : nullptr;
+  if (!slot || slot->loading) return nullptr;
 
-  if (slot.glyph && slot.glyph->missing_resource && page_resources_) {
-    slot.glyph.reset();
-    if (LoadGlyph(code, level + 1)) slot.glyph->missing_resource = false;
-  } else if (!slot.glyph) {
-    slot.loading = true;
-    slot.glyph = ParseGlyph(code, level);
-    slot.loading = false;
+  if (!slot->parsed) {
+    slot->parsed = true;
+    slot->glyph = ParseGlyph(*slot, *procedure, level);
+  } else if (slot->glyph && slot->glyph->missing_resource && level + 1 < kMaxLevel &&
+             MayParseAgain(*slot)) {
+    ++slot->parses_again;
+    if (auto again = ParseGlyph(*slot, *procedure, level + 1)) {
+      again->missing_resource = false;
+      slot->glyph = std::move(again);
+    }
   }
-  return slot.glyph.get();
+  return slot->glyph.get();
 }
 
-std::unique_ptr<CPDF_Type3Glyph> CPDF_Type3Font::ParseGlyph(uint32_t code, int32_t level) {
-  const char* name = NameOf(code);
-  const CPDF_Stream* procedure = name && char_procs_ ? char_procs_->GetStream(name) : nullptr;
-  auto glyph = procedure ? std::make_unique<CPDF_Type3Glyph>() : nullptr;
-  if (!glyph) return nullptr;
-  glyph->form = std::make_unique<CPDF_FormContent>(
-      document(), font_resources_ ? font_resources_ : page_resources_, procedure);
-  if (!glyph->form) return nullptr;
+const CPDF_Stream* CPDF_Type3Font::ProcedureOf(uint32_t code) {
+  std::optional<const CPDF_Stream*>& procedure = procedures_[code];
+  if (!procedure) {
+    const char* name = NameOf(code);
+    procedure = name && char_procs_ ? char_procs_->GetStream(name) : nullptr;
+  }
+  return *procedure;
+}
 
-  glyph->form->ParseContent(/*state=*/nullptr, /*parent_matrix=*/nullptr, glyph.get(),
-                            /*options=*/nullptr, level + 1);
-  ToTextSpace(*glyph, font_matrix_);
-  if (glyph->form->GetObjectCount() == 0) glyph->form.reset();
+CPDF_Dictionary* CPDF_Type3Font::GlyphResources() const {
+  return font_resources_ ? font_resources_ : page_resources_;
+}
+
+// Resources that the glyph was parsed with would miss the resource again.
+bool CPDF_Type3Font::MayParseAgain(const Slot& slot) const {
+  return page_resources_ && GlyphResources() != slot.parsed_with &&
+         slot.parses_again < kMaxParsesAgain;
+}
+
+std::unique_ptr<CPDF_Type3Glyph> CPDF_Type3Font::ParseGlyph(Slot& slot,
+                                                            const CPDF_Stream& procedure,
+                                                            int32_t level) {
+  slot.loading = true;
+  slot.parsed_with = GlyphResources();
+  ++glyphs_parsed_;
+  auto glyph = std::make_unique<CPDF_Type3Glyph>();
+  if (glyph)
+    glyph->form = std::make_unique<CPDF_FormContent>(document(), GlyphResources(), &procedure);
+  if (glyph && glyph->form) {
+    glyph->form->ParseContent(/*state=*/nullptr, /*parent_matrix=*/nullptr, glyph.get(),
+                              /*options=*/nullptr, level + 1);
+    ToTextSpace(*glyph, font_matrix_);
+    if (glyph->form->GetObjectCount() == 0) glyph->form.reset();
+  } else {
+    glyph.reset();
+  }
+  slot.loading = false;
   return glyph;
 }
 

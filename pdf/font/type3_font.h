@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "core/containers/ptr_map.h"
 #include "core/geometry/matrix.h"
 #include "pdf/font/simple_font.h"
 
@@ -31,13 +33,20 @@ class CPDF_Type3Font final : public CPDF_SimpleFont {
 
   const CKV_Matrix& font_matrix() const { return font_matrix_; }
 
-  // Content that selects the font calls these two. Its resources serve a font that has none.
+  // Content that selects the font calls these two. Its resources serve a font that has none. The
+  // metrics that the font lacks are completed from its glyphs when they are first asked for, as
+  // content at the level of the first selection would.
   void SetPageResources(CPDF_Dictionary* resources);
   void CheckMetrics(int32_t level);
 
-  // Parses the code's procedure on first use. Null without one, and while it is being parsed. A
-  // glyph that missed a resource is replaced by a later call; any other lives as long as the font.
+  // Parses the code's procedure on first use; codes that name one procedure share its glyph. Null
+  // without one, and while it is being parsed. A glyph that missed a resource is parsed again
+  // when it is asked for with resources that it has not been parsed with, a few times at most;
+  // any other lives as long as the font, and so does a procedure that gave no glyph.
   CPDF_Type3Glyph* LoadGlyph(uint32_t code, int32_t level);
+
+  // How many times procedures have been parsed.
+  size_t glyphs_parsed() const { return glyphs_parsed_; }
 
   int32_t CharWidth(uint32_t code, int32_t level = 0) override;
   int32_t GlyphWidthFromFontFile(uint32_t code) override { return CharWidth(code); }
@@ -45,25 +54,39 @@ class CPDF_Type3Font final : public CPDF_SimpleFont {
   void CharExtentBox(uint32_t code, CKV_Rect& box) override { CharBox(code, box); }
 
  private:
+  static constexpr int32_t kMaxParsesAgain = 4;
+
   struct Slot {
     std::unique_ptr<CPDF_Type3Glyph> glyph;
     bool loading = false;
+    bool parsed = false;
+    const CPDF_Dictionary* parsed_with = nullptr;  // the resources of the last parse
+    int32_t parses_again = 0;
   };
 
   bool LoadFont() override;
   void LoadGlyphMap() override {}
+  void CompleteMetrics() override;
 
   void LoadFontBox(const CPDF_Array& box);
   void LoadScaledWidths(const CPDF_Array& widths);
   void LoadUnicodes();
-  std::unique_ptr<CPDF_Type3Glyph> ParseGlyph(uint32_t code, int32_t level);
+  const CPDF_Stream* ProcedureOf(uint32_t code);
+  CPDF_Dictionary* GlyphResources() const;
+  bool MayParseAgain(const Slot& slot) const;
+  std::unique_ptr<CPDF_Type3Glyph> ParseGlyph(Slot& slot, const CPDF_Stream& procedure,
+                                              int32_t level);
 
   CKV_Matrix font_matrix_;
   CodeTable<int32_t> scaled_widths_ = {};  // 0 where the procedure decides
   CPDF_Dictionary* char_procs_ = nullptr;
   CPDF_Dictionary* font_resources_ = nullptr;
   CPDF_Dictionary* page_resources_ = nullptr;
-  CodeTable<Slot> slots_;
+  CodeTable<std::optional<const CPDF_Stream*>> procedures_;  // by code, once looked up
+  CKV_MapPtrTemplate<const CPDF_Stream*, Slot> slots_;       // by procedure
+  std::optional<int32_t> metrics_level_;
+  bool metrics_complete_ = false;
+  size_t glyphs_parsed_ = 0;
 };
 
 // Null for null and for another kind of font.

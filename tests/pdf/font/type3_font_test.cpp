@@ -79,6 +79,40 @@ TEST_F(Type3Font, AGlyphThatMissedAResourceIsParsedAgainWithThoseOfThePage) {
   EXPECT_THAT(Box(font, 'A'), ElementsAre(0, 7000, 7000, 0));
 }
 
+TEST_F(Type3Font, ParsesEachProcedureOnceWhateverCodesNameIt) {
+  std::string names;
+  for (int code = 0; code < 256; ++code) names += " /a";
+  CPDF_Type3Font& font = Add(WithProcedures({"1 0 0 0 7 7 d1 0 0 7 7 re f"}) +
+                             "/Encoding << /Differences [0" + names + "] >>");
+  font.CheckMetrics(0);
+  for (uint32_t code = 0; code < 256; ++code) ASSERT_EQ(font.CharWidth(code), 1000) << code;
+  EXPECT_THAT(Edges(font.font_box()), ElementsAre(0, 7000, 7000, 0));
+  EXPECT_EQ(font.glyphs_parsed(), 1u);
+}
+
+// Selecting a font without FontBBox parsed every procedure, however few glyphs the content showed.
+TEST_F(Type3Font, ParsesOnlyTheProceduresThatItsUsersNeed) {
+  CPDF_Type3Font& font = Add(WithProcedures({"1 0 0 0 1 2 d1", "2 0 0 0 3 4 d1", "3 0 d0"}));
+  font.CheckMetrics(0);
+  EXPECT_EQ(font.CharWidth('B'), 2000);
+  EXPECT_EQ(font.glyphs_parsed(), 1u);
+  EXPECT_THAT(Edges(font.font_box()), ElementsAre(0, 4000, 3000, 0));
+  EXPECT_EQ(font.glyphs_parsed(), 3u);
+}
+
+// Such a glyph at the nesting limit was parsed again at every second use.
+TEST_F(Type3Font, AGlyphThatMissedAResourceIsParsedAgainOnlyWhereThatCanHelp) {
+  const auto resources = {Dict("/Font << >>"), Dict("/Font << >>")};
+  for (const auto& [level, parses] : {std::pair{0, 2u}, {CPDF_Type3Font::kMaxLevel - 1, 1u}}) {
+    CPDF_Type3Font& font = Add(WithProcedures({"0 0 d0 BT /F 1 Tf (A) Tj ET"}));
+    for (int use = 0; use < 100; ++use) {
+      font.SetPageResources(resources.begin()[use % 2]);
+      ASSERT_NE(font.LoadGlyph('A', level), nullptr) << use;
+    }
+    EXPECT_EQ(font.glyphs_parsed(), parses) << level;
+  }
+}
+
 TEST_F(Type3Font, AFontMayUseItself) {
   CPDF_Type3Font& font = Add(WithProcedures({"0 0 d0 BT /F 1 Tf (AB) Tj ET", "1 0 0 0 7 7 d1"}));
   font.SetPageResources(ResourcesWithLastFont());

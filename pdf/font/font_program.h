@@ -1,0 +1,111 @@
+// A font program that a document embeds, opened once however many font dictionaries name it. The
+// font engine counts the program's charstrings as it opens a face of it, and each glyph that the
+// fonts measure is loaded once for all of them.
+//
+// The fonts borrow the faces. Each font chooses its own charmap, so whoever reads the charmap of a
+// face after its own font has loaded makes that font's choice current again first.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "core/containers/ptr_map.h"
+#include "core/geometry/rect.h"
+#include "graphics/fonts/font.h"
+#include "graphics/fonts/font_engine.h"
+#include "pdf/shared_cache.h"
+
+class CPDF_Document;
+class CPDF_Stream;
+class CPDF_StreamAccessor;
+
+// The glyphs of a "tricky" face are put together by its hinting, which the font engine runs at
+// every load, and which may take up to a million bytecode instructions a glyph: some 0.13
+// yardsticks. A document may have this many glyphs hinted; after that its tricky faces are loaded
+// as any other, unhinted.
+inline constexpr int32_t kHintedGlyphsPerDocument = 32;
+
+// One face of a program. All its operations want the graphics module's lock.
+class PDF_SharedFace {
+ public:
+  PDF_SharedFace() = default;
+  PDF_SharedFace(const PDF_SharedFace&) = delete;
+  PDF_SharedFace& operator=(const PDF_SharedFace&) = delete;
+
+  // Null when the font engine refuses the bytes.
+  FT_Face face() const { return font_.face(); }
+
+  // The charmap that the engine made current when it opened the face, which a font that loads
+  // finds current.
+  FT_CharMap opening_charmap() const { return opening_charmap_; }
+
+  // The metrics of the glyph as the engine loads it with the flags; nullopt when it cannot.
+  std::optional<FT_Glyph_Metrics> GlyphMetrics(uint32_t glyph, FT_Int32 flags);
+
+  // Whether the glyph has a hinted box, or may be hinted for one: false once the document has had
+  // its share, and the face is then tricky no longer.
+  bool MayHint(uint32_t glyph) { return hinted_boxes_.Find(glyph) || NoteHintedLoad(); }
+
+  // A measure of the glyph in pixels, which `measure(face, glyph)` makes with the face's hinting.
+  template <typename Measure>
+  std::optional<CKV_Rect> HintedBox(uint32_t glyph, Measure&& measure) {
+    if (const std::optional<CKV_Rect>* known = hinted_boxes_.Find(glyph)) return *known;
+    ++glyph_loads_;
+    const std::optional<CKV_Rect> box = measure(face(), glyph);
+    hinted_boxes_.SetAt(glyph, box);
+    return box;
+  }
+
+  // How many glyphs the engine has loaded for the fonts that share the face.
+  size_t glyph_loads() const { return glyph_loads_; }
+
+ private:
+  friend class PDF_FontProgram;
+
+  bool Open(std::span<const uint8_t> bytes, int32_t* hinted_glyphs);
+  bool NoteHintedLoad();
+
+  CKV_Font font_;
+  bool opened_ = false;
+  FT_CharMap opening_charmap_ = nullptr;
+  int32_t* hinted_glyphs_ = nullptr;  // the document's count
+  size_t glyph_loads_ = 0;
+  CKV_MapPtrTemplate<uint64_t, std::optional<FT_Glyph_Metrics>> metrics_;  // by flags and glyph
+  CKV_MapPtrTemplate<uint32_t, std::optional<CKV_Rect>> hinted_boxes_;
+};
+
+class PDF_FontProgram {
+ public:
+  enum class Part : uint8_t {
+    kWhole,
+    kCffTable,  // of an OpenType program that a CID font reads as a bare CFF font
+  };
+
+  // The program keeps a use of the stream's data in the document's page data, whose count of
+  // hinted glyphs it shares.
+  PDF_FontProgram(CPDF_Document* document, const CPDF_Stream* stream, int32_t* hinted_glyphs);
+  PDF_FontProgram(const PDF_FontProgram&) = delete;
+  PDF_FontProgram& operator=(const PDF_FontProgram&) = delete;
+
+  // The decoded program; empty when it could not be read.
+  std::span<const uint8_t> data() const;
+
+  // The face of the part, opened from `bytes`, which lie in data(), on the first request. Null
+  // when the engine refuses them.
+  PDF_SharedFace* Face(Part part, std::span<const uint8_t> bytes);
+
+ private:
+  // Gives the use of the data back to the page data.
+  struct FileReleaser {
+    void operator()(const CPDF_Stream* stream) const;
+    CPDF_Document* document;
+  };
+
+  const CPDF_StreamAccessor* file_ = nullptr;
+  std::unique_ptr<const CPDF_Stream, FileReleaser> file_use_;  // outlives the faces that read it
+  int32_t* const hinted_glyphs_;
+  std::array<PDF_SharedFace, 2> faces_;
+};

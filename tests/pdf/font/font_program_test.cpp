@@ -1,0 +1,69 @@
+#include "pdf/font/font_program.h"
+
+#include "pdf/doc_page_data.h"
+#include "pdf/font/cid_font.h"
+#include "tests/pdf/font/font_test_fixture.h"
+
+namespace {
+
+class FontProgram : public PdfFontTest {
+ protected:
+  static std::string TrueType(const std::string& file) {
+    return "/Subtype /TrueType /FontDescriptor << /Flags 32 /FontFile2" + file + ">>";
+  }
+  static std::string Type0(const std::string& file) { return Type0("/Identity-H", file); }
+  static std::string Type0(const std::string& encoding, const std::string& file) {
+    return "/Subtype /Type0 /Encoding " + encoding +
+           " /DescendantFonts [<< /Subtype /CIDFontType2 /FontDescriptor << /FontFile2" + file +
+           ">> >>]";
+  }
+  CPDF_CIDFont& AsCID(const std::unique_ptr<CPDF_Font>& font) { return *PDF_AsCIDFont(font.get()); }
+};
+
+TEST_F(FontProgram, FontsThatNameOneProgramShareItsFaceAndItsMeasures) {
+  const test_font::Bytes program = TrueTypeProgram({{3, 1, {{'A', 1}}}});
+  const std::string file = Stream(program);
+  const auto kind = [](size_t i) {
+    return i % 2 ? TrueType : static_cast<std::string (*)(const std::string&)>(Type0);
+  };
+  std::vector<std::unique_ptr<CPDF_Font>> fonts, alone;
+  for (size_t i = 0; i < 200; ++i) fonts.push_back(Load(kind(i)(file)));
+  for (size_t i = 0; i < 2; ++i) alone.push_back(Load(kind(i)(Stream(program))));
+
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    ASSERT_EQ(fonts[i]->graphics_font().face(), fonts[0]->graphics_font().face());
+    const uint32_t code = i % 2 ? 'A' : 1;
+    ASSERT_EQ(Box(*fonts[i], code), Box(*alone[i % 2], code)) << i;
+    ASSERT_EQ(fonts[i]->CharWidth(code), alone[i % 2]->CharWidth(code)) << i;
+  }
+  // Once for each way in which the two kinds of font load a glyph.
+  EXPECT_EQ(fonts[0]->shared_face()->glyph_loads(), 2u);
+}
+
+TEST_F(FontProgram, EachFontFindsGlyphsInTheCharmapThatItChose) {
+  const std::string file = Stream(TrueTypeProgram({{3, 1, {{u'あ', 1}}}, {3, 2, {{0x82A0, 2}}}}));
+  const auto shift_jis = Load(Type0("/90ms-RKSJ-H", file));
+  const auto unicode = Load(Type0("/UniJIS-UCS2-H", file));
+  for (int turn = 0; turn < 2; ++turn) {
+    EXPECT_EQ(shift_jis->GlyphOfCharCode(0x82A0), 2);
+    EXPECT_EQ(unicode->GlyphOfCharCode(u'あ'), 1);
+  }
+}
+
+// FreeType knows a tricky face by its name, and hints every glyph that it loads. The ascender, 800
+// of 2000 units, limits a hinted box; an unhinted one is a little taller than the glyph.
+TEST_F(FontProgram, ADocumentHasOnlySoManyGlyphsHinted) {
+  test_font::Font tricky = {.family = "MingLiU", .units_per_em = 2000, .glyphs = {{}}};
+  for (int i = 0; i < 40; ++i) tricky.glyphs.push_back({0, 0, test_font::Triangle(1000)});
+  const std::string file = Stream(tricky.Build());
+  const auto font = Load(Type0("/Identity-H", file));
+  const auto other = Load(Type0("/Identity-V", file));
+  for (uint32_t glyph = 1; glyph <= 40; ++glyph) {
+    const bool hinted = glyph <= kHintedGlyphsPerDocument;
+    EXPECT_THAT(Box(*font, glyph), testing::ElementsAre(0, hinted ? 400 : 507, 500, 0)) << glyph;
+    EXPECT_EQ(Box(*other, glyph), Box(*font, glyph)) << glyph;
+  }
+  EXPECT_EQ(PDF_GetPageData(pdf_.get())->hinted_glyphs(), kHintedGlyphsPerDocument);
+}
+
+}  // namespace
