@@ -4,10 +4,19 @@
 #include <utility>
 
 #include "core/numeric.h"
-#include "pdf/filters/stream_decoding.h"
 #include "pdf/objects/syntax.h"
+#include "pdf/page/interpreter/jpeg_extent.h"
 
 namespace pdf {
+namespace {
+
+// What a decoder of 8-bit samples makes of the data, which must be what the dictionary promises.
+std::optional<int64_t> JpegSize(const JpegExtent& jpeg) {
+  if (jpeg.precision != 8) return std::nullopt;
+  return int64_t{jpeg.samples_per_line} * jpeg.lines * jpeg.components;
+}
+
+}  // namespace
 
 InlineDataReader::InlineDataReader(PDF_Owned<CPDF_Dictionary> dictionary,
                                    std::optional<int32_t> components)
@@ -172,17 +181,16 @@ InlineDataReader::Step InlineDataReader::Mismatch() {
 }
 
 HeapArray<uint8_t> InlineDataReader::TakeBackTrailer() {
-  HeapArray<uint8_t> decoded, trailer;
+  HeapArray<uint8_t> trailer;
   if (method_ != Method::kSearch || !usable_ || OnlyFilter() != "DCTDecode") return trailer;
   const std::span<const uint8_t> all = data_.span();
-  const int64_t consumed = PDF_DecodeInlineImage(all, dictionary_->GetInteger("Width"),
-                                                 dictionary_->GetInteger("Height"), "DCTDecode",
-                                                 dictionary_->GetDict("DecodeParms"), decoded);
+  const std::optional<JpegExtent> jpeg = FindJpegExtent(all);
   const size_t known_size = match_ == Match::kSpace ? all.size() : accepted_size();
-  if (consumed < 0 || std::cmp_greater_equal(consumed, known_size) ||
-      std::ssize(decoded) != ExpectedSize() || !trailer.Assign(all.subspan(consumed)))
+  const std::optional<int64_t> decoded_size = jpeg ? JpegSize(*jpeg) : std::nullopt;
+  if (!decoded_size || *decoded_size != ExpectedSize() || jpeg->size >= known_size ||
+      !trailer.Assign(all.subspan(jpeg->size)))
     return trailer;
-  data_.Delete(consumed, std::ssize(trailer));
+  data_.Delete(jpeg->size, std::ssize(trailer));
   Mismatch();
   method_ = Method::kKeyword;
   return trailer;

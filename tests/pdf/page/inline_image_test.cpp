@@ -1,0 +1,81 @@
+// What an inline image costs: about its own bytes, whatever it shares with others, and no decoding
+// to find where its data ends.
+#include <string>
+#include <vector>
+
+#include "pdf/page/image_object.h"
+#include "pdf/page/interpreter/jpeg_extent.h"
+#include "tests/pdf/page/content_fixture.h"
+#include "tests/support/codec/jpeg_encoder.h"
+#include "tests/support/core/allocation.h"
+#include "tests/support/pdf/glyph_list.h"
+
+namespace {
+
+using testing::SizeIs;
+
+constexpr std::string_view kFont =
+    "1 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n";
+
+// A frame of `width` x `height` gray or colour samples with a scan of a few bytes, and none of the
+// tables that decoding it would need.
+std::string BareJpeg(uint16_t width, uint16_t height, uint8_t components) {
+  std::string frame = {'\xFF', '\xD8', '\xFF', '\xC0', 0, static_cast<char>(8 + 3 * components), 8};
+  for (const uint16_t size : {height, width})
+    frame += {static_cast<char>(size >> 8), static_cast<char>(size)};
+  frame += static_cast<char>(components);
+  std::string scan = {'\xFF', '\xDA', 0, static_cast<char>(6 + 2 * components),
+                      static_cast<char>(components)};
+  for (uint8_t i = 1; i <= components; ++i) {
+    frame += {static_cast<char>(i), '\x11', 0};
+    scan += {static_cast<char>(i), 0};
+  }
+  scan += {0, 63, 0};
+  // Entropy-coded data with a stuffed 0xFF, a restart marker and "EI" in it.
+  return frame + scan +
+         std::string(
+             "\x12\xFF\x00\x34"
+             "EI\xFF\xD0\x34",
+             9) +
+         "\xFF\xD9";
+}
+
+TEST(JpegExtent, EndsAtTheEndOfImageMarker) {
+  const std::vector<uint8_t> samples(48 * 16 * 3, 0x80);
+  const std::vector<uint8_t> kFiles[] = {
+      EncodeJpeg(samples, 48, {.space = JCS_RGB, .components = 3}),
+      EncodeJpeg(samples, 48, {.space = JCS_RGB, .components = 3, .progressive = true}),
+      EncodeJpeg(samples, 48, {.space = JCS_RGB, .components = 3, .comment_size = 300}),
+  };
+  for (const std::vector<uint8_t>& file : kFiles) {
+    std::vector<uint8_t> data = file;
+    data.insert(data.end(), {' ', 'E', 'I', 0xFF, 0xD9});
+    const std::optional<pdf::JpegExtent> extent = pdf::FindJpegExtent(data);
+    ASSERT_TRUE(extent);
+    EXPECT_EQ(extent->size, file.size());
+    EXPECT_EQ(extent->samples_per_line, 48);
+    EXPECT_EQ(extent->lines, 16);
+    EXPECT_EQ(extent->components, 3);
+    for (size_t cut : {size_t{1}, size_t{30}, file.size() - 1})
+      EXPECT_FALSE(pdf::FindJpegExtent(std::span(file).first(cut))) << cut;
+  }
+  const std::string bare = BareJpeg(3, 2, 1);
+  EXPECT_EQ(pdf::FindJpegExtent(CKV_ByteStringView(bare + "EI").span())->size, bare.size());
+}
+
+// Data without a matching EI ends where its markers say, though the frame claims 768 MB of samples.
+TEST_F(ContentTest, JpegDataWithoutAMatchingEIIsNotDecodedToFindItsEnd) {
+  Objects(std::string(kFont));
+  const std::string jpeg = BareJpeg(16000, 16000, 3);
+  const std::string text =
+      "BT /F 10 Tf BI /W 16000 /H 16000 /BPC 8 /CS /RGB /F /DCT ID " + jpeg + "EI(x) Tj ET";
+  const CPDF_Stream* stream = Content(text);
+  const AllocationScope scope;
+  const auto content = Parse(stream, Dict("<< /Font << /F 1 0 R >> >>"));
+  ASSERT_EQ(CountOf<CPDF_ImageObject>(*content), 1u);
+  EXPECT_EQ(ImageData(*First<CPDF_ImageObject>(*content)), jpeg);
+  EXPECT_THAT(CollectGlyphs(*content), SizeIs(1));
+  EXPECT_LT(scope.peak_bytes(), size_t{1} << 20);
+}
+
+}  // namespace
