@@ -67,6 +67,7 @@ std::optional<DesignAxes> GetDesignAxes(FT_Face face) {
 void SetDesign(FT_Face face, int64_t weight, int64_t width) {
   FT_Long design[] = {static_cast<FT_Long>(weight), static_cast<FT_Long>(width)};
   FT_Set_MM_Design_Coordinates(face, std::size(design), design);
+  KV_ForgetFailedGlyphs(face);
 }
 
 // The start of a Panose string (ISO 32000-1, 9.8.3.2).

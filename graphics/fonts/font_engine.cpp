@@ -28,13 +28,34 @@ FT_ULong ReadStream(FT_Stream stream, FT_ULong offset, FT_Byte* buffer, FT_ULong
   return file->ReadBlock(buffer, static_cast<int64_t>(offset), count) ? count : 0;
 }
 
-// One byte a glyph, after the count, in the face's client data; set for a glyph not to be loaded.
-struct CostlyGlyphs {
+// One byte a glyph, after the count, in the face's client data: whether the count found a glyph
+// too costly to load, and whether the engine failed to load it in font units or scaled. A load
+// that failed once fails again at once, never at the engine's cost each time it is shown.
+struct GlyphMarks {
+  static constexpr uint8_t kCostly = 1, kFailedUnscaled = 2, kFailedScaled = 4;
   uint32_t count;
-  uint8_t costly[1];
+  uint8_t marks[1];
 };
 
-void FreeCostlyGlyphs(void* face) { KV_Free(static_cast<FT_Face>(face)->generic.data); }
+void FreeGlyphMarks(void* face) { KV_Free(static_cast<FT_Face>(face)->generic.data); }
+
+GlyphMarks* MakeGlyphMarks(uint32_t count) {
+  auto* marks = static_cast<GlyphMarks*>(KV_Alloc(offsetof(GlyphMarks, marks) + count, 0));
+  if (!marks) return nullptr;
+  marks->count = count;
+  std::fill_n(marks->marks, count, uint8_t{0});
+  return marks;
+}
+
+// The face's marks, made if need be; null without memory.
+GlyphMarks* MarksOf(FT_Face face) {
+  if (!face->generic.data) {
+    face->generic.data =
+        MakeGlyphMarks(static_cast<uint32_t>(std::max<FT_Long>(face->num_glyphs, 0)));
+    if (face->generic.data) face->generic.finalizer = FreeGlyphMarks;
+  }
+  return static_cast<GlyphMarks*>(face->generic.data);
+}
 
 // Type 1 glyphs are matched by name, since the engine orders them its own way. A glyph that the
 // count did not see (the engine adds a .notdef that a font lacks) is not loaded either.
@@ -75,16 +96,11 @@ void MarkType1Glyphs(FT_Face face, const fonts::CharstringWork& work, Mark&& mar
 // or whose charstrings cannot be counted, is one.
 bool KeepCostlyGlyphs(FT_Face face, const fonts::CharstringWork& work, bool whole_font) {
   const auto count = static_cast<uint32_t>(std::max<FT_Long>(face->num_glyphs, 0));
-  CostlyGlyphs* costly = nullptr;
+  GlyphMarks* costly = nullptr;
   auto mark = [&](uint32_t glyph) {
     if (glyph >= count) return true;
-    if (!costly) {
-      costly = static_cast<CostlyGlyphs*>(KV_Alloc(offsetof(CostlyGlyphs, costly) + count, 0));
-      if (!costly) return false;
-      costly->count = count;
-      std::fill_n(costly->costly, count, uint8_t{0});
-    }
-    costly->costly[glyph] = 1;
+    if (!costly && !(costly = MakeGlyphMarks(count))) return false;
+    costly->marks[glyph] = GlyphMarks::kCostly;
     return true;
   };
   bool kept = true;
@@ -103,7 +119,7 @@ bool KeepCostlyGlyphs(FT_Face face, const fonts::CharstringWork& work, bool whol
   }
   if (costly) {
     face->generic.data = costly;
-    face->generic.finalizer = FreeCostlyGlyphs;
+    face->generic.finalizer = FreeGlyphMarks;
   }
   return true;
 }
@@ -111,11 +127,26 @@ bool KeepCostlyGlyphs(FT_Face face, const fonts::CharstringWork& work, bool whol
 }  // namespace
 
 FT_Error KV_LoadGlyph(FT_Face face, FT_UInt glyph, FT_Int32 flags) {
-  if (face) {
-    const auto* costly = static_cast<const CostlyGlyphs*>(face->generic.data);
-    if (costly && glyph < costly->count && costly->costly[glyph]) return FT_Err_Invalid_Glyph_Index;
+  if (!face) return FT_Load_Glyph(face, glyph, flags);
+  const uint8_t failed =
+      flags & FT_LOAD_NO_SCALE ? GlyphMarks::kFailedUnscaled : GlyphMarks::kFailedScaled;
+  const auto* marks = static_cast<const GlyphMarks*>(face->generic.data);
+  if (marks && glyph < marks->count && (marks->marks[glyph] & (GlyphMarks::kCostly | failed)))
+    return FT_Err_Invalid_Glyph_Index;
+  const FT_Error error = FT_Load_Glyph(face, glyph, flags);
+  // A glyph that lacked memory may load later.
+  if (error != 0 && error != FT_Err_Out_Of_Memory &&
+      glyph < static_cast<FT_ULong>(face->num_glyphs)) {
+    if (GlyphMarks* made = MarksOf(face)) made->marks[glyph] |= failed;
   }
-  return FT_Load_Glyph(face, glyph, flags);
+  return error;
+}
+
+void KV_ForgetFailedGlyphs(FT_Face face) {
+  auto* marks = static_cast<GlyphMarks*>(face->generic.data);
+  if (!marks) return;
+  for (uint32_t glyph = 0; glyph < marks->count; ++glyph)
+    marks->marks[glyph] &= GlyphMarks::kCostly;
 }
 
 void KV_FontEngineReleaser::operator()(FT_Library library) const {

@@ -28,8 +28,12 @@ using KV_FacePtr = std::unique_ptr<FT_FaceRec, KV_FontEngineReleaser>;
 inline constexpr FT_Int32 kLoadUnscaled = FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
 
 // FT_Load_Glyph, except that a glyph whose outline costs too much to draw (found before the
-// face was opened) answers as a glyph that the engine cannot load.
+// face was opened) answers as a glyph that the engine cannot load, and so does a glyph that the
+// engine failed to load before, in font units or scaled as asked now.
 FT_Error KV_LoadGlyph(FT_Face face, FT_UInt glyph, FT_Int32 flags);
+
+// After a change of the face's design, which a glyph may load in where it failed before.
+void KV_ForgetFailedGlyphs(FT_Face face);
 
 // Opens a face that reads the file as it needs to. The file and the stream record that is handed
 // out must outlive the face. A failure changes neither output.

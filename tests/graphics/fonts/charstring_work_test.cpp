@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "core/streams/memory_stream.h"
 #include "graphics/fonts/builtin_fonts.h"
 #include "graphics/fonts/font.h"
+#include "graphics/fonts/font_engine.h"
 #include "tests/graphics/fonts/font_testing.h"
 #include "tests/support/graphics/charstring_fonts.h"
 #include "tests/support/graphics/test_font.h"
@@ -277,6 +279,52 @@ TEST_F(CharstringWork, CountsTrueTypeCompositesExpandedAndFailsTheDearAlone) {
     const short points = opened.face()->glyph->outline.n_points;
     ASSERT_EQ(FT_Load_Glyph(opened.face(), glyph, kLoadUnscaled), 0);
     EXPECT_EQ(opened.face()->glyph->outline.n_points, points) << glyph;
+  }
+}
+
+// Counts the reads that the engine makes of a font file.
+class CountingRead final : public IKV_FileRead {
+ public:
+  explicit CountingRead(std::span<const uint8_t> data) : data_(KV_CreateMemoryRead(data)) {}
+
+  void Release() override {}
+  bool IsEOF() override { return data_->IsEOF(); }
+  int64_t GetPosition() override { return data_->GetPosition(); }
+  size_t ReadBlock(void* buffer, size_t size) override {
+    ++reads;
+    return data_->ReadBlock(buffer, size);
+  }
+  int64_t GetSize() override { return data_->GetSize(); }
+  bool ReadBlock(void* buffer, int64_t offset, size_t size) override {
+    ++reads;
+    return data_->ReadBlock(buffer, offset, size);
+  }
+
+  size_t reads = 0;
+
+ private:
+  KV_StreamPtr<IKV_FileRead> data_;
+};
+
+// A glyph that the engine failed to load fails again at once, at each use: here a glyph whose
+// record ends within its outline, which the engine reads from the file each time it tries.
+TEST_F(CharstringWork, AGlyphThatFailedToLoadIsNotLoadedAgain) {
+  test_font::Font font;
+  font.glyphs.push_back({500, 0, test_font::Words({1, 0, 0, 100, 100, 40, 0})});
+  const Bytes file = font.Build();
+  CountingRead counted(file);
+  const KV_FontLibraryPtr library = fonts::CreateFontLibrary();
+  KV_FacePtr face;
+  HeapPtr<FT_StreamRec> stream;
+  ASSERT_TRUE(KV_OpenStreamFace(library.get(), &face, &counted, &stream, 0));
+  for (const FT_Int32 flags : {kLoadUnscaled, FT_LOAD_DEFAULT}) {
+    const size_t before = counted.reads;
+    EXPECT_NE(KV_LoadGlyph(face.get(), 3, flags), 0);
+    EXPECT_GT(counted.reads, before);
+    const size_t failed = counted.reads;
+    EXPECT_NE(KV_LoadGlyph(face.get(), 3, flags), 0);
+    EXPECT_EQ(counted.reads, failed) << flags;
+    EXPECT_EQ(KV_LoadGlyph(face.get(), 1, flags), 0);
   }
 }
 
