@@ -1,6 +1,7 @@
 #include "codec/tiff/tiff_reader.h"
 
 #include <algorithm>
+#include <array>
 
 #include "codec/pixel_packing.h"
 #include "core/memory/heap_array.h"
@@ -129,6 +130,35 @@ bool IsPage(TIFF* file) {
   return type == 0 || (type & FILETYPE_PAGE);
 }
 
+// libtiff gives a JBIG block to the JBIG decoder, which allocates the image that the block's own
+// header claims: T.82 6.2 puts the number of bit planes in its byte 2, the width and height in
+// bytes 4 to 11 of the 20. So each header is held to its block first, its bits reversed as the
+// library reverses them for the decoder under the usual fill order.
+bool JbigHeadersFitTheirBlocks(TIFF* file) {
+  constexpr size_t kHeaderSize = 20;
+  if (TagOrDefault<uint16_t>(file, TIFFTAG_COMPRESSION) != COMPRESSION_JBIG) return true;
+  const bool tiled = TIFFIsTiled(file);
+  const uint32_t planes = TagOrDefault<uint16_t>(file, TIFFTAG_BITSPERSAMPLE);
+  const uint32_t width =
+      TagOrDefault<uint32_t>(file, tiled ? TIFFTAG_TILEWIDTH : TIFFTAG_IMAGEWIDTH);
+  const uint32_t height = tiled ? TagOrDefault<uint32_t>(file, TIFFTAG_TILELENGTH)
+                                : std::min(TagOrDefault<uint32_t>(file, TIFFTAG_ROWSPERSTRIP),
+                                           TagOrDefault<uint32_t>(file, TIFFTAG_IMAGELENGTH));
+  const uint32_t blocks = tiled ? TIFFNumberOfTiles(file) : TIFFNumberOfStrips(file);
+  const bool reversed = TagOrDefault<uint16_t>(file, TIFFTAG_FILLORDER) & FILLORDER_MSB2LSB;
+  const auto read = tiled ? TIFFReadRawTile : TIFFReadRawStrip;
+  for (uint32_t block = 0; block < blocks; ++block) {
+    std::array<uint8_t, kHeaderSize> header;
+    if (read(file, block, header.data(), kHeaderSize) != static_cast<tmsize_t>(kHeaderSize))
+      return false;
+    if (reversed) TIFFReverseBits(header.data(), kHeaderSize);
+    if (header[2] > planes || LoadBE<uint32_t>(&header[4]) > width ||
+        LoadBE<uint32_t>(&header[8]) > height)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ReadFrame(CCodec_TiffContext& context, CKV_DIBitmap& bitmap) {
@@ -139,7 +169,8 @@ bool ReadFrame(CCodec_TiffContext& context, CKV_DIBitmap& bitmap) {
       FindTag<uint32_t>(file, TIFFTAG_IMAGEWIDTH) != static_cast<uint32_t>(bitmap.width()) ||
       FindTag<uint32_t>(file, TIFFTAG_IMAGELENGTH) != static_cast<uint32_t>(bitmap.height()) ||
       (TagOrDefault<uint16_t>(file, TIFFTAG_SAMPLESPERPIXEL) > kMaxColorSamples &&
-       ExtraSamples(file).empty()))
+       ExtraSamples(file).empty()) ||
+      !JbigHeadersFitTheirBlocks(file))
     return false;
   if (bitmap.bpp() == 32) return ReadArgb(context, bitmap);
   const std::optional<uint16_t> photometric = FindTag<uint16_t>(file, TIFFTAG_PHOTOMETRIC);

@@ -308,6 +308,23 @@ TEST_F(Tiff, DecodesOnlyTheRowsOfATileInsideTheFrame) {
   }
 }
 
+// The JBIG decoder allocates the image that a block's header claims, before any of its data. The
+// library stores JBIG data with its bits reversed under the usual fill order.
+TEST_F(Tiff, RefusesAJbigBlockWhoseHeaderClaimsMoreThanTheBlock) {
+  if (!TIFFIsCODECConfigured(COMPRESSION_JBIG)) GTEST_SKIP() << "libtiff reads no JBIG here";
+  const auto frame = [](uint8_t planes, uint32_t height) {
+    Bytes header = {0, 0, planes, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 128, 0, 0, 0, 0};
+    StoreBE<uint32_t>(&header[8], height);
+    TIFFReverseBits(header.data(), static_cast<tmsize_t>(header.size()));
+    const Tags tags = {{TIFFTAG_COMPRESSION, COMPRESSION_JBIG}};
+    return Frame{1024, 16, PHOTOMETRIC_MINISWHITE, tags, {Join({header, Bytes(64)})}}.Build();
+  };
+  for (const Bytes& bytes : {frame(1, 0x7FFF'FFFF), frame(200, 16)}) {
+    EXPECT_FALSE(Decode(bytes, k1bppRgb));
+    EXPECT_FALSE(Decode(bytes, kArgb));
+  }
+}
+
 // Counts what a decoder asks of its file, which the caller owns.
 class CountingRead final : public IKV_FileRead {
  public:
