@@ -141,7 +141,7 @@ std::unique_ptr<CPDF_Type3Glyph> CPDF_Type3Font::ParseGlyph(Slot& slot,
     glyph->form = std::make_unique<CPDF_FormContent>(document(), GlyphResources(), &procedure);
   if (glyph && glyph->form) {
     glyph->form->ParseContent(/*state=*/nullptr, /*parent_matrix=*/nullptr, glyph.get(),
-                              /*options=*/nullptr, level + 1);
+                              /*options=*/nullptr, level + 1, running_forms_);
     ToTextSpace(*glyph, font_matrix_);
     if (glyph->form->GetObjectCount() == 0) glyph->form.reset();
   } else {

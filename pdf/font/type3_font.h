@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/containers/ptr_map.h"
 #include "core/geometry/matrix.h"
 #include "pdf/font/simple_font.h"
 
 class CPDF_FormContent;
+class PDF_FormRecursionSet;
 
 // The content parser fills in all but the form, with the operands of d0 or d1 times 1000. The font
 // then brings the width and the box into thousandths of text space.
@@ -44,6 +46,12 @@ class CPDF_Type3Font final : public CPDF_SimpleFont {
   // when it is asked for with resources that it has not been parsed with, a few times at most;
   // any other lives as long as the font, and so does a procedure that gave no glyph.
   CPDF_Type3Glyph* LoadGlyph(uint32_t code, int32_t level);
+
+  // The forms that the content which shows the font is running, with its page's allowance, which
+  // pays for the procedures that the font parses meanwhile. Null: a procedure is read on its own.
+  PDF_FormRecursionSet* SetRunningForms(PDF_FormRecursionSet* running) {
+    return std::exchange(running_forms_, running);
+  }
 
   // How many times procedures have been parsed.
   size_t glyphs_parsed() const { return glyphs_parsed_; }
@@ -82,6 +90,7 @@ class CPDF_Type3Font final : public CPDF_SimpleFont {
   CPDF_Dictionary* char_procs_ = nullptr;
   CPDF_Dictionary* font_resources_ = nullptr;
   CPDF_Dictionary* page_resources_ = nullptr;
+  PDF_FormRecursionSet* running_forms_ = nullptr;
   CodeTable<std::optional<const CPDF_Stream*>> procedures_;  // by code, once looked up
   CKV_MapPtrTemplate<const CPDF_Stream*, Slot> slots_;       // by procedure
   std::optional<int32_t> metrics_level_;
@@ -94,3 +103,20 @@ inline CPDF_Type3Font* PDF_AsType3Font(CPDF_Font* font) {
   return font && font->type() == PDF_FontType::kType3 ? static_cast<CPDF_Type3Font*>(font)
                                                       : nullptr;
 }
+
+// While it lives, the procedures that a Type 3 font parses are read as part of the running forms'
+// page. Any other font is left alone.
+class [[nodiscard]] PDF_Type3Reading {
+ public:
+  PDF_Type3Reading(CPDF_Font* font, PDF_FormRecursionSet& running)
+      : font_(PDF_AsType3Font(font)), outer_(font_ ? font_->SetRunningForms(&running) : nullptr) {}
+  PDF_Type3Reading(const PDF_Type3Reading&) = delete;
+  PDF_Type3Reading& operator=(const PDF_Type3Reading&) = delete;
+  ~PDF_Type3Reading() {
+    if (font_) font_->SetRunningForms(outer_);
+  }
+
+ private:
+  CPDF_Type3Font* const font_;
+  PDF_FormRecursionSet* const outer_;
+};

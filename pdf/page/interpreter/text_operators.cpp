@@ -5,6 +5,7 @@
 
 #include "core/numeric.h"
 #include "pdf/font/font.h"
+#include "pdf/font/type3_font.h"
 #include "pdf/page/interpreter/stream_content_parser.h"
 #include "pdf/page/text_object.h"
 
@@ -160,7 +161,10 @@ void CPDF_StreamContentParser::AddTextObject(std::span<const CKV_ByteString> str
   text->position = {pen.x, pen.y + state_.rise};
   for (const CKV_Matrix& matrix : {state_.text_matrix, state_.ctm, base_matrix_})
     matrix.TransformPoint(text->position.x, text->position.y);
-  text->CalcPositionData(state_.horizontal_scale, level_);
+  {
+    const PDF_Type3Reading glyphs(text->text_state.GetFont(), running_forms_);
+    text->CalcPositionData(state_.horizontal_scale, level_);
+  }
   pen.x += text->advance().x;
   pen.y += text->advance().y;
 

@@ -2,6 +2,7 @@
 
 #include "pdf/doc_page_data.h"
 #include "pdf/page/form_content.h"
+#include "pdf/page/form_recursion_set.h"
 #include "tests/pdf/font/font_test_fixture.h"
 
 namespace {
@@ -111,6 +112,18 @@ TEST_F(Type3Font, AGlyphThatMissedAResourceIsParsedAgainOnlyWhereThatCanHelp) {
     }
     EXPECT_EQ(font.glyphs_parsed(), parses) << level;
   }
+}
+
+// Each procedure started an allowance of its own.
+TEST_F(Type3Font, ProceduresAreReadAsPartOfThePageThatShowsThem) {
+  const std::string procedure = "1 0 0 0 7 7 d1 0 0 7 7 re f";
+  Add(WithProcedures({procedure}));
+  const std::string contents = "BT /F 1 Tf (AAA) Tj ET";
+  CPDF_FormContent page(pdf_.get(), ResourcesWithLastFont(), pdf_.AddStream("<< >>", contents));
+  PDF_FormRecursionSet running;
+  page.ParseContent(nullptr, nullptr, nullptr, nullptr, 0, &running);
+  ASSERT_EQ(page.GetObjectCount(), 1u);
+  EXPECT_EQ(running.readings().bytes_read(), contents.size() + procedure.size());
 }
 
 TEST_F(Type3Font, AFontMayUseItself) {
