@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "codec/pixel_packing.h"
 #include "codec/tiff/tiff_reader.h"
@@ -188,6 +189,10 @@ class TilePutter {
   TilePutter(TIFFRGBAImage& image, uint32_t* raster) : image_(image), raster_(raster) {}
 
   bool Put() {
+    // The put routines take the tile's width less the part they put as an int32_t.
+    if (tile_width_ == 0 || tile_height_ == 0 ||
+        tile_width_ > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+      return false;
     for (uint64_t top = 0; top < height_; top += tile_height_) {
       for (uint64_t left = 0; left < width_; left += tile_width_) {
         if (!PutTile(static_cast<uint32_t>(left), static_cast<uint32_t>(top))) return false;
