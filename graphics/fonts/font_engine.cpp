@@ -34,6 +34,7 @@ FT_ULong ReadStream(FT_Stream stream, FT_ULong offset, FT_Byte* buffer, FT_ULong
 struct GlyphMarks {
   static constexpr uint8_t kCostly = 1, kFailedUnscaled = 2, kFailedScaled = 4;
   uint32_t count;
+  bool any_failed;
   uint8_t marks[1];
 };
 
@@ -43,6 +44,7 @@ GlyphMarks* MakeGlyphMarks(uint32_t count) {
   auto* marks = static_cast<GlyphMarks*>(KV_Alloc(offsetof(GlyphMarks, marks) + count, 0));
   if (!marks) return nullptr;
   marks->count = count;
+  marks->any_failed = false;
   std::fill_n(marks->marks, count, uint8_t{0});
   return marks;
 }
@@ -137,16 +139,20 @@ FT_Error KV_LoadGlyph(FT_Face face, FT_UInt glyph, FT_Int32 flags) {
   // A glyph that lacked memory may load later.
   if (error != 0 && error != FT_Err_Out_Of_Memory &&
       glyph < static_cast<FT_ULong>(face->num_glyphs)) {
-    if (GlyphMarks* made = MarksOf(face)) made->marks[glyph] |= failed;
+    if (GlyphMarks* made = MarksOf(face)) {
+      made->marks[glyph] |= failed;
+      made->any_failed = true;
+    }
   }
   return error;
 }
 
 void KV_ForgetFailedGlyphs(FT_Face face) {
-  auto* marks = static_cast<GlyphMarks*>(face->generic.data);
-  if (!marks) return;
+  auto* marks = face ? static_cast<GlyphMarks*>(face->generic.data) : nullptr;
+  if (!marks || !marks->any_failed) return;
   for (uint32_t glyph = 0; glyph < marks->count; ++glyph)
     marks->marks[glyph] &= GlyphMarks::kCostly;
+  marks->any_failed = false;
 }
 
 void KV_FontEngineReleaser::operator()(FT_Library library) const {
