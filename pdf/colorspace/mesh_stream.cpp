@@ -34,24 +34,39 @@ ElementSize SizeOfElement(PDF_ShadingType type, uint32_t flag) {
   return flag == 0 ? ElementSize{points, 4} : ElementSize{points - 4, 2};
 }
 
-CKV_FloatRect BoxOfPoints(PDF_MeshStreamReader& reader, PDF_ShadingType type) {
+// The extremes of the raw values of one axis.
+struct Extent {
+  void Add(uint32_t value) {
+    low = std::min(low, value);
+    high = std::max(high, value);
+  }
+
+  uint32_t low = UINT32_MAX;
+  uint32_t high = 0;
+};
+
+// A coordinate grows or shrinks with its raw value alone, so the box of the points is that of the
+// extremes, and only they are decoded.
+std::optional<CKV_FloatRect> BoxOfPoints(PDF_MeshStreamReader& reader, PDF_ShadingType type) {
   const bool has_flags = type != kLatticeTriangles;
-  std::optional<CKV_FloatRect> box;
+  Extent x, y;
   for (;;) {
     reader.FetchElement();
     if (has_flags && !reader.CanReadFlag()) break;
     const auto [points, colors] = SizeOfElement(type, has_flags ? reader.ReadFlag() : 0);
     if (!reader.CanReadPoints(points)) break;
     for (uint32_t i = 0; i < points; ++i) {
-      float x, y;
-      reader.ReadCoordinates(x, y);
-      if (!box) box = CKV_FloatRect(x, x, y, y);
-      box->UpdateRect(x, y);
+      x.Add(reader.ReadRawCoordinate());
+      y.Add(reader.ReadRawCoordinate());
     }
     reader.SkipColors(colors);
     if (!HasPatches(type)) reader.ByteAlign();
   }
-  return box.value_or(CKV_FloatRect());
+  if (reader.is_cut()) return std::nullopt;
+  if (x.low > x.high) return CKV_FloatRect();
+  CKV_FloatRect box(reader.ToX(x.low), reader.ToX(x.low), reader.ToY(y.low), reader.ToY(y.low));
+  box.UpdateRect(reader.ToX(x.high), reader.ToY(y.high));
+  return box;
 }
 
 }  // namespace
@@ -63,6 +78,7 @@ bool PDF_MeshStreamReader::Load(const CPDF_Stream* stream, PDF_ShadingFunctions 
   component_count_ = functions.empty() ? color_space->component_count() : 1;
   if (!ReadFieldWidths(*dictionary) || !ReadRanges(dictionary->GetArray("Decode"))) return false;
   source_ = PDF_CreateFilterChain(stream);
+  budget_ = pdf::MeshDataBound(stream->raw_size());
   return source_ && window_.AllocateUninitialized(kWindowBytes);
 }
 
@@ -72,9 +88,14 @@ void PDF_MeshStreamReader::FetchElement() {
   const auto bit = static_cast<uint32_t>(bits_.GetBitPosition() % 8);
   std::memmove(window_.data(), window_.data() + consumed, window_size_ - consumed);
   window_size_ -= consumed;
-  const std::span<uint8_t> room = window_.span().subspan(window_size_);
+  std::span<uint8_t> room = window_.span().subspan(window_size_);
+  room = room.first(std::min<uint64_t>(room.size(), budget_));
   const size_t delivered = source_->ReadBlock(room);
-  source_ended_ = delivered < room.size();
+  budget_ -= delivered;
+  source_ended_ = delivered < room.size() || budget_ == 0;
+  // More data than any real mesh brings for its size.
+  uint8_t beyond = 0;
+  cut_ = budget_ == 0 && source_->ReadBlock({&beyond, 1}) > 0;
   window_size_ += delivered;
   bits_ = CKV_BitStream(window_.span().first(window_size_));
   bits_.SkipBits(bit);
@@ -101,13 +122,12 @@ bool PDF_MeshStreamReader::ReadRanges(const CPDF_Array* decode) {
 uint32_t PDF_MeshStreamReader::ReadFlag() { return bits_.GetBits(flag_bits_) & kEdgeFlagMask; }
 
 void PDF_MeshStreamReader::ReadCoordinates(float& x, float& y) {
-  x = ReadCoordinate(x_range_);
-  y = ReadCoordinate(y_range_);
+  x = ToX(ReadRawCoordinate());
+  y = ToY(ReadRawCoordinate());
 }
 
-float PDF_MeshStreamReader::ReadCoordinate(PDF_Interval range) {
-  const float product =
-      (range.max - range.min) * static_cast<float>(bits_.GetBits(coordinate_bits_));
+float PDF_MeshStreamReader::ToCoordinate(uint32_t raw, PDF_Interval range) const {
+  const float product = (range.max - range.min) * static_cast<float>(raw);
   // A float cannot hold the largest 32-bit value. For the narrower ones, the quotient rounds alike.
   const auto largest = static_cast<double>((uint64_t{1} << coordinate_bits_) - 1);
   return static_cast<float>(product / largest) + range.min;

@@ -15,6 +15,20 @@
 #include "pdf/colorspace/pattern.h"
 #include "pdf/filters/stream_filter.h"
 
+namespace pdf {
+
+// The decoded bytes that a mesh of `encoded_size` bytes may bring: real meshes deflate by 2.5 to
+// 6 (a Gouraud mesh of a plotting library on a random and on a regular grid, with smooth and with
+// flat colours) or are not compressed at all.
+inline constexpr uint64_t kMeshDecodeRatio = 128;
+inline constexpr uint64_t kMeshDecodeAllowance = 1 << 20;
+
+constexpr uint64_t MeshDataBound(uint64_t encoded_size) {
+  return SaturatingAdd(SaturatingMultiply(encoded_size, kMeshDecodeRatio), kMeshDecodeAllowance);
+}
+
+}  // namespace pdf
+
 // What is read beyond the end of the data is 0. The data is decoded as it is read, through a
 // window that holds a few elements, so that memory does not grow with the mesh.
 class PDF_MeshStreamReader {
@@ -34,11 +48,17 @@ class PDF_MeshStreamReader {
   // The edge flag, from 0 to 3.
   uint32_t ReadFlag();
   void ReadCoordinates(float& x, float& y);
+  uint32_t ReadRawCoordinate() { return bits_.GetBits(coordinate_bits_); }
+  float ToX(uint32_t raw) const { return ToCoordinate(raw, x_range_); }
+  float ToY(uint32_t raw) const { return ToCoordinate(raw, y_range_); }
   void SkipColors(uint32_t count);
   void ByteAlign() { bits_.ByteAlign(); }
 
   bool CanReadFlag() const { return bits_.BitsRemaining() >= flag_bits_; }
   bool CanReadPoints(uint32_t count) const;
+
+  // Whether the data went on beyond pdf::MeshDataBound, where the reader ended it.
+  bool is_cut() const { return cut_; }
 
   // What each component of a colour is decoded to. With functions there is one, their input.
   std::span<const PDF_Interval> component_ranges() const {
@@ -48,7 +68,7 @@ class PDF_MeshStreamReader {
  private:
   bool ReadFieldWidths(const CPDF_Dictionary& dictionary);
   bool ReadRanges(const CPDF_Array* decode);
-  float ReadCoordinate(PDF_Interval range);
+  float ToCoordinate(uint32_t raw, PDF_Interval range) const;
 
   uint32_t coordinate_bits_ = 0;
   uint32_t component_bits_ = 0;
@@ -59,13 +79,15 @@ class PDF_MeshStreamReader {
   std::array<PDF_Interval, kMaxComponents> component_ranges_;
   std::unique_ptr<CPDF_StreamFilter> source_;
   bool source_ended_ = false;
+  uint64_t budget_ = 0;  // of bytes still to be read
+  bool cut_ = false;
   HeapArray<uint8_t> window_;
   size_t window_size_ = 0;  // the bytes of `window_` that hold data
   CKV_BitStream bits_;
 };
 
 // The box of all points of the mesh's whole elements, in shading space. Empty for a shading that
-// cannot be read.
+// cannot be read, or whose data goes on beyond pdf::MeshDataBound.
 std::optional<CKV_FloatRect> PDF_GetMeshShadingBox(const CPDF_Object* shading, PDF_ShadingType type,
                                                    PDF_ShadingFunctions functions,
                                                    const CPDF_ColorSpace* color_space);

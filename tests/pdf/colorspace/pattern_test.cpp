@@ -147,6 +147,18 @@ TEST_F(PatternTest, MeshBoxOfALargeMeshIsReadThroughAWindow) {
   EXPECT_LT(scope.peak_bytes(), data.bytes().size() / 4);
 }
 
+// Zeros deflate a thousandfold, far beyond what real meshes do: the reader stops and says so.
+TEST_F(PatternTest, MeshBoxRefusesDataBeyondWhatItsSizeCanBring) {
+  const std::string entries =
+      "/ShadingType 4 /ColorSpace /G /BitsPerCoordinate 32 /BitsPerComponent 8 /BitsPerFlag 8 "
+      "/Decode [0 1 0 1 0 1]";
+  const Bytes zeros(4 << 20);
+  const Bytes deflated = EncodeFlate(zeros);
+  ASSERT_LT(pdf::MeshDataBound(deflated.size()), zeros.size());
+  EXPECT_EQ(MeshBox(entries + " /Filter /FlateDecode", deflated), CKV_FloatRect());
+  EXPECT_EQ(MeshBox(entries, zeros), CKV_FloatRect(1000, 1000, 0, 0));
+}
+
 // A shading painted again under any matrix gives the box that reading its mesh afresh gives,
 // without reading it again.
 TEST_F(PatternTest, MeshBoxIsReadOnceForAllMatrices) {
