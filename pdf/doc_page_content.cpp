@@ -6,6 +6,7 @@
 #include "pdf/document.h"
 #include "pdf/objects/objects.h"
 #include "pdf/page/image.h"
+#include "pdf/shared_cache.h"
 
 CPDF_Image* CPDF_DocPageData::GetImage(const CPDF_Stream* stream) {
   if (!stream) return nullptr;
@@ -27,6 +28,21 @@ void CPDF_DocPageData::EvictColorSpacesIn(const CPDF_Object* object) {
   } else if (const auto* dictionary = PDF_Cast<CPDF_Dictionary>(object)) {
     for (const auto& [key, value] : *dictionary) EvictColorSpacesIn(value.get());
   }
+}
+
+PDF_Owned<> CPDF_DocPageData::ShareDirectObject(const CPDF_Object& object) {
+  if (!PDF_LivesWithDocument(object)) return object.Clone();
+  CPDF_IndirectObjects& holder = document_->objects();
+  const CKV_ScopedLock lock(&shared_copies_mutex_);
+  uint32_t* number = shared_copies_.FindOrInsert(&object);
+  if (!number) return nullptr;
+  if (*number == 0) {
+    PDF_Owned<> copy = object.Clone();
+    const uint32_t added = copy ? holder.AddIndirectObject(std::move(copy)) : kInvalidObjectNumber;
+    if (added == kInvalidObjectNumber) return nullptr;
+    *number = added;
+  }
+  return PDF_New<CPDF_Reference>(&holder, *number);
 }
 
 bool CPDF_DocPageData::NoteFirstUseAsForm(const CPDF_Stream* stream) {

@@ -83,6 +83,11 @@ class CPDF_DocPageData : public CKV_Object {
   // The glyphs that the document's tricky faces have had hinted.
   int32_t hinted_glyphs() const { return hinted_glyphs_; }
 
+  // A reference to the document's one copy of a direct object that lives with the document, so that
+  // the objects that name it need no copy of their own. A copy of their own for any other object.
+  // Null when memory runs out.
+  PDF_Owned<> ShareDirectObject(const CPDF_Object& object);
+
   // For turning a stream into a form. The first is true once for each stream. The second removes an
   // entry, but keeps its value for those who point into it; false when memory runs out.
   bool NoteFirstUseAsForm(const CPDF_Stream* stream);
@@ -121,6 +126,9 @@ class CPDF_DocPageData : public CKV_Object {
   CPDF_ColorSpace* GetNamedColorSpace(CKV_ByteStringView name, const CPDF_Dictionary* resources);
 
   CPDF_Document* const document_;
+
+  KV_Mutex shared_copies_mutex_;
+  CKV_MapPtrTemplate<const CPDF_Object*, uint32_t> shared_copies_;  // object numbers of the copies
 
   KV_Mutex forms_mutex_;
   CKV_MapPtrTemplate<const CPDF_Stream*, bool> used_as_form_;

@@ -38,20 +38,12 @@ PDF_ImageHandle::PDF_ImageHandle(CPDF_Document* document, PDF_Owned<CPDF_Stream>
   if (own_ && !own_->LoadImage(std::move(stream), is_inline)) own_.reset();
 }
 
-CPDF_Image::~CPDF_Image() {
-  SetInlineDict(nullptr);
-  SetOwnStream(nullptr);
-}
+CPDF_Image::~CPDF_Image() { SetOwnStream(nullptr); }
 
 bool CPDF_Image::LoadImage(const CPDF_Stream* stream, bool is_inline) {
   if (!stream) return false;
   const CKV_ScopedLock lock(&mutex_);
   const CPDF_Dictionary* dictionary = stream->GetDict();
-  PDF_Owned<CPDF_Dictionary> copy;
-  if (is_inline && dictionary && !(copy = PDF_Cast<CPDF_Dictionary>(dictionary->Clone())))
-    return false;
-
-  SetInlineDict(std::move(copy));
   if (stream != own_stream_.get()) SetOwnStream(nullptr);
   stream_ = stream;
   inline_ = is_inline;
@@ -81,17 +73,7 @@ void CPDF_Image::ReadProperties(const CPDF_Dictionary& dictionary) {
 PDF_ImageHandle CPDF_Image::Clone() const {
   if (!stream_) return {};
   if (stream_->object_number() != 0) return {document_, stream_};
-  PDF_ImageHandle clone(document_, PDF_Cast<CPDF_Stream>(stream_->Clone()), inline_);
-  if (!clone || !inline_dictionary_) return clone;
-  clone->SetInlineDict(
-      PDF_Cast<CPDF_Dictionary>(inline_dictionary_->Clone(/*follow_references=*/true)));
-  if (!clone->inline_dictionary_) return {};
-  return clone;
-}
-
-void CPDF_Image::SetInlineDict(PDF_Owned<CPDF_Dictionary> dictionary) {
-  ForgetColorSpaces(document_, inline_dictionary_.get());
-  inline_dictionary_ = std::move(dictionary);
+  return {document_, PDF_Cast<CPDF_Stream>(stream_->Clone()), inline_};
 }
 
 void CPDF_Image::SetOwnStream(PDF_Owned<CPDF_Stream> stream) {

@@ -27,12 +27,13 @@ class CPDF_Image : public CKV_Object {
   // stream or memory.
   PDF_ImageHandle Clone() const;
 
-  void SetInlineDict(PDF_Owned<CPDF_Dictionary> dictionary);
-
   CPDF_Document* document() const { return document_; }
   const CPDF_Stream* stream() const { return stream_; }
   bool is_inline() const { return inline_; }
-  const CPDF_Dictionary* inline_dictionary() const { return inline_dictionary_.get(); }
+  // An inline image's dictionary is that of its stream, which it owns.
+  const CPDF_Dictionary* inline_dictionary() const {
+    return inline_ && stream_ ? stream_->GetDict() : nullptr;
+  }
   const CPDF_Dictionary* optional_content() const { return optional_content_; }
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
@@ -46,7 +47,6 @@ class CPDF_Image : public CKV_Object {
   CPDF_Document* const document_;
   const CPDF_Stream* stream_ = nullptr;
   PDF_Owned<CPDF_Stream> own_stream_;
-  PDF_Owned<CPDF_Dictionary> inline_dictionary_;
   const CPDF_Dictionary* optional_content_ = nullptr;
   int32_t width_ = 0;
   int32_t height_ = 0;

@@ -61,7 +61,8 @@ CPDF_StreamContentParser::InlineDictionary CPDF_StreamContentParser::ParseInline
 }
 
 // Answers the number of components. A named space that has no object number, and so could not be
-// found from the image, is copied into the dictionary.
+// found from the image, is put into the dictionary: as a reference to the document's one copy of
+// it, which all the images that name it share.
 std::optional<int32_t> CPDF_StreamContentParser::ResolveInlineColorSpace(
     CPDF_Dictionary& dictionary) {
   const CPDF_Object* space = dictionary.GetElement("ColorSpace");
@@ -70,9 +71,15 @@ std::optional<int32_t> CPDF_StreamContentParser::ResolveInlineColorSpace(
     if (recording_) recording_->DependOnResources();
     const CPDF_Object* resource = FindResource("ColorSpace", name->value());
     if (!resource) return std::nullopt;
-    if (PDF_Owned<> copy = resource->object_number() == 0 ? resource->Clone() : nullptr)
-      dictionary.SetAt("ColorSpace", std::move(copy));
-    return CountComponents(document(), *resource);
+    if (resource->object_number() != 0) return CountComponents(document(), *resource);
+    CPDF_DocPageData* page_data = PDF_GetPageData(document());
+    PDF_Owned<> shared = page_data ? page_data->ShareDirectObject(*resource) : resource->Clone();
+    // The cache may know the copy that all share, but not one that dies with the image.
+    const CPDF_Object* known =
+        PDF_Cast<CPDF_Reference>(shared.get()) ? shared->GetDirect() : nullptr;
+    const int32_t components = CountComponents(document(), known ? *known : *resource);
+    if (shared) dictionary.SetAt("ColorSpace", std::move(shared));
+    return components;
   }
   if (!space) return std::nullopt;
   const int32_t components = CountComponents(document(), *space);

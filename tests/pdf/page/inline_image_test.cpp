@@ -1,6 +1,7 @@
 // What an inline image costs: about its own bytes, whatever it shares with others, and no decoding
 // to find where its data ends.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdf/page/image_object.h"
@@ -38,6 +39,36 @@ std::string BareJpeg(uint16_t width, uint16_t height, uint8_t components) {
              "EI\xFF\xD0\x34",
              9) +
          "\xFF\xD9";
+}
+
+std::string Repeat(const std::string& piece, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// Images that name a direct space of the resources refer to one copy of it, so what each holds
+// does not grow with the space; and each holds one dictionary, not a second copy of it.
+TEST_F(ContentTest, InlineImagesReferToTheSpaceTheyNameAndHoldOneDictionary) {
+  constexpr size_t kImages = 1000;
+  const auto bytes_held = [&](size_t lookup_size) {
+    Objects("1 0 obj << /ColorSpace << /Cs1 [/Indexed /DeviceRGB 255 <" +
+            std::string(2 * lookup_size, '7') + ">] >> >> endobj");
+    CPDF_Dictionary* resources = pdf_->Dict(1);
+    const CPDF_Stream* stream = Content(Repeat("BI /W 1 /H 1 /BPC 8 /CS /Cs1 ID x EI\n", kImages));
+    const AllocationScope scope;
+    const auto content = Parse(stream, resources);
+    EXPECT_EQ(CountOf<CPDF_ImageObject>(*content), kImages);
+    const CPDF_Image& image = *First<CPDF_ImageObject>(*content, kImages - 1)->image();
+    EXPECT_EQ(image.inline_dictionary(), image.stream()->GetDict());
+    const CPDF_Array* space = image.stream()->GetDict()->GetArray("ColorSpace");
+    EXPECT_TRUE(space && std::cmp_equal(space->GetStringAt(3).GetLength(), lookup_size));
+    EXPECT_EQ(ImageData(*First<CPDF_ImageObject>(*content)), "x");
+    return scope.live_bytes();
+  };
+  const size_t small = bytes_held(3), large = bytes_held(768);
+  EXPECT_LT(large, small + 4 * 768);
+  EXPECT_LT(small, kImages * 1536);
 }
 
 TEST(JpegExtent, EndsAtTheEndOfImageMarker) {
