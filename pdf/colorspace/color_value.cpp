@@ -1,6 +1,7 @@
 #include "pdf/colorspace/color_value.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "core/memory/heap_array.h"
@@ -84,13 +85,16 @@ void CPDF_ColorValue::ReleaseColorSpace() {
 bool CPDF_ColorValue::ToRgbInt(int32_t& r, int32_t& g, int32_t& b, PDF_RenderIntent intent) const {
   float red = 0, green = 0, blue = 0;
   if (!HasValue()) return false;
-  // A space may clamp the components as it converts them (DeviceCMYK does), so components held in
-  // a block that other colours share are converted from a copy.
-  HeapArray<float> copy;
-  float* components = const_cast<float*>(buffer_.data());
-  if (buffer_.size() > PDF_ColorComponents::kInlineCount) {
-    if (!copy.Assign(buffer_.span())) return false;
-    components = copy.data();
+  // A space may clamp the components as it converts them (DeviceCMYK does), so it converts a copy:
+  // this colour's own components, which other colours may share, stay as they were set.
+  std::array<float, PDF_ColorComponents::kInlineCount> few = {};
+  HeapArray<float> many;
+  float* components = few.data();
+  if (buffer_.size() > few.size()) {
+    if (!many.Assign(buffer_.span())) return false;
+    components = many.data();
+  } else {
+    std::ranges::copy(buffer_.span(), few.begin());
   }
   if (!space_->ToRgb(components, red, green, blue, intent)) return false;
   r = pdf::ChannelToByte(red, pdf::kRound);

@@ -60,6 +60,12 @@ TEST_F(ColorCacheTest, ColorValueStartsAtTheInitialColorAndHoldsOneUse) {
   EXPECT_THAT(RgbInt(color), ElementsAre());
   color.SetColorSpace(Space("/CMYK"));
   EXPECT_THAT(color.values(), ElementsAre(0, 0, 0, 1));
+  // The conversion clamps a copy, and leaves the colour as it was set.
+  color.SetValue(Floats{1, 0, 0, 0});
+  const std::vector<int32_t> clamped = RgbInt(color);
+  color.SetValue(Floats{1.5, -0.5, 0, 0});
+  EXPECT_EQ(RgbInt(color), clamped);
+  EXPECT_THAT(color.values(), ElementsAre(1.5, -0.5, 0, 0));
 
   color.SetColorSpace(TakeSpace(1));
   color.SetValue(Floats{2});
