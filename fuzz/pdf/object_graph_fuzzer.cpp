@@ -1,12 +1,14 @@
 // The input is PDF text, whose objects may refer to one another in any way. Each is read, cloned
 // and changed.
+#include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "pdf/doc_page_data.h"
+#include "pdf/filters/stream_filter.h"
 #include "pdf/objects/word_reader.h"
 #include "tests/support/pdf/scoped_modules.h"
-#include "tests/support/pdf/stream_readers.h"
 #include "tests/support/pdf/test_document.h"
 
 namespace {
@@ -38,6 +40,15 @@ void Change(CPDF_Object& object, CPDF_IndirectObjects& holder) {
   }
 }
 
+// A page's Contents parts in turn, a block at a time as the content parser takes them, so that a
+// part named many times is not held as many times.
+void ReadInTurn(const CPDF_Stream* contents) {
+  const std::unique_ptr<CPDF_StreamFilter> reader = PDF_CreateFilterChain(contents);
+  std::array<uint8_t, 20480> block;
+  while (reader && reader->ReadBlock(block) == block.size()) {
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -62,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     PDF_GetFontFileStreamAcc(pdf.get(), pdf.Stream(number));
   }
-  for (const TestDocument::Page& page : pdf.Pages()) ReadWhole(pdf.Contents(page));
+  for (const TestDocument::Page& page : pdf.Pages()) ReadInTurn(pdf.Contents(page));
   return 0;
 }
