@@ -63,7 +63,7 @@ CPDF_StreamAccessor* CPDF_DocPageData::GetFontFileStreamAcc(const CPDF_Stream* s
 PDF_Shared<PDF_FontProgram> CPDF_DocPageData::GetFontProgram(const CPDF_Stream* stream) {
   if (!stream) return nullptr;
   return font_programs_.Get(
-      stream, [&] { return PDF_MakeShared<PDF_FontProgram>(document_, stream, &hinted_glyphs_); });
+      stream, [&] { return PDF_MakeShared<PDF_FontProgram>(document_, stream, &hinting_runs_); });
 }
 
 void CPDF_DocPageData::ReleaseFontFileStreamAcc(const CPDF_Stream* stream, bool force) {

@@ -21,28 +21,30 @@ std::optional<FT_Glyph_Metrics> PDF_SharedFace::GlyphMetrics(uint32_t glyph, FT_
 // Past the document's allowance, the engine hints the face no longer when it loads unscaled, and
 // the fonts measure its outlines as they stand.
 bool PDF_SharedFace::NoteHintedLoad() {
-  if (!hinted_glyphs_) return true;
-  if (*hinted_glyphs_ < kHintedGlyphsPerDocument) {
-    ++*hinted_glyphs_;
+  if (!hinting_runs_) return true;
+  const int32_t runs = hinted_before_ ? 1 : 2;
+  if (*hinting_runs_ <= kHintingRunsPerDocument - runs) {
+    *hinting_runs_ += runs;
+    hinted_before_ = true;
     return true;
   }
   face()->face_flags &= ~FT_FACE_FLAG_TRICKY;
   return false;
 }
 
-bool PDF_SharedFace::Open(std::span<const uint8_t> bytes, int32_t* hinted_glyphs) {
+bool PDF_SharedFace::Open(std::span<const uint8_t> bytes, int32_t* hinting_runs) {
   if (!std::exchange(opened_, true) && font_.LoadEmbedded(bytes)) {
     opening_charmap_ = face()->charmap;
-    hinted_glyphs_ = hinted_glyphs;
+    hinting_runs_ = hinting_runs;
   }
   return face() != nullptr;
 }
 
 PDF_FontProgram::PDF_FontProgram(CPDF_Document* document, const CPDF_Stream* stream,
-                                 int32_t* hinted_glyphs)
+                                 int32_t* hinting_runs)
     : file_(PDF_GetFontFileStreamAcc(document, stream)),
       file_use_(file_ ? stream : nullptr, FileReleaser{document}),
-      hinted_glyphs_(hinted_glyphs) {}
+      hinting_runs_(hinting_runs) {}
 
 void PDF_FontProgram::FileReleaser::operator()(const CPDF_Stream* stream) const {
   if (CPDF_DocPageData* page_data = PDF_GetPageData(document))
@@ -56,5 +58,5 @@ std::span<const uint8_t> PDF_FontProgram::data() const {
 PDF_SharedFace* PDF_FontProgram::Face(Part part, std::span<const uint8_t> bytes) {
   const CKV_ScopedLock lock(KV_GetGraphicsLock());
   PDF_SharedFace& face = faces_[part == Part::kWhole ? 0 : 1];
-  return face.Open(bytes, hinted_glyphs_) ? &face : nullptr;
+  return face.Open(bytes, hinting_runs_) ? &face : nullptr;
 }

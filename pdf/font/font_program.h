@@ -23,10 +23,11 @@ class CPDF_Stream;
 class CPDF_StreamAccessor;
 
 // The glyphs of a "tricky" face are put together by its hinting, which the font engine runs at
-// every load, and which may take up to a million bytecode instructions a glyph: some 0.13
-// yardsticks. A document may have this many glyphs hinted; after that its tricky faces are loaded
-// as any other, unhinted.
-inline constexpr int32_t kHintedGlyphsPerDocument = 32;
+// every load whatever the flags. A glyph's program may run up to the engine's limit of a million
+// bytecode instructions, some 0.13 yardsticks, and so may the program that the first hinted glyph
+// of a face runs before it. A document may have this many such programs run; after that its tricky
+// faces are loaded as any other, unhinted.
+inline constexpr int32_t kHintingRunsPerDocument = 24;
 
 // One face of a program. All its operations want the graphics module's lock.
 class PDF_SharedFace {
@@ -65,13 +66,14 @@ class PDF_SharedFace {
  private:
   friend class PDF_FontProgram;
 
-  bool Open(std::span<const uint8_t> bytes, int32_t* hinted_glyphs);
+  bool Open(std::span<const uint8_t> bytes, int32_t* hinting_runs);
   bool NoteHintedLoad();
+  bool hinted_before_ = false;
 
   CKV_Font font_;
   bool opened_ = false;
   FT_CharMap opening_charmap_ = nullptr;
-  int32_t* hinted_glyphs_ = nullptr;  // the document's count
+  int32_t* hinting_runs_ = nullptr;  // the document's count
   size_t glyph_loads_ = 0;
   CKV_MapPtrTemplate<uint64_t, std::optional<FT_Glyph_Metrics>> metrics_;  // by flags and glyph
   CKV_MapPtrTemplate<uint32_t, std::optional<CKV_Rect>> hinted_boxes_;
@@ -86,7 +88,7 @@ class PDF_FontProgram {
 
   // The program keeps a use of the stream's data in the document's page data, whose count of
   // hinted glyphs it shares.
-  PDF_FontProgram(CPDF_Document* document, const CPDF_Stream* stream, int32_t* hinted_glyphs);
+  PDF_FontProgram(CPDF_Document* document, const CPDF_Stream* stream, int32_t* hinting_runs);
   PDF_FontProgram(const PDF_FontProgram&) = delete;
   PDF_FontProgram& operator=(const PDF_FontProgram&) = delete;
 
@@ -106,6 +108,6 @@ class PDF_FontProgram {
 
   const CPDF_StreamAccessor* file_ = nullptr;
   std::unique_ptr<const CPDF_Stream, FileReleaser> file_use_;  // outlives the faces that read it
-  int32_t* const hinted_glyphs_;
+  int32_t* const hinting_runs_;
   std::array<PDF_SharedFace, 2> faces_;
 };

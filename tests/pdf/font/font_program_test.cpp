@@ -50,8 +50,9 @@ TEST_F(FontProgram, EachFontFindsGlyphsInTheCharmapThatItChose) {
   }
 }
 
-// FreeType knows a tricky face by its name, and hints every glyph that it loads. The ascender, 800
-// of 2000 units, limits a hinted box; an unhinted one is a little taller than the glyph.
+// FreeType knows a tricky face by its name, and hints every glyph that it loads, the first after
+// a program of the face. The ascender, 800 of 2000 units, limits a hinted box; an unhinted one is a
+// little taller than the glyph.
 TEST_F(FontProgram, ADocumentHasOnlySoManyGlyphsHinted) {
   test_font::Font tricky = {.family = "MingLiU", .units_per_em = 2000, .glyphs = {{}}};
   for (int i = 0; i < 40; ++i) tricky.glyphs.push_back({0, 0, test_font::Triangle(1000)});
@@ -59,11 +60,11 @@ TEST_F(FontProgram, ADocumentHasOnlySoManyGlyphsHinted) {
   const auto font = Load(Type0("/Identity-H", file));
   const auto other = Load(Type0("/Identity-V", file));
   for (uint32_t glyph = 1; glyph <= 40; ++glyph) {
-    const bool hinted = glyph <= kHintedGlyphsPerDocument;
+    const bool hinted = glyph <= 23;
     EXPECT_THAT(Box(*font, glyph), testing::ElementsAre(0, hinted ? 400 : 507, 500, 0)) << glyph;
     EXPECT_EQ(Box(*other, glyph), Box(*font, glyph)) << glyph;
   }
-  EXPECT_EQ(PDF_GetPageData(pdf_.get())->hinted_glyphs(), kHintedGlyphsPerDocument);
+  EXPECT_EQ(PDF_GetPageData(pdf_.get())->hinting_runs(), 24);
 }
 
 }  // namespace
