@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ void Evaluate(CPDF_Function* function) {
     size_t count = 0;
     const bool succeeded = function->Call(inputs, results, count);
     if (count != (succeeded ? results.size() : 0)) std::abort();
+    function->CallFirst(inputs, std::span(results).first(results.size() / 2));
   }
 }
 
