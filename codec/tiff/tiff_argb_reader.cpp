@@ -258,7 +258,7 @@ bool ReadTilesWithLibrary(TIFF* file, uint32_t* raster) {
   if (!TIFFRGBAImageOK(file, message) ||
       !TIFFRGBAImageBegin(&image, file, /*stop_on_error=*/1, message))
     return false;
-  const bool read = image.put.any && image.width > 0 && TilePutter(image, raster).Put();
+  const bool read = image.put.any && TilePutter(image, raster).Put();
   TIFFRGBAImageEnd(&image);
   return read;
 }

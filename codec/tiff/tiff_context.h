@@ -68,9 +68,9 @@ class CCodec_TiffContext : public CKV_Object {
   TIFF* file() const { return file_; }
   bool Select(uint16_t frame) { return TIFFSetDirectory(file_, frame); }
 
-  // Whether the library failed to decode a strip or tile of the frame named last. A reader that
-  // needs all of them then refuses the frame at once, rather than decoding it again up to the
-  // same block.
+  // Whether the library failed to decode a strip of the frame named last, read whole. A reader
+  // that needs all of them then refuses the frame at once, rather than decoding it again up to
+  // the same strip.
   bool FrameIsDamaged() const { return damaged_frame_ == TIFFCurrentDirectory(file_); }
   void MarkFrameDamaged() { damaged_frame_ = TIFFCurrentDirectory(file_); }
 
