@@ -56,6 +56,7 @@ void* KV_MemoryManager::ReallocDebug(void* block, size_t size, uint32_t flags, c
 }
 
 void KV_MemoryManager::OnOutOfMemory() {
+  out_of_memory_count_.fetch_add(1, std::memory_order_relaxed);
   if (handler_) handler_(this, handler_data_);
 }
 

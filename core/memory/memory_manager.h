@@ -3,6 +3,7 @@
 // functions of core/memory/memory.h instead.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -65,6 +66,12 @@ class KV_MemoryManager {
 
   void OnOutOfMemory();
 
+  // The requests that have failed and were reported, so far: work that counts them before and
+  // after can tell that it lost a part.
+  uint64_t out_of_memory_count() const {
+    return out_of_memory_count_.load(std::memory_order_relaxed);
+  }
+
   // This manager as an allocator; its requests carry no flags.
   IKV_Allocator* allocator() { return &allocator_; }
 
@@ -98,6 +105,7 @@ class KV_MemoryManager {
 
   KV_MemorySystemOps* system_;
   const KV_MemoryHookOps* hooks_ = nullptr;
+  std::atomic<uint64_t> out_of_memory_count_ = 0;
   OutOfMemoryHandler handler_ = nullptr;
   void* handler_data_ = nullptr;
   Allocator allocator_{this};

@@ -40,6 +40,10 @@ class CPDF_ContentMarkList : public CKV_Object {
   // Only an array or a dictionary is kept as the parameter: a copy with `owned`, else the object
   // itself, which must outlive the entry. False when memory runs out.
   bool AddMark(const CKV_ByteString& tag, const CPDF_Object* parameter, bool owned);
+  // An entry of another list, which the two then share. False when memory runs out.
+  bool AddEntry(CKV_CountRef<CPDF_ContentMarkEntry> entry) {
+    return entries_.Append(std::move(entry));
+  }
 
   // The first two do nothing without such an entry.
   void DeleteLastMark() { RemoveAt(size() - 1); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/memory/memory_manager.h"
 #include "core/numeric.h"
 #include "core/pause.h"
 #include "core/strings/ascii.h"
@@ -51,6 +52,7 @@ void CPDF_ContentParser::Start(CPDF_FormContent& holder, const CPDF_ParseState* 
   readings_ = &running.readings();
   cuts_before_ = readings_->cuts();
   failures_before_ = readings_->failures();
+  out_of_memory_before_ = KV_GetDefaultMemoryManager()->out_of_memory_count();
   // Only a form that a content draws can be drawn again on its page. The names of a content are
   // collected as they are read, so such contents are not recorded.
   const bool drawn = running_forms && level > 0;
@@ -126,10 +128,13 @@ void CPDF_ContentParser::EndContent() {
   RunTextCheck(*holder_);
 }
 
-// What this content or the forms it drew left out, or gave up for want of memory, is the content's.
+// What this content or the forms it drew left out, or lost to a request for memory that failed,
+// is the content's: whatever the request was for, the objects may be fewer than the content holds.
 void CPDF_ContentParser::End(PDF_ParseStatus status) {
   if (readings_ && status != PDF_ParseStatus::kNotParsed) {
-    if (readings_->failures() != failures_before_) status = PDF_ParseStatus::kFailed;
+    if (readings_->failures() != failures_before_ ||
+        KV_GetDefaultMemoryManager()->out_of_memory_count() != out_of_memory_before_)
+      status = PDF_ParseStatus::kFailed;
     if (readings_->cuts() != cuts_before_) holder_->MarkCut();
   }
   interpreter_.reset();

@@ -47,6 +47,7 @@ class CPDF_ContentParser : public CKV_Object {
   PDF_PageReadings* readings_ = nullptr;
   uint64_t cuts_before_ = 0;  // of the page, when this content started
   uint64_t failures_before_ = 0;
+  uint64_t out_of_memory_before_ = 0;  // of the memory manager
   std::optional<PDF_FormReading> reading_;
   std::unique_ptr<CPDF_StreamContentParser> interpreter_;
   std::unique_ptr<CPDF_StreamFilter> reader_;

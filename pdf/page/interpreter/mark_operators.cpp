@@ -1,5 +1,6 @@
 // Marked content (ISO 32000-1, 14.6), and the metrics of Type 3 glyphs (9.6.5).
 
+#include <bit>
 #include <utility>
 
 #include "pdf/page/interpreter/stream_content_parser.h"
@@ -8,6 +9,52 @@ namespace {
 
 bool IsContainer(const CPDF_Object* object) {
   return PDF_Cast<CPDF_Dictionary>(object) || PDF_Cast<CPDF_Array>(object);
+}
+
+bool HaveSameValue(const CPDF_Object& first, const CPDF_Object& second);
+
+bool HaveSameEntries(const CPDF_Dictionary& first, const CPDF_Dictionary& second) {
+  if (first.size() != second.size()) return false;
+  for (const auto& [key, value] : first) {
+    const CPDF_Object* other = second.GetElement(key);
+    if (!other || !HaveSameValue(*value, *other)) return false;
+  }
+  return true;
+}
+
+bool HaveSameElements(const CPDF_Array& first, const CPDF_Array& second) {
+  if (first.size() != second.size()) return false;
+  for (size_t i = 0; i < first.size(); ++i) {
+    if (!HaveSameValue(*first.GetAt(i), *second.GetAt(i))) return false;
+  }
+  return true;
+}
+
+// The objects that content syntax makes: containers, scalars and references.
+bool HaveSameValue(const CPDF_Object& first, const CPDF_Object& second) {
+  if (first.type() != second.type()) return false;
+  if (const auto* dictionary = PDF_Cast<CPDF_Dictionary>(&first))
+    return HaveSameEntries(*dictionary, *PDF_Cast<CPDF_Dictionary>(&second));
+  if (const auto* array = PDF_Cast<CPDF_Array>(&first))
+    return HaveSameElements(*array, *PDF_Cast<CPDF_Array>(&second));
+  if (const auto* number = PDF_Cast<CPDF_Number>(&first)) {
+    const auto& other = *PDF_Cast<CPDF_Number>(&second);
+    return number->IsInteger() == other.IsInteger() &&
+           (number->IsInteger() ? number->GetInteger64() == other.GetInteger64()
+                                : std::bit_cast<uint32_t>(number->GetNumber()) ==
+                                      std::bit_cast<uint32_t>(other.GetNumber()));
+  }
+  if (const auto* string = PDF_Cast<CPDF_String>(&first)) {
+    const auto& other = *PDF_Cast<CPDF_String>(&second);
+    return string->IsHex() == other.IsHex() && string->value() == other.value();
+  }
+  if (const auto* reference = PDF_Cast<CPDF_Reference>(&first))
+    return reference->target_number() == PDF_Cast<CPDF_Reference>(&second)->target_number();
+  if (first.type() == PDF_ObjectType::kName || first.type() == PDF_ObjectType::kBoolean ||
+      first.type() == PDF_ObjectType::kNull)
+    return first.GetStringView() == second.GetStringView() &&
+           first.GetInteger() == second.GetInteger();
+  return false;
 }
 
 }  // namespace
@@ -23,7 +70,23 @@ void CPDF_StreamContentParser::BeginMarkedContentWithProperties() {
     const CPDF_Object* resource = FindResource("Properties", name->value());
     if (!resource || IsContainer(resource)) AddMark(tag, resource, /*owned=*/false);
   } else if (IsContainer(operand)) {
-    AddMark(tag, operand, /*owned=*/true);
+    AddInlineMark(tag, *operand);
+  }
+}
+
+// Producers repeat the same properties at BDC after BDC: their marks share one entry.
+void CPDF_StreamContentParser::AddInlineMark(const CKV_ByteString& tag,
+                                             const CPDF_Object& properties) {
+  if (!options_.marked_content) return;
+  CPDF_ContentMarkList* list = marks_.GetModify();
+  if (!list) return OutOfMemory();
+  const CKV_CountRef<CPDF_ContentMarkEntry>& last = last_inline_mark_;
+  const bool repeated = last && last->tag() == tag && HaveSameValue(*last->parameter(), properties);
+  if (repeated ? list->AddEntry(last) : list->AddMark(tag, &properties, /*owned=*/true)) {
+    last_inline_mark_ = (*list)[list->size() - 1];
+  } else {
+    if (list->size() == 0) marks_.Release();
+    OutOfMemory();
   }
 }
 

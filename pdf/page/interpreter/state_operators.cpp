@@ -33,11 +33,29 @@ void StoreEntry(Key key, const CPDF_Object& value, CPDF_GeneralStateData& genera
 
 }  // namespace
 
-void CPDF_StreamContentParser::SaveState() { std::ignore = saved_states_.Append(state_); }
+void CPDF_StreamContentParser::SaveState() {
+  if (saved_states_.size() == kMaxSavedStates) {
+    ++unsaved_states_;
+    return;
+  }
+  CKV_CountRef<SavedState> saved;
+  if (!saved_states_.empty() && saved_states_.back()->IsSharedWith(state_)) {
+    saved = saved_states_.back();
+  } else if (SavedState* record = saved.New()) {
+    record->Copy(state_);
+  } else {
+    return OutOfMemory();
+  }
+  if (!saved_states_.Append(std::move(saved))) OutOfMemory();
+}
 
 void CPDF_StreamContentParser::RestoreState() {
+  if (unsaved_states_ > 0) {
+    --unsaved_states_;
+    return;
+  }
   if (saved_states_.empty()) return;
-  state_ = std::move(saved_states_.back());
+  state_.Copy(*saved_states_.back());
   saved_states_.RemoveLast();
 }
 

@@ -36,6 +36,9 @@ class CPDF_StreamContentParser : public CKV_Object {
  public:
   // Content that is nested this deep is not parsed.
   static constexpr int32_t kMaxLevel = 46;
+  // The states that q may save at once. Writers nest q at most 28 deep (ISO 32000-1, Annex C.2);
+  // a q past this saves nothing, and its Q restores nothing.
+  static constexpr size_t kMaxSavedStates = 4096;
 
   struct Setting {
     CPDF_FormContent& holder;
@@ -194,6 +197,7 @@ class CPDF_StreamContentParser : public CKV_Object {
   void BeginMarkedContent();
   void BeginMarkedContentWithProperties();
   void AddMark(const CKV_ByteString& tag, const CPDF_Object* properties, bool owned);
+  void AddInlineMark(const CKV_ByteString& tag, const CPDF_Object& properties);
   void EndMarkedContent();
   void SetGlyphWidth();
   void SetGlyphWidthAndBox();
@@ -239,8 +243,13 @@ class CPDF_StreamContentParser : public CKV_Object {
 
   PDF_InitialColors initial_colors_;
   CPDF_ParseState state_;  // once initialised, only its clip path may be null
-  HeapVector<CPDF_ParseState> saved_states_;
+  // A run of q with nothing changed between them shares one record.
+  struct SavedState : CPDF_ParseState, CKV_Object {};
+  HeapVector<CKV_CountRef<SavedState>> saved_states_;
+  size_t unsaved_states_ = 0;  // of q past kMaxSavedStates, not restored yet
   CPDF_ContentMarksRef marks_;
+  // The entry of the last BDC with properties of its own, for the next one with the same.
+  CKV_CountRef<CPDF_ContentMarkEntry> last_inline_mark_;
   pdf::PathBuilder path_;
   PDF_FillType pending_clip_ = PDF_FillType::kNone;
   HeapVector<CPDF_TextClipRef> text_clips_;  // since the last ET

@@ -8,6 +8,7 @@
 #include "pdf/page/form_object.h"
 #include "pdf/page/form_recursion_set.h"
 #include "pdf/page/image_object.h"
+#include "pdf/page/path_object.h"
 #include "pdf/page/shared_list.h"
 #include "tests/pdf/page/content_fixture.h"
 #include "tests/support/core/allocation.h"
@@ -262,6 +263,48 @@ size_t CountPoints(const CPDF_FormContent& content) {
     }
   }
   return count;
+}
+
+// What the operators that make no object, or only an empty one, hold while the content is read and
+// after: a q that changes nothing shares the state saved before, q nests only so deep, marks with
+// the same properties share one entry, and a form that draws nothing leaves nothing.
+TEST_F(ContentCost, OperatorsThatMakeLittleHoldLittle) {
+  Objects("1 0 obj << /Subtype /Form /BBox [0 0 1 1] /Length 0 >> stream\n\nendstream endobj\n");
+  CPDF_Dictionary* resources = Dict("<< /XObject << /E 1 0 R >> >>");
+  const auto peak = [&](const std::string& piece, size_t count) {
+    const CPDF_Stream* stream = Content(Repeat(piece, count));
+    const AllocationScope scope;
+    const auto content = Parse(stream, resources);
+    return scope.peak_bytes();
+  };
+  const struct {
+    const char* piece;
+    size_t count;  // and twice as many
+    size_t bytes;  // at most, for each more piece
+  } kCases[] = {
+      {"q ", 2000, 16},                        // a shared record and room to grow
+      {"q 1 0 0 1 5 5 cm ", 5000, 0},          // past 4,096 saved states
+      {"/P <</MCID 0>> BDC EMC ", 2000, 200},  // an empty object with its marks
+      {"/E Do ", 2000, 0},
+  };
+  for (const auto& [piece, count, bytes] : kCases) {
+    SCOPED_TRACE(piece);
+    EXPECT_LE(peak(piece, 2 * count), peak(piece, count) + count * bytes);
+  }
+}
+
+// Past the deepest q, a q saves nothing and its Q restores nothing, and the q within stay whole.
+TEST_F(ContentCost, SavedStatesNestOnlySoDeep) {
+  const auto matrix_of_path = [&](size_t depth) {
+    const auto content = Parse(Repeat("q ", depth) + "2 0 0 2 5 5 cm " + Repeat("Q ", depth) +
+                               "0 0 m 1 1 l S q 3 0 0 3 0 0 cm 0 0 m 1 1 l S Q 0 0 m 1 1 l S");
+    std::vector<float> scales;
+    for (const auto& object : content->objects())
+      scales.push_back(PDF_PageObjectAs<CPDF_PathObject>(*object)->matrix.a);
+    return scales;
+  };
+  EXPECT_EQ(matrix_of_path(100), (std::vector<float>{1, 3, 1}));
+  EXPECT_EQ(matrix_of_path(5000), (std::vector<float>{1, 3, 1}));
 }
 
 // What a page reads and spends when it draws forms again, seen through the page's own record.

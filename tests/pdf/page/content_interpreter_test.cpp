@@ -876,6 +876,21 @@ TEST_F(ContentTest, MarkedContentNestsAndEndsWithEMC) {
   EXPECT_EQ(PDF_Cast<CPDF_Dictionary>(list[1]->parameter())->GetInteger("MCID"), 3);
   EXPECT_EQ(list[2]->kind(), CPDF_ContentMarkEntry::Kind::kNone);
   EXPECT_EQ(list[2]->parameter(), nullptr);
+
+  // Properties written again as they were share the entry; any difference makes one of its own.
+  const auto repeated = Parse(
+      "/Q <</MCID 3 /A [1 (x)]>> BDC 0 0 1 1 re f EMC /Q <</MCID 3 /A [1 (x)]>> BDC 0 0 1 1 re f "
+      "EMC "
+      "/Q <</MCID 3 /A [1 <78>]>> BDC 0 0 1 1 re f EMC /R <</MCID 3 /A [1 <78>]>> BDC 0 0 1 1 re f",
+      resources);
+  std::vector<const CPDF_ContentMarkEntry*> entries;
+  for (const auto& object : repeated->objects()) entries.push_back((*object->marks)[0].get());
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0], entries[1]);
+  EXPECT_NE(entries[1], entries[2]);
+  EXPECT_NE(entries[2], entries[3]);
+  EXPECT_EQ(entries[3]->tag(), "R");
+  EXPECT_EQ(PDF_Cast<CPDF_Dictionary>(entries[2]->parameter())->GetInteger("MCID"), 3);
 }
 
 }  // namespace

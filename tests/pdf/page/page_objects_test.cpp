@@ -177,6 +177,10 @@ TEST_F(PageObjects, FailedAllocationsLoseOnlyWhatTheyWereFor) {
     const auto content = Parse(stream, resources_);
     if (!content) return;
     EXPECT_NE(content->status(), PDF_ParseStatus::kParsing);
+    // What is left out is said: a content that lost an object to a failure is no success.
+    if (content->status() == PDF_ParseStatus::kDone) {
+      EXPECT_THAT(Describe(*content), ElementsAreArray(whole));
+    }
     for (const std::string& line : Describe(*content))
       EXPECT_EQ(line.find("empty"), std::string::npos) << line;
     if (const auto copy = content->Clone(true)) Describe(*copy);
