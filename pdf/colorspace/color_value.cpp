@@ -87,7 +87,7 @@ bool CPDF_ColorValue::ToRgbInt(int32_t& r, int32_t& g, int32_t& b, PDF_RenderInt
   if (!HasValue()) return false;
   // A space may clamp the components as it converts them (DeviceCMYK does), so it converts a copy:
   // this colour's own components, which other colours may share, stay as they were set.
-  std::array<float, PDF_ColorComponents::kInlineCount> few = {};
+  std::array<float, kMaxPatternComponents> few = {};  // what a pattern keeps, and most spaces
   HeapArray<float> many;
   float* components = few.data();
   if (buffer_.size() > few.size()) {
