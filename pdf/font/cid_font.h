@@ -126,7 +126,8 @@ class CPDF_CIDFont final : public CPDF_Font {
   CKV_MapPtrTemplate<uint32_t, Boxes> boxes_;
   CKV_MapPtrTemplate<uint32_t, std::optional<CKV_Rect>> outline_boxes_;
   std::unique_ptr<CPDF_CJKFallbackFace> fallback_;
-  std::unique_ptr<CKV_CTTGSUBTable> gsub_;
+  const CKV_CTTGSUBTable* gsub_ = nullptr;  // the shared face's, or the font's own
+  std::unique_ptr<CKV_CTTGSUBTable> own_gsub_;
   HeapArray<std::optional<uint32_t>> glyph_unicodes_;
 };
 

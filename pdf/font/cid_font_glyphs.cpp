@@ -7,6 +7,7 @@
 #include "pdf/font/cjk_fallback_face.h"
 #include "pdf/font/encodings.h"
 #include "pdf/font/faces.h"
+#include "pdf/font/font_program.h"
 #include "pdf/font/glyph_names.h"
 #include "pdf/font/gsub_table.h"
 #include "pdf/font/utf16.h"
@@ -147,12 +148,14 @@ int32_t CPDF_CIDFont::GlyphIndexWithVertical(uint32_t code, bool* vertical_subst
   return static_cast<int32_t>(vertical);
 }
 
+// A face without a table is asked again at the next glyph.
 bool CPDF_CIDFont::EnsureGsubTable() {
   if (gsub_) return true;
-  HeapArray<uint8_t>& table = font_.gsub_data();
-  if (table.empty()) table = fonts::LoadSfntTable(font_.face(), FourCC("GSUB"));
-  if (table.empty()) return false;
-  gsub_ = std::make_unique<CKV_CTTGSUBTable>();
-  if (gsub_) gsub_->LoadTable(table);
+  if (PDF_SharedFace* shared = shared_face()) {
+    gsub_ = shared->GsubTable();
+  } else {
+    own_gsub_ = PDF_LoadGsubTable(font_);
+    gsub_ = own_gsub_.get();
+  }
   return gsub_ != nullptr;
 }

@@ -32,6 +32,11 @@ bool PDF_SharedFace::NoteHintedLoad() {
   return false;
 }
 
+const CKV_CTTGSUBTable* PDF_SharedFace::GsubTable() {
+  if (!gsub_) gsub_ = PDF_LoadGsubTable(font_);
+  return gsub_.get();
+}
+
 bool PDF_SharedFace::Open(std::span<const uint8_t> bytes, int32_t* hinting_runs) {
   if (!std::exchange(opened_, true) && font_.LoadEmbedded(bytes)) {
     opening_charmap_ = face()->charmap;

@@ -16,6 +16,7 @@
 #include "core/geometry/rect.h"
 #include "graphics/fonts/font.h"
 #include "graphics/fonts/font_engine.h"
+#include "pdf/font/gsub_table.h"
 #include "pdf/shared_cache.h"
 
 class CPDF_Document;
@@ -60,6 +61,9 @@ class PDF_SharedFace {
     return box;
   }
 
+  // The face's GSUB table, read once for all the fonts; null without one.
+  const CKV_CTTGSUBTable* GsubTable();
+
   // How many glyphs the engine has loaded for the fonts that share the face.
   size_t glyph_loads() const { return glyph_loads_; }
 
@@ -77,6 +81,7 @@ class PDF_SharedFace {
   size_t glyph_loads_ = 0;
   CKV_MapPtrTemplate<uint64_t, std::optional<FT_Glyph_Metrics>> metrics_;  // by flags and glyph
   CKV_MapPtrTemplate<uint32_t, std::optional<CKV_Rect>> hinted_boxes_;
+  std::unique_ptr<CKV_CTTGSUBTable> gsub_;
 };
 
 class PDF_FontProgram {

@@ -6,6 +6,7 @@
 
 #include "core/byte_reader.h"
 #include "core/memory/heap_array.h"
+#include "graphics/fonts/font.h"
 
 namespace {
 
@@ -197,4 +198,13 @@ bool CKV_CTTGSUBTable::GetVerticalGlyph(uint32_t glyph, uint32_t& substitute) co
   if (first == substitutions_.end() || first->glyph != glyph) return false;
   substitute = first->substitute;
   return true;
+}
+
+std::unique_ptr<CKV_CTTGSUBTable> PDF_LoadGsubTable(CKV_Font& font) {
+  HeapArray<uint8_t>& table = font.gsub_data();
+  if (table.empty()) table = fonts::LoadSfntTable(font.face(), FourCC("GSUB"));
+  if (table.empty()) return nullptr;
+  auto gsub = std::make_unique<CKV_CTTGSUBTable>();
+  if (gsub) gsub->LoadTable(table);
+  return gsub;
 }

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "core/memory/heap_vector.h"
 #include "core/memory/memory.h"
+
+class CKV_Font;
 
 class CKV_CTTGSUBTable : public CKV_Object {
  public:
@@ -28,3 +31,7 @@ class CKV_CTTGSUBTable : public CKV_Object {
 
   HeapVector<Substitution> substitutions_;  // by glyph, then by rank
 };
+
+// The table of the font's face, whose bytes the font keeps; null when the face has none. It needs
+// the graphics lock.
+std::unique_ptr<CKV_CTTGSUBTable> PDF_LoadGsubTable(CKV_Font& font);
