@@ -31,7 +31,9 @@ struct Neighbourhood {
 };
 
 // Decodes row `y`, which is still white, or the part of it before the decoder ran far past its
-// data. The reference is read a word at a time at any offset.
+// data, telling the decoder its work: a unit for each pixel decoded, and one for the pixels of a
+// word that lie in white and decode white at once. The reference is read a word at a time at any
+// offset.
 template <Shape kShape>
 void DecodeRow(const CJBig2_RefinementRegionDecoder& parameters, CJBig2_Bitmap& region, int32_t y,
                bool LTP, CJBig2_MQDecoder& shared_mq, JBig2_MQContext* contexts) {
@@ -42,6 +44,7 @@ void DecodeRow(const CJBig2_RefinementRegionDecoder& parameters, CJBig2_Bitmap& 
   const int64_t reference_y = y - parameters.GRREFERENCEDY;
   uint8_t* const out = region.Row(y);
   uint32_t pixel = 0;
+  int64_t work = 0;
 
   for (int64_t x = 0; x < region.width() && !mq.IsFarPastData();) {
     const int64_t first_column = x - parameters.GRREFERENCEDX - 1;
@@ -51,6 +54,15 @@ void DecodeRow(const CJBig2_RefinementRegionDecoder& parameters, CJBig2_Bitmap& 
     uint32_t above = region.GetWord(x - 1, y - 1);
 
     const int64_t end = std::min<int64_t>(x + kPixelsPerWord, region.width());
+    // Every pixel of the word amid white, the nominal AT pixels included: typical prediction, or
+    // the context of all white, decides each of them.
+    if (kShape != Shape::kTemplate0MovedAt && (over | level | under | above | pixel) == 0 &&
+        (LTP || mq.SkipZeros(contexts[0], static_cast<uint32_t>(end - x)))) {
+      x = end;
+      ++work;
+      continue;
+    }
+    work += end - x;
     for (; x < end; ++x, over <<= 1, level <<= 1, under <<= 1, above <<= 1) {
       const Neighbourhood around{over >> 29, level >> 29, under >> 29, above >> 29, pixel};
       uint32_t context = kShape == Shape::kTemplate1 ? around.Context1() : around.Context0();
@@ -66,6 +78,7 @@ void DecodeRow(const CJBig2_RefinementRegionDecoder& parameters, CJBig2_Bitmap& 
       out[x / 8] |= pixel << (7 - x % 8);
     }
   }
+  mq.NoteWork(work);
   shared_mq = mq;
 }
 
@@ -93,7 +106,6 @@ std::optional<CJBig2_Bitmap> CJBig2_RefinementRegionDecoder::DecodeRefinement(
   JBig2_MQContext& sltp_context = contexts[GRTEMPLATE.number == 0 ? kSltpContext0 : kSltpContext1];
   bool LTP = false;
   for (int32_t y = 0; y < GRH; ++y) {
-    mq.NoteWork(GRW);
     if (TPGRON) LTP ^= JBig2_MQDecode(mq, sltp_context);
     decode_row(*this, *region, y, LTP, mq, contexts.data());
     if (mq.IsFarPastData()) {

@@ -52,13 +52,14 @@ class WorkBudget {
 
   // What the arithmetic decoders of the stream may still do, together, from the 1-bits past their
   // data at the top of the interval (CJBig2_MQDecoder::NoteWork): the part of the allowance that
-  // the stream's bytes give, and one page area, not 16. Valid data ends at the top when it ends in
-  // a run of more probable symbols, such as the white rows below a page's last line: a page of
-  // 4,960 x 7,016 decodes its last 49 rows there, and a region cut short on purpose all of its
-  // 399 x 400 pixels; a generic region pays a unit for each white byte of them. Whole regions
-  // decoded there come of data that is not there.
+  // the stream's bytes give, and half the page's area, not 16 areas. Valid data ends at the top
+  // when it ends in a run of more probable symbols, such as the white rows below a page's last
+  // line, where generic regions pay a unit for eight pixels and refinements one for 30, or a black
+  // border: a page of 4,960 x 7,016 decodes its last 49 rows there, a region cut short on purpose
+  // all of its 399 x 400 pixels, and a page of the test encoder 70% of its refined black half.
+  // Pages decoded there again and again come of data that is not there.
   int64_t work_at_top_left() const {
-    return std::max<int64_t>(SaturatingAdd(from_data_, page_area_) - work_at_top_, 0);
+    return std::max<int64_t>(SaturatingAdd(from_data_, page_area_ / 2) - work_at_top_, 0);
   }
   void SpendWorkAtTop(int64_t units) {
     work_at_top_ = SaturatingAdd(work_at_top_, std::max<int64_t>(units, 0));

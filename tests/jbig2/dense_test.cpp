@@ -155,5 +155,34 @@ TEST(Jbig2Dense, DecodesPagesFarDenserThanRealOnesWhereverTheirDictionariesLie) 
   }
 }
 
+// Data that ends in a long run of more probable symbols leaves the decoder at the top of its
+// interval, where the 1-bits behind the data decode the rest: here the white rows below a page's
+// only line, or the black half below it, refined. Decoding the black half there takes more work
+// than the stream's bytes alone would allow; the page pays for it.
+TEST(Jbig2Dense, DecodesTheRestOfAPageFromTheOnesBehindItsData) {
+  constexpr int kWidth = 2048, kHeight = 8192;
+  const auto refine = [](const Picture& page) {
+    return Picture(page).Draw(Picture::Random(kWidth, 8, 6), 0, 44, kXor);
+  };
+  const Picture white = Picture(kWidth, kHeight).Draw(Picture::Random(kWidth, 24, 5), 0, 40);
+  const Picture black = Picture(white).Draw(Picture(kWidth, kHeight / 2, true), 0, kHeight / 2);
+  const Place replace = {0, 0, kReplace};
+  const std::tuple<const char*, Segments, Picture> cases[] = {
+      {"white, typical prediction, the page refined",
+       {GenericRegion(white, {}, {.typical_prediction = true}),
+        RefinementRegion(refine(white), white, replace)},
+       refine(white)},
+      {"black, the page refined",
+       {GenericRegion(black), RefinementRegion(refine(black), black, replace)},
+       refine(black)},
+  };
+  for (const auto& [name, regions, expected] : cases) {
+    SCOPED_TRACE(name);
+    Segments segments = {PageInformation(kWidth, kHeight)};
+    segments.insert(segments.end(), regions.begin(), regions.end());
+    EXPECT_EQ(DecodeFile(SequentialFile(segments)), expected);
+  }
+}
+
 }  // namespace
 }  // namespace jbig2_test

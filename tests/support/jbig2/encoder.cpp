@@ -170,7 +170,12 @@ void ArithWriter::Refinement(const Picture& picture, const Picture& reference,
                              const RefinementOptions& options) {
   const auto [own, other] = RefinementOffsets(options.shape);
   const auto surrounded_by = [&](int x, int y, int colour) {
-    return reference.Crop(x - options.dx - 1, y - options.dy - 1, 3, 3) == Picture(3, 3, colour);
+    for (int j = -1; j <= 1; ++j) {
+      for (int i = -1; i <= 1; ++i) {
+        if (reference.At(x - options.dx + i, y - options.dy + j) != colour) return false;
+      }
+    }
+    return true;
   };
   Family& family = FamilyOf("GR");
   Picture coded(picture.width(), picture.height());
