@@ -14,7 +14,9 @@
 #include "pdf/function/calculator.h"
 #include "pdf/function/sampled_function.h"
 #include "pdf/parser.h"
+#include "tests/support/core/allocation.h"
 #include "tests/support/pdf/scoped_modules.h"
+#include "tests/support/pdf/stream_encoders.h"
 #include "tests/support/pdf/test_document.h"
 
 namespace {
@@ -376,13 +378,18 @@ TEST_F(FunctionTest, LoadsOnlyTheDataItUses) {
 // that leaves it free to load on its own.
 TEST_F(FunctionTest, StitchingRefusesAPieceBeyondItsDataBeforeItLoads) {
   constexpr int kSamples = (16 << 20) + 1;
+  const std::vector<uint8_t> deflated = EncodeFlate(std::vector<uint8_t>(kSamples, 'a'));
   TestDocument pdf("1 0 obj " + Stitching("2 0 R") + " endobj\n" +
                    StreamObject(2,
                                 "/FunctionType 0 /Domain [0 1] /Range [0 1] /BitsPerSample 8 "
-                                "/Size " +
+                                "/Filter /FlateDecode /Size " +
                                     std::to_string(kSamples),
-                                std::string(kSamples, 'a')));
-  EXPECT_FALSE(PDF_LoadFunction(pdf.get(), pdf.Object(1)));
+                                deflated));
+  {
+    const AllocationScope scope;
+    EXPECT_FALSE(PDF_LoadFunction(pdf.get(), pdf.Object(1)));
+    EXPECT_LT(scope.peak_bytes(), size_t{1} << 20);
+  }
   EXPECT_TRUE(PDF_LoadFunction(pdf.get(), pdf.Object(2)));
 }
 
