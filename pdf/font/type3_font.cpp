@@ -7,6 +7,7 @@
 #include "pdf/font/glyph_names.h"
 #include "pdf/objects/objects.h"
 #include "pdf/page/form_content.h"
+#include "pdf/page/form_recursion_set.h"
 
 namespace {
 
@@ -98,10 +99,16 @@ CPDF_Type3Glyph* CPDF_Type3Font::LoadGlyph(uint32_t code, int32_t level) {
   if (!slot || slot->loading) return nullptr;
 
   if (!slot->parsed) {
+    if (!MayParse()) return nullptr;
     slot->parsed = true;
     slot->glyph = ParseGlyph(*slot, *procedure, level);
+    // What a page cut short stands for no glyph, and another page may parse it whole.
+    if (running_forms_ && running_forms_->readings().IsSpent()) {
+      slot->parsed = false;
+      slot->glyph.reset();
+    }
   } else if (slot->glyph && slot->glyph->missing_resource && level + 1 < kMaxLevel &&
-             MayParseAgain(*slot)) {
+             MayParseAgain(*slot) && MayParse()) {
     ++slot->parses_again;
     if (auto again = ParseGlyph(*slot, *procedure, level + 1)) {
       again->missing_resource = false;
@@ -122,6 +129,11 @@ const CPDF_Stream* CPDF_Type3Font::ProcedureOf(uint32_t code) {
 
 CPDF_Dictionary* CPDF_Type3Font::GlyphResources() const {
   return font_resources_ ? font_resources_ : page_resources_;
+}
+
+// A procedure run is paid for as a form drawn is, whatever it draws.
+bool CPDF_Type3Font::MayParse() const {
+  return !running_forms_ || running_forms_->readings().Spend(PDF_PageReadings::kUnitsPerForm);
 }
 
 // Resources that the glyph was parsed with would miss the resource again.

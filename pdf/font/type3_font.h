@@ -81,6 +81,7 @@ class CPDF_Type3Font final : public CPDF_SimpleFont {
   void LoadUnicodes();
   const CPDF_Stream* ProcedureOf(uint32_t code);
   CPDF_Dictionary* GlyphResources() const;
+  bool MayParse() const;
   bool MayParseAgain(const Slot& slot) const;
   std::unique_ptr<CPDF_Type3Glyph> ParseGlyph(Slot& slot, const CPDF_Stream& procedure,
                                               int32_t level);

@@ -126,6 +126,18 @@ TEST_F(Type3Font, ProceduresAreReadAsPartOfThePageThatShowsThem) {
   EXPECT_EQ(running.readings().bytes_read(), contents.size() + procedure.size());
 }
 
+TEST_F(Type3Font, AProcedureThatItsPageCannotPayForIsLeftToAnother) {
+  CPDF_Type3Font& font = Add(WithProcedures({"1 0 0 0 7 7 d1 0 0 7 7 re f"}));
+  for (const uint64_t base : {uint64_t{8}, PDF_PageReadings::kBaseUnits}) {
+    PDF_FormRecursionSet running(base);
+    const PDF_Type3Reading reading(&font, running);
+    const bool paid = base > 8;
+    EXPECT_EQ(font.LoadGlyph('A', 0) != nullptr, paid) << base;
+    EXPECT_EQ(running.readings().cuts(), paid ? 0u : 1u) << base;
+  }
+  EXPECT_EQ(font.glyphs_parsed(), 1u);
+}
+
 TEST_F(Type3Font, AFontMayUseItself) {
   CPDF_Type3Font& font = Add(WithProcedures({"0 0 d0 BT /F 1 Tf (AB) Tj ET", "1 0 0 0 7 7 d1"}));
   font.SetPageResources(ResourcesWithLastFont());
