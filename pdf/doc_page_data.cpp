@@ -45,6 +45,7 @@ void CPDF_DocPageData::Clear(bool force) {
   for (UnicodeMaps& maps : unicode_maps_) maps.Clear(force);
   for (CIDWidths& widths : cid_widths_) widths.Clear(force);
   embedded_cmaps_.Clear(force);
+  cid_to_gid_maps_.Clear(force);
   font_programs_.Clear(force);
   icc_profiles_.Clear(force);
   font_files_.Clear(force);

@@ -104,6 +104,9 @@ class CPDF_DocPageData : public CKV_Object {
   UnicodeMaps& unicode_maps(bool cid) { return unicode_maps_[cid ? 1 : 0]; }
   CIDWidths& cid_widths(size_t group_size) { return cid_widths_[group_size == 1 ? 0 : 1]; }
   EmbeddedCMaps& embedded_cmaps() { return embedded_cmaps_; }
+  // The decoded CIDToGIDMap streams of CID fonts.
+  using CIDToGIDMaps = PDF_SharedCache<const CPDF_Stream*, CPDF_StreamAccessor>;
+  CIDToGIDMaps& cid_to_gid_maps() { return cid_to_gid_maps_; }
 
   // A lock of the object's own, which lives as long as the cache.
   KV_Mutex* GetObjectLock(const CPDF_Object* object);
@@ -147,6 +150,7 @@ class CPDF_DocPageData : public CKV_Object {
   std::array<UnicodeMaps, 2> unicode_maps_;
   std::array<CIDWidths, 2> cid_widths_;
   EmbeddedCMaps embedded_cmaps_;
+  CIDToGIDMaps cid_to_gid_maps_;
 
   KV_Mutex object_locks_mutex_;
   CKV_MapPtrTemplate<const CPDF_Object*, std::unique_ptr<ObjectLock>> object_locks_;

@@ -94,6 +94,18 @@ bool CPDF_CIDFont::LoadCMap() {
   return cmap_ != nullptr;
 }
 
+// The fonts of a document that name one map share its data.
+PDF_Shared<CPDF_StreamAccessor> CPDF_CIDFont::LoadCIDToGIDStream(const CPDF_Stream& stream) const {
+  const auto decode = [&] {
+    PDF_Shared<CPDF_StreamAccessor> map = PDF_MakeShared<CPDF_StreamAccessor>();
+    if (map) map->LoadAllData(&stream);
+    return map;
+  };
+  CPDF_DocPageData* page_data = PDF_GetPageData(document());
+  if (!page_data || stream.object_number() == 0) return decode();
+  return page_data->cid_to_gid_maps().Get(&stream, decode);
+}
+
 // The fonts of a document that name one CMap stream share what it says.
 PDF_Shared<CPDF_CMapTable> CPDF_CIDFont::LoadEmbeddedCMap(const CPDF_Stream& stream) const {
   const auto parse = [&] {
@@ -144,8 +156,7 @@ void CPDF_CIDFont::LoadSubstituteFace() {
 
 void CPDF_CIDFont::LoadCIDToGIDMap(const CPDF_Dictionary& dictionary) {
   if (const CPDF_Stream* stream = dictionary.GetStream("CIDToGIDMap")) {
-    cid_to_gid_ = std::make_unique<CPDF_StreamAccessor>();
-    if (cid_to_gid_) cid_to_gid_->LoadAllData(stream);
+    cid_to_gid_ = LoadCIDToGIDStream(*stream);
   } else {
     identity_gids_ = dictionary.GetStringView("CIDToGIDMap") == "Identity" &&
                      collection_ == PDF_CharacterCollection::kUnknown;

@@ -83,6 +83,7 @@ class CPDF_CIDFont final : public CPDF_Font {
   void KeepCharmap();
   void LoadSubstituteFace();
   void LoadCIDToGIDMap(const CPDF_Dictionary& dictionary);
+  PDF_Shared<CPDF_StreamAccessor> LoadCIDToGIDStream(const CPDF_Stream& stream) const;
   void LoadVerticalMetrics(const CPDF_Dictionary& descendant);
 
   int32_t WidthOfCID(uint16_t cid) const;
@@ -112,7 +113,7 @@ class CPDF_CIDFont final : public CPDF_Font {
   bool cid_font_type0_ = false;
   bool courier_std_ = false;
   bool identity_gids_ = false;
-  std::unique_ptr<CPDF_StreamAccessor> cid_to_gid_;
+  PDF_Shared<CPDF_StreamAccessor> cid_to_gid_;
 
   bool half_width_ascii_ = false;  // a Chinese TrueType font, whose Widths are not read
   int16_t default_width_ = 1000;

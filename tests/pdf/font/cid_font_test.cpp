@@ -56,8 +56,12 @@ TEST_F(CIDFont, SharedPartsAreParsedOncePerDocument) {
   std::string widths;
   for (int cid = 0; cid < 2000; ++cid)
     widths += std::to_string(cid) + " [" + std::to_string(100 + cid % 900) + "] ";
-  std::string text = "1 0 obj << /W [" + widths + "] >> endobj\n" +
-                     StreamObject(2, "", "begincidrange <0000> <FFFF> 0 endcidrange");
+  const std::string descendant =
+      "/W [" + widths + "] /CIDToGIDMap 3 0 R " + "/FontDescriptor << /FontFile2 4 0 R >>";
+  std::string text = "1 0 obj << " + descendant + " >> endobj\n" +
+                     StreamObject(2, "", "begincidrange <0000> <FFFF> 0 endcidrange") +
+                     StreamObject(3, "", std::string(4000, '\1')) +
+                     StreamObject(4, "", TrueTypeProgram({}));
   // Fonts 10 and on share all; fonts 1000 and on have descendants of their own, from 2000 on.
   for (int i = 0; i < kFonts; ++i) {
     const std::string font = std::to_string(10 + i) + " 0 obj << /Subtype /Type0 /Encoding ";
@@ -74,10 +78,12 @@ TEST_F(CIDFont, SharedPartsAreParsedOncePerDocument) {
     ASSERT_TRUE(font);
     const uint32_t cid = i * 7 % 2000;
     EXPECT_EQ(font->CharWidth(cid), 100 + cid % 900);
+    EXPECT_EQ(font->GlyphOfCharCode(cid), 0x101);
   }
   CPDF_DocPageData* page_data = PDF_GetPageData(pdf.get());
   EXPECT_EQ(page_data->cid_widths(1).builds(), 1u);
   EXPECT_EQ(page_data->embedded_cmaps().builds(), 1u);
+  EXPECT_EQ(page_data->cid_to_gid_maps().builds(), 1u);
 
   std::vector<std::unique_ptr<CPDF_Font>> fonts;
   for (int i = 0; i < kFonts; ++i) fonts.push_back(PDF_LoadFont(pdf.get(), pdf.Dict(1000 + i)));
