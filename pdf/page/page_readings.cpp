@@ -43,7 +43,7 @@ bool PDF_PageReadings::SpendOnObject(size_t parts) {
 
 bool PDF_PageReadings::SpendOnObjects(uint64_t units) {
   if (!Spend(units)) return false;
-  drawn_ = SaturatingAdd(drawn_, units);
+  NoteDrawn(units);
   return true;
 }
 

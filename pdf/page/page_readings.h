@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "core/containers/ptr_map.h"
+#include "core/numeric.h"
 
 class CPDF_Dictionary;
 class CPDF_Document;
@@ -35,8 +36,8 @@ class PDF_PageReadings {
   // A unit is the work of about forty instructions. A page may spend the base, and one unit more
   // for every byte that it reads for the first time, which is about what reading it costs. The
   // base is above what pages far denser than real ones spend: a million glyphs drawn by forms that
-  // draw forms 100 times in 3 levels, flattened, spend about three quarters of it; a form of 100
-  // glyphs, each a text object of its own, drawn 10,000 times, half of it.
+  // draw forms 100 times in 3 levels spend half of it, or three quarters flattened; a form of 100
+  // glyphs, each a text object of its own, drawn 10,000 times under as many colours, 57 percent.
   static constexpr uint64_t kBaseUnits = uint64_t{1} << 26;
   static constexpr uint64_t kUnitsPerByte = 1;
   // A replayed operator: two units, one for each of its operands and more for what an array, a
@@ -44,8 +45,11 @@ class PDF_PageReadings {
   static constexpr uint64_t kUnitsPerOperator = 2;
   // A page object that is made, and one more for each of its parts (a path point or a char code).
   static constexpr uint64_t kUnitsPerObject = 16;
-  // A form that is drawn, besides the form object it may leave: its content, or an interpreter.
+  // A form that is drawn, besides the form object it may leave: an interpreter for it, and a
+  // content of its own when it is drawn as an object and shares none that an earlier draw made,
+  // which is held while the page lasts.
   static constexpr uint64_t kUnitsPerForm = 16;
+  static constexpr uint64_t kUnitsPerContent = 512;
 
   // The recordings may hold this much, and more for each byte read: they hold each operator with
   // its operands, which take a few times the bytes they were written in.
@@ -73,6 +77,8 @@ class PDF_PageReadings {
   // earlier draw made pays for those objects again, since whoever walks the page's objects meets
   // them again: what drawn() grew by while the earlier draw made them.
   [[nodiscard]] bool SpendOnObjects(uint64_t units);
+  // Objects paid for with Spend before they were known to be held.
+  void NoteDrawn(uint64_t units) { drawn_ = SaturatingAdd(drawn_, units); }
   bool IsSpent() const { return spent_ >= allowance_; }
 
   // Content left out because a bound was met, and work given up because memory ran out. Each

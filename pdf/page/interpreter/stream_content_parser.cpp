@@ -167,7 +167,9 @@ void CPDF_StreamContentParser::SetGraphicStates(CPDF_GraphicsObject& object,
 
 void CPDF_StreamContentParser::AppendObject(std::unique_ptr<CPDF_GraphicsObject> object) {
   if (!object) return OutOfMemory();
-  if (!running_forms_.readings().SpendOnObject(PartsOf(*object))) {
+  // A form object was paid for before its content was read.
+  if (object->type() != PDF_PageObjectType::kForm &&
+      !running_forms_.readings().SpendOnObject(PartsOf(*object))) {
     stopped_ = true;
     return;
   }

@@ -114,6 +114,12 @@ void CPDF_StreamContentParser::ExecuteForm(const CPDF_Stream& form) {
 // A form drawn again under the same state as before holds what it held then, so its form objects
 // share one content.
 void CPDF_StreamContentParser::AddFormObject(const CPDF_Stream& form) {
+  PDF_PageReadings& readings = running_forms_.readings();
+  // The form object is paid for first, so that it keeps what a content cut short has made.
+  if (!readings.Spend(PDF_PageReadings::kUnitsPerObject)) {
+    stopped_ = true;
+    return;
+  }
   auto object = std::make_unique<CPDF_FormObject>();
   if (!object) return OutOfMemory();
 
@@ -128,11 +134,14 @@ void CPDF_StreamContentParser::AddFormObject(const CPDF_Stream& form) {
   SharedForm* shared = shared_forms_.FindOrInsert(&form);
   if (!shared) return OutOfMemory();
   if (shared->content && shared->inherited.IsSharedWith(inherited)) {
-    if (!running_forms_.readings().SpendOnObjects(shared->drawn)) {
+    if (!readings.SpendOnObjects(shared->drawn)) {
       stopped_ = true;
       return;
     }
     object->content = shared->content;
+  } else if (!readings.Spend(PDF_PageReadings::kUnitsPerContent)) {
+    stopped_ = true;
+    return;
   } else {
     std::shared_ptr<const CPDF_FormContent> content = ParseFormContent(form, inherited, *shared);
     if (!content) return;
@@ -148,6 +157,7 @@ void CPDF_StreamContentParser::AddFormObject(const CPDF_Stream& form) {
 
   // A form that draws nothing leaves nothing.
   if (content.GetObjectCount() == 0) return;
+  readings.NoteDrawn(PDF_PageReadings::kUnitsPerObject);
   object->matrix = ObjectMatrix();
   object->CalcBoundingBox();
   SetGraphicStates(*object, {.color = true, .text = true, .graph = true});

@@ -427,8 +427,8 @@ TEST_F(FormCost, FormsThatMakeNothingAreReplayedWithinTheAllowance) {
     };
     const uint64_t once = work(draws, false), twice = work(2 * draws, false);
     EXPECT_LT(static_cast<double>(twice) / static_cast<double>(once), 1.25) << draws;
-    // Each draw of the page costs 16 units, besides the first reading of each form.
-    EXPECT_EQ(work(2 * draws, true) - work(draws, true), draws * (16 + 6));
+    // Each draw of the page costs 16 units, its form object 16 more, and its bytes 6.
+    EXPECT_EQ(work(2 * draws, true) - work(draws, true), draws * (16 + 16 + 6));
   }
 }
 
