@@ -5,6 +5,7 @@
 
 #include "graphics/graphics_module.h"
 #include "pdf/font/faces.h"
+#include "pdf/font/font_program.h"
 #include "pdf/font/glyph_names.h"
 #include "pdf/objects/objects.h"
 
@@ -167,6 +168,8 @@ uint16_t CPDF_SimpleFont::GlyphInCharmap(uint32_t value) const {
 }
 
 uint16_t CPDF_SimpleFont::GlyphNamed(const char* name) const {
+  if (PDF_SharedFace* shared = shared_face())
+    return static_cast<uint16_t>(shared->GlyphNamed(name));
   return static_cast<uint16_t>(FT_Get_Name_Index(font_.face(), name));
 }
 

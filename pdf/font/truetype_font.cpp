@@ -97,7 +97,8 @@ void CPDF_TrueTypeFont::MapNamedCode(uint32_t code, const char* name, Charmap ch
   } else if (charmap == Charmap::kWindowsUnicode && unicode != 0) {
     glyph = GlyphInCharmap(unicode);
   } else if (charmap == Charmap::kMacRoman && unicode != 0) {
-    glyph = static_cast<uint16_t>(pdf::MacRomanGlyph(font_.face(), unicode, name));
+    const uint32_t mac_code = PDF_GetCharCodeByEncodingTag(FT_ENCODING_APPLE_ROMAN, unicode);
+    glyph = mac_code != 0 ? GlyphInCharmap(mac_code) : GlyphNamed(name);
   }
   if (glyph == 0 || glyph == kUnmappedGlyph) MapCodeThatCharmapLacks(code, name);
 }
