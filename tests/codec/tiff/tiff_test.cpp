@@ -10,6 +10,7 @@
 #include "tests/support/codec/image_decoding.h"
 #include "tests/support/codec/image_files.h"
 #include "tests/support/core/allocation.h"
+#include "tests/support/core/counting_read.h"
 #include "tests/support/graphics/bitmaps.h"
 
 namespace {
@@ -324,36 +325,6 @@ TEST_F(Tiff, RefusesAJbigBlockWhoseHeaderClaimsMoreThanTheBlock) {
     EXPECT_FALSE(Decode(bytes, kArgb));
   }
 }
-
-// Counts what a decoder asks of its file, which the caller owns.
-class CountingRead final : public IKV_FileRead {
- public:
-  explicit CountingRead(std::span<const uint8_t> data) : data_(KV_CreateMemoryRead(data)) {}
-
-  void Release() override {}
-  bool IsEOF() override { return data_->IsEOF(); }
-  int64_t GetPosition() override { return data_->GetPosition(); }
-  size_t ReadBlock(void* buffer, size_t size) override {
-    ++reads;
-    return data_->ReadBlock(buffer, size);
-  }
-  int64_t GetSize() override {
-    ++size_queries;
-    return data_->GetSize();
-  }
-  bool ReadBlock(void* buffer, int64_t offset, size_t size) override {
-    ++reads;
-    bytes += size;
-    return data_->ReadBlock(buffer, offset, size);
-  }
-
-  size_t reads = 0;
-  size_t bytes = 0;
-  size_t size_queries = 0;
-
- private:
-  const KV_StreamPtr<IKV_FileRead> data_;
-};
 
 // Reading costs about the bytes: small strips come in a few large reads, the size is asked once,
 // and a frame that fails at its last strip is not decoded again for another depth.

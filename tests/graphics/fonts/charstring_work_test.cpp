@@ -9,6 +9,7 @@
 #include "graphics/fonts/font.h"
 #include "graphics/fonts/font_engine.h"
 #include "tests/graphics/fonts/font_testing.h"
+#include "tests/support/core/counting_read.h"
 #include "tests/support/graphics/charstring_fonts.h"
 #include "tests/support/graphics/test_font.h"
 
@@ -281,30 +282,6 @@ TEST_F(CharstringWork, CountsTrueTypeCompositesExpandedAndFailsTheDearAlone) {
     EXPECT_EQ(opened.face()->glyph->outline.n_points, points) << glyph;
   }
 }
-
-// Counts the reads that the engine makes of a font file.
-class CountingRead final : public IKV_FileRead {
- public:
-  explicit CountingRead(std::span<const uint8_t> data) : data_(KV_CreateMemoryRead(data)) {}
-
-  void Release() override {}
-  bool IsEOF() override { return data_->IsEOF(); }
-  int64_t GetPosition() override { return data_->GetPosition(); }
-  size_t ReadBlock(void* buffer, size_t size) override {
-    ++reads;
-    return data_->ReadBlock(buffer, size);
-  }
-  int64_t GetSize() override { return data_->GetSize(); }
-  bool ReadBlock(void* buffer, int64_t offset, size_t size) override {
-    ++reads;
-    return data_->ReadBlock(buffer, offset, size);
-  }
-
-  size_t reads = 0;
-
- private:
-  KV_StreamPtr<IKV_FileRead> data_;
-};
 
 // A glyph that the engine failed to load fails again at once, at each use: here a glyph whose
 // record ends within its outline, which the engine reads from the file each time it tries.
