@@ -26,8 +26,8 @@ class CPDF_StreamAccessor;
 
 // The glyphs of a "tricky" face are put together by its hinting, which the font engine runs at
 // every load whatever the flags. A glyph's program may run up to the engine's limit of a million
-// bytecode instructions, some 0.13 yardsticks, and so may the program that the first hinted glyph
-// of a face runs before it. A document may have this many such programs run; after that its tricky
+// bytecode instructions, some 90 M instructions of ours, and so may the program that the first
+// hinted glyph of a face runs before it. A document may have this many such programs run; after that its tricky
 // faces are loaded as any other, unhinted.
 inline constexpr int32_t kHintingRunsPerDocument = 24;
 
@@ -77,12 +77,12 @@ class PDF_SharedFace {
 
   bool Open(std::span<const uint8_t> bytes, int32_t* hinting_runs);
   bool NoteHintedLoad();
-  bool hinted_before_ = false;
 
   CKV_Font font_;
   bool opened_ = false;
   FT_CharMap opening_charmap_ = nullptr;
   int32_t* hinting_runs_ = nullptr;  // the document's count
+  bool hinted_before_ = false;
   size_t glyph_loads_ = 0;
   CKV_MapPtrTemplate<uint64_t, std::optional<FT_Glyph_Metrics>> metrics_;  // by flags and glyph
   CKV_MapPtrTemplate<uint32_t, std::optional<CKV_Rect>> hinted_boxes_;
@@ -99,7 +99,7 @@ class PDF_FontProgram {
   };
 
   // The program keeps a use of the stream's data in the document's page data, whose count of
-  // hinted glyphs it shares.
+  // hinting runs it shares.
   PDF_FontProgram(CPDF_Document* document, const CPDF_Stream* stream, int32_t* hinting_runs);
   PDF_FontProgram(const PDF_FontProgram&) = delete;
   PDF_FontProgram& operator=(const PDF_FontProgram&) = delete;
