@@ -27,8 +27,8 @@ class CPDF_StreamAccessor;
 // The glyphs of a "tricky" face are put together by its hinting, which the font engine runs at
 // every load whatever the flags. A glyph's program may run up to the engine's limit of a million
 // bytecode instructions, some 90 M instructions of ours, and so may the program that the first
-// hinted glyph of a face runs before it. A document may have this many such programs run; after that its tricky
-// faces are loaded as any other, unhinted.
+// hinted glyph of a face runs before it. A document may have this many such programs run; after
+// that its tricky faces are loaded as any other, unhinted.
 inline constexpr int32_t kHintingRunsPerDocument = 24;
 
 // One face of a program. All its operations want the graphics module's lock.
