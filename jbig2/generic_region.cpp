@@ -1,7 +1,6 @@
 #include "jbig2/generic_region.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "codec/fax/fax_rows.h"
 
@@ -146,51 +145,51 @@ void DecodeRow(const CJBig2_GenericRegionDecoder& parameters, CJBig2_Bitmap& reg
     for (size_t i = 0; i < kShape.at_count; ++i) at_mask |= 1u << kShape.at_bits[i];
   }
 
-  int64_t work = 0;  // since the decoder was last told
-  for (int32_t byte = 0; byte * 8 < width; ++byte) {
-    // A row may be as wide as a page is tall.
-    if (byte % kBytesBetweenChecks == 0) {
-      mq.NoteWork(std::exchange(work, 0));
-      if (mq.IsFarPastData()) break;
-    }
-    above.CenterOn(byte);
-    above2.CenterOn(byte);
-    std::array<uint32_t, 8> from_above = {};
-    bool at_white = true;
-    if constexpr (kGeneral) {
-      for (size_t i = 0; i < above_count; ++i) at_white &= !at[i].AddByte(byte, from_above);
-      for (size_t i = above_count; i < at_count; ++i) at_white &= at[i].IsWhiteInRow(decoded);
-    }
-    const int pixels = std::min(width - byte * 8, 8);
-    if ((decoded & LowBits(kShape.current.count)) == 0 && above.IsWhite(kShape.above) &&
-        above2.IsWhite(kShape.above2) && at_white && !parameters.SKIP &&
-        mq.SkipZeros(contexts[0], pixels)) {
-      decoded <<= pixels;
-      ++work;
-      continue;
-    }
-    work += pixels * pixel_work;
-
-    for (int pixel = 0; pixel < pixels; ++pixel) {
-      uint32_t context = (decoded & LowBits(kShape.current.count)) |
-                         above.Take(kShape.above, pixel) << kShape.current.count |
-                         above2.Take(kShape.above2, pixel)
-                             << (kShape.current.count + kShape.above.count);
+  // A row may be as wide as a page is tall, so it asks in stretches.
+  const int32_t row_bytes = CeilDiv(width, 8);
+  for (int32_t stretch = 0; stretch < row_bytes && !mq.IsFarPastData();
+       stretch += kBytesBetweenChecks) {
+    const int32_t end = std::min(stretch + kBytesBetweenChecks, row_bytes);
+    int32_t decoded_bytes = 0;  // pixel by pixel
+    for (int32_t byte = stretch; byte < end; ++byte) {
+      above.CenterOn(byte);
+      above2.CenterOn(byte);
+      std::array<uint32_t, 8> from_above = {};
+      bool at_white = true;
       if constexpr (kGeneral) {
-        const int64_t x = byte * 8 + pixel;
-        context = (context & ~at_mask) | from_above[pixel];
-        for (size_t i = above_count; i < at_count; ++i)
-          context |= at[i].TakeInRow(region, x, y, decoded);
-        decoded <<= 1;
-        if (parameters.SKIP && parameters.SKIP->GetPixel(x, y)) continue;
-      } else {
-        decoded <<= 1;
+        for (size_t i = 0; i < above_count; ++i) at_white &= !at[i].AddByte(byte, from_above);
+        for (size_t i = above_count; i < at_count; ++i) at_white &= at[i].IsWhiteInRow(decoded);
       }
-      decoded |= JBig2_MQDecode(mq, contexts[context]);
+      const int pixels = std::min(width - byte * 8, 8);
+      if ((decoded & LowBits(kShape.current.count)) == 0 && above.IsWhite(kShape.above) &&
+          above2.IsWhite(kShape.above2) && at_white && !parameters.SKIP &&
+          mq.SkipZeros(contexts[0], pixels)) {
+        decoded <<= pixels;
+        continue;
+      }
+      ++decoded_bytes;
+
+      for (int pixel = 0; pixel < pixels; ++pixel) {
+        uint32_t context = (decoded & LowBits(kShape.current.count)) |
+                           above.Take(kShape.above, pixel) << kShape.current.count |
+                           above2.Take(kShape.above2, pixel)
+                               << (kShape.current.count + kShape.above.count);
+        if constexpr (kGeneral) {
+          const int64_t x = byte * 8 + pixel;
+          context = (context & ~at_mask) | from_above[pixel];
+          for (size_t i = above_count; i < at_count; ++i)
+            context |= at[i].TakeInRow(region, x, y, decoded);
+          decoded <<= 1;
+          if (parameters.SKIP && parameters.SKIP->GetPixel(x, y)) continue;
+        } else {
+          decoded <<= 1;
+        }
+        decoded |= JBig2_MQDecode(mq, contexts[context]);
+      }
+      out[byte] = static_cast<uint8_t>(decoded << (8 - pixels));
     }
-    out[byte] = static_cast<uint8_t>(decoded << (8 - pixels));
+    mq.NoteWork(end - stretch - decoded_bytes + int64_t{decoded_bytes} * 8 * pixel_work);
   }
-  mq.NoteWork(work);
   shared_mq = mq;
 }
 

@@ -53,7 +53,7 @@ struct CJBig2_MQDecoder {
       ++position;
       C += 0xFE00 - (next << 9);
       CT = 7;
-    } else {
+    } else [[unlikely]] {
       CT = 8;
       ++filler_bytes;
     }

@@ -1,6 +1,7 @@
 #include "jbig2/refinement_region.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -33,9 +34,9 @@ struct Neighbourhood {
 // Decodes row `y`, which is still white, or the part of it before the decoder ran far past its
 // data, telling the decoder its work: a unit for each pixel decoded, and one for the pixels of a
 // word that lie in white and decode white at once. The reference is read a word at a time at any
-// offset.
+// offset. False when the decoder has run far past its data.
 template <Shape kShape>
-void DecodeRow(const CJBig2_RefinementRegionDecoder& parameters, CJBig2_Bitmap& region, int32_t y,
+bool DecodeRow(const CJBig2_RefinementRegionDecoder& parameters, CJBig2_Bitmap& region, int32_t y,
                bool LTP, CJBig2_MQDecoder& shared_mq, JBig2_MQContext* contexts) {
   // A word of 32 pixels holds the neighbours of 30.
   constexpr int kPixelsPerWord = 30;
@@ -46,7 +47,13 @@ void DecodeRow(const CJBig2_RefinementRegionDecoder& parameters, CJBig2_Bitmap& 
   uint32_t pixel = 0;
   int64_t work = 0;
 
-  for (int64_t x = 0; x < region.width() && !mq.IsFarPastData();) {
+  // A row may be as wide as a page is tall.
+  constexpr uint32_t kWordsBetweenChecks = 32;
+  for (int64_t x = 0, word = 0; x < region.width(); ++word) {
+    if (word % kWordsBetweenChecks == kWordsBetweenChecks - 1) {
+      mq.NoteWork(std::exchange(work, 0));
+      if (mq.IsFarPastData()) break;
+    }
     const int64_t first_column = x - parameters.GRREFERENCEDX - 1;
     uint32_t over = reference.GetWord(first_column, reference_y - 1);
     uint32_t level = reference.GetWord(first_column, reference_y);
@@ -57,7 +64,7 @@ void DecodeRow(const CJBig2_RefinementRegionDecoder& parameters, CJBig2_Bitmap& 
     // Every pixel of the word amid white, the nominal AT pixels included: typical prediction, or
     // the context of all white, decides each of them.
     if (kShape != Shape::kTemplate0MovedAt && (over | level | under | above | pixel) == 0 &&
-        (LTP || mq.SkipZeros(contexts[0], static_cast<uint32_t>(end - x)))) {
+        (LTP || mq.SkipZeros(contexts[0], static_cast<uint32_t>(end - x)))) [[unlikely]] {
       x = end;
       ++work;
       continue;
@@ -80,6 +87,7 @@ void DecodeRow(const CJBig2_RefinementRegionDecoder& parameters, CJBig2_Bitmap& 
   }
   mq.NoteWork(work);
   shared_mq = mq;
+  return !mq.IsFarPastData();
 }
 
 auto ChooseRowDecoder(const jbig2::RefinementTemplate& shape) {
@@ -107,8 +115,7 @@ std::optional<CJBig2_Bitmap> CJBig2_RefinementRegionDecoder::DecodeRefinement(
   bool LTP = false;
   for (int32_t y = 0; y < GRH; ++y) {
     if (TPGRON) LTP ^= JBig2_MQDecode(mq, sltp_context);
-    decode_row(*this, *region, y, LTP, mq, contexts.data());
-    if (mq.IsFarPastData()) {
+    if (!decode_row(*this, *region, y, LTP, mq, contexts.data())) {
       module->ReportError(
           "Generic refinement region decoding procedure: the data ends long before the region.");
       return std::nullopt;
