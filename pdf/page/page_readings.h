@@ -10,8 +10,9 @@
 // A maker of page objects spends before it keeps one: SpendOnObject, or Spend with what it does
 // again (a replayed operator, a byte read again, a glyph procedure run). Once Spend answers false
 // the allowance is spent: the maker keeps nothing more and stops its content, which then counts as
-// cut (NoteCut is done by Spend). Memory that runs out is noted with NoteFailure, so that the page
-// ends as failed rather than as a part that looks whole.
+// cut (NoteCut is done by Spend). Work given up for want of memory is noted with NoteFailure, and
+// a content during which any request for memory failed ends as failed too, rather than as a part
+// that looks whole.
 #pragma once
 
 #include <array>
