@@ -31,10 +31,16 @@ struct Neighbourhood {
   uint32_t above, left;         // in the region; `left` is a single pixel
 };
 
+// Budget units a decoded pixel costs. Template 0 with moved AT pixels looks each of them up alone,
+// which takes 1.8 times the instructions of a pixel of the nominal shapes (128 against 72 from the
+// 1-bits behind the data of a region over a black page), so that it pays two.
+template <Shape kShape>
+constexpr int64_t kPixelWork = kShape == Shape::kTemplate0MovedAt ? 2 : 1;
+
 // Decodes row `y`, which is still white, or the part of it before the decoder ran far past its
-// data, telling the decoder its work: a unit for each pixel decoded, and one for the pixels of a
-// word that lie in white and decode white at once. The reference is read a word at a time at any
-// offset. False when the decoder has run far past its data.
+// data, telling the decoder its work: kPixelWork for each pixel decoded, and a unit for the pixels
+// of a word that lie in white and decode white at once. The reference is read a word at a time at
+// any offset. False when the decoder has run far past its data.
 template <Shape kShape>
 bool DecodeRow(const CJBig2_RefinementRegionDecoder& parameters, CJBig2_Bitmap& region, int32_t y,
                bool LTP, CJBig2_MQDecoder& shared_mq, JBig2_MQContext* contexts) {
@@ -69,7 +75,7 @@ bool DecodeRow(const CJBig2_RefinementRegionDecoder& parameters, CJBig2_Bitmap& 
       ++work;
       continue;
     }
-    work += end - x;
+    work += (end - x) * kPixelWork<kShape>;
     for (; x < end; ++x, over <<= 1, level <<= 1, under <<= 1, above <<= 1) {
       const Neighbourhood around{over >> 29, level >> 29, under >> 29, above >> 29, pixel};
       uint32_t context = kShape == Shape::kTemplate1 ? around.Context1() : around.Context0();

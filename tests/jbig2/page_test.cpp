@@ -391,6 +391,10 @@ TEST(Jbig2Page, StopsRegionsWhoseDataHasLongRunOut) {
       {"generic, nothing but the end marker", {}, generic(0, nominal_at, none)},
       {"generic, AT pixels moved, nothing but the end marker", {}, generic(0, Bytes(8, 1), none)},
       {"refinement of the page, nothing but the end marker", {}, refinement(none)},
+      {"refinement of the page, AT pixels moved, nothing but the end marker",
+       {},
+       {SegmentType::kImmediateRefinement,
+        RegionField(kSide, kSide).U8(0).Append({0xFE, 0xFE, 2, 2}).Append(none)}},
   };
   const int64_t area = int64_t{kSide} * kSide;
   for (const Case& c : cases) {
