@@ -180,20 +180,39 @@ InlineDataReader::Step InlineDataReader::Mismatch() {
   return Step::kRetry;
 }
 
-HeapArray<uint8_t> InlineDataReader::TakeBackTrailer() {
-  HeapArray<uint8_t> trailer;
-  if (method_ != Method::kSearch || !usable_ || OnlyFilter() != "DCTDecode") return trailer;
-  const std::span<const uint8_t> all = data_.span();
-  const std::optional<JpegExtent> jpeg = FindJpegExtent(all);
-  const size_t known_size = match_ == Match::kSpace ? all.size() : accepted_size();
+// The size of the JPEG that begins `data`, when its frame makes what the dictionary promises and
+// something follows it.
+std::optional<size_t> InlineDataReader::JpegDataSize(std::span<const uint8_t> data) const {
+  if (method_ != Method::kSearch || !usable_ || OnlyFilter() != "DCTDecode") return std::nullopt;
+  const std::optional<JpegExtent> jpeg = FindJpegExtent(data);
   const std::optional<int64_t> decoded_size = jpeg ? JpegSize(*jpeg) : std::nullopt;
-  if (!decoded_size || *decoded_size != ExpectedSize() || jpeg->size >= known_size ||
-      !trailer.Assign(all.subspan(jpeg->size)))
-    return trailer;
-  data_.Delete(jpeg->size, std::ssize(trailer));
+  if (!decoded_size || *decoded_size != ExpectedSize() || jpeg->size >= data.size())
+    return std::nullopt;
+  return jpeg->size;
+}
+
+void InlineDataReader::EndDataAtJpegEnd() {
   Mismatch();
   method_ = Method::kKeyword;
+}
+
+HeapArray<uint8_t> InlineDataReader::TakeBackTrailer() {
+  HeapArray<uint8_t> trailer;
+  const size_t known_size = match_ == Match::kSpace ? data_.span().size() : accepted_size();
+  const std::optional<size_t> size = JpegDataSize(data_.span().first(known_size));
+  if (!size || !trailer.Assign(data_.span().subspan(*size))) return trailer;
+  data_.Delete(*size, std::ssize(trailer));
+  EndDataAtJpegEnd();
   return trailer;
+}
+
+void InlineDataReader::TakeJpegBeforeTrailer(std::span<const uint8_t>& data) {
+  if (!data_.span().empty()) return;
+  const std::optional<size_t> size = JpegDataSize(data);
+  if (!size) return;
+  Append(data.first(*size));
+  data = data.subspan(*size);
+  EndDataAtJpegEnd();
 }
 
 bool InlineDataReader::CanEndHere() const {

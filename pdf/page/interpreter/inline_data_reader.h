@@ -27,6 +27,12 @@ class InlineDataReader {
   // has been taken beyond it is handed back, to be read once more. Empty when there is none.
   HeapArray<uint8_t> TakeBackTrailer();
 
+  // For data in what an image handed back, which holds no EI that a search could find, since that
+  // image searched it all: JPEG data is taken at once up to its end, and is then ended by the
+  // keyword EI as that image's was, instead of being searched to the end of the content again.
+  // Call it before the image's first Read.
+  void TakeJpegBeforeTrailer(std::span<const uint8_t>& data);
+
   // Whether the image counts when the content ends here.
   bool CanEndHere() const;
 
@@ -54,6 +60,8 @@ class InlineDataReader {
   std::optional<int32_t> ImageSize(int32_t bits, int32_t components) const;
   std::optional<int32_t> ExpectedSize() const;
   CKV_ByteStringView OnlyFilter() const;
+  std::optional<size_t> JpegDataSize(std::span<const uint8_t> data) const;
+  void EndDataAtJpegEnd();
 
   size_t TakePlainRun(std::span<const uint8_t> data);
   Step MatchAfterKnownLength(uint8_t byte);

@@ -70,13 +70,16 @@ void CPDF_StreamContentParser::Parse(std::span<const uint8_t> data, int32_t obje
   while (last_chunk && inline_data_) {
     const HeapArray<uint8_t> trailer = inline_data_->TakeBackTrailer();
     if (trailer.empty()) break;
+    reading_trailer_ = true;
     Interpret(trailer.span());
+    reading_trailer_ = false;
   }
 }
 
 void CPDF_StreamContentParser::Interpret(std::span<const uint8_t> data) {
   while (!data.empty() && !stopped_) {
     if (inline_data_) {
+      if (reading_trailer_) inline_data_->TakeJpegBeforeTrailer(data);
       if (inline_data_->Read(data)) FinishInlineImage();
     } else if (inline_stage_ == InlineStage::kScanning) {
       ScanInlineDictionary(data);

@@ -232,6 +232,7 @@ class CPDF_StreamContentParser : public CKV_Object {
   CKV_FloatRect clip_box_;  // the form's BBox under its matrix
   int32_t object_limit_ = kNoObjectLimit;
   bool stopped_ = false;
+  bool reading_trailer_ = false;  // what an inline image without an EI handed back
   bool missing_resource_ = false;
   pdf::ContentRecording* recording_ = nullptr;
   bool recording_failed_ = false;

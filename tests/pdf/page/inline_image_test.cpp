@@ -110,3 +110,19 @@ TEST_F(ContentTest, JpegDataWithoutAMatchingEIIsNotDecodedToFindItsEnd) {
 }
 
 }  // namespace
+
+// Each image without a matching EI hands back what follows its JPEG, and the images in that are
+// ended by their markers at once: searched again to the end of the content, each would read and
+// copy all that is left, a cost that grows with the square of the images (16,000 requests here,
+// against about 21 for each image when it is not).
+TEST_F(ContentTest, JpegImagesInWhatAnotherHandedBackAreNotSearchedToTheEndAgain) {
+  Objects(std::string(kFont));
+  constexpr size_t kImages = 400;
+  const std::string image = "BI /W 3 /H 2 /BPC 8 /CS /G /F /DCT ID " + BareJpeg(3, 2, 1) + "EI\n";
+  const CPDF_Stream* stream = Content("BT /F 10 Tf " + Repeat(image + "(x) Tj\n", kImages) + "ET");
+  const AllocationScope scope;
+  const auto content = Parse(stream, Dict("<< /Font << /F 1 0 R >> >>"));
+  EXPECT_EQ(CountOf<CPDF_ImageObject>(*content), kImages);
+  EXPECT_THAT(CollectGlyphs(*content), SizeIs(kImages));
+  EXPECT_LT(scope.requests(), 12'000u);
+}
