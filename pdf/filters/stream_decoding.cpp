@@ -79,6 +79,20 @@ uint64_t CapBeforePredictor(FilterKind kind, const CPDF_Dictionary* parameters, 
 
 }  // namespace
 
+bool PDF_HasChainOfByteFilters(const CPDF_Dictionary& dictionary) {
+  const pdf::FilterList filters(dictionary);
+  if (!filters.IsWellFormed() || filters.size() > pdf::kMaxFilters) return false;
+  size_t decoders = 0;
+  for (size_t i = 0; i < filters.size(); ++i) {
+    const Filter filter = FindFilter(filters.NameAt(i));
+    if (filter.name.IsEmpty() || filter.kind == FilterKind::kCrypt) continue;
+    // The abbreviation is for inline images, which are not read in pieces.
+    if (IsLeftToImageCode(filter.kind, false) || filters.NameAt(i) == "RL") return false;
+    ++decoders;
+  }
+  return decoders > 1;
+}
+
 bool PDF_DecodeStreamData(std::span<const uint8_t> source, const CPDF_Dictionary& dictionary,
                           const PDF_DecodeOptions& options, PDF_DecodedStream& decoded) {
   decoded = {};

@@ -30,6 +30,10 @@ struct PDF_DecodedStream {
   bool cut = false;                        // the data ends at pdf::DecodeBound
 };
 
+// Whether the stream's dictionary names two filters or more, all of which decode bytes, and which
+// a filter chain decodes alike in pieces.
+bool PDF_HasChainOfByteFilters(const CPDF_Dictionary& dictionary);
+
 // Applies the filters that the stream's dictionary names. Each filter's data ends, as if it ended,
 // at pdf::DecodeBound of the source's size, and the last one's also at the wanted size, so that
 // no more is decoded than the caller reads. A failure leaves `decoded` empty.

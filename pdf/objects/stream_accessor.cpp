@@ -1,12 +1,21 @@
 #include "pdf/objects/stream_accessor.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "core/buffers/binary_buffer.h"
 #include "core/numeric.h"
 #include "pdf/crypto_handler.h"
+#include "pdf/filters/stream_filter.h"
 #include "pdf/objects/stream.h"
+
+namespace {
+
+// Of the data that a first part is read in: a few blocks of each filter.
+constexpr uint64_t kPieceBytes = 64 << 10;
+
+}  // namespace
 
 bool CPDF_StreamAccessor::LoadAllData(const CPDF_Object* object, bool raw, uint32_t estimated_size,
                                       bool image_only) {
@@ -32,6 +41,11 @@ bool CPDF_StreamAccessor::LoadAllData(const CPDF_Object* object, bool raw, uint3
 }
 
 bool CPDF_StreamAccessor::LoadFirst(const CPDF_Object* object, uint64_t size) {
+  const auto* stream = PDF_Cast<CPDF_Stream>(object);
+  // The last filter of a whole-buffer decoding stops at the size, but the ones before it run to
+  // their end.
+  if (size > 0 && stream && stream->GetDict() && PDF_HasChainOfByteFilters(*stream->GetDict()))
+    return LoadFirstInPieces(*stream, size);
   if (size == 0) {
     LoadAllData(nullptr);
     stream_ = PDF_Cast<CPDF_Stream>(object);
@@ -41,6 +55,32 @@ bool CPDF_StreamAccessor::LoadFirst(const CPDF_Object* object, uint64_t size) {
   const bool loaded = LoadAllData(object);
   wanted_size_ = UINT64_MAX;
   return loaded;
+}
+
+bool CPDF_StreamAccessor::LoadFirstInPieces(const CPDF_Stream& stream, uint64_t size) {
+  Own({});
+  image_decoder_ = {};
+  cut_ = false;
+  stream_ = &stream;
+  // Each filter decodes a block at a time, as the one after it asks, and so no further than the
+  // first `size` bytes need.
+  const std::unique_ptr<CPDF_StreamFilter> reader = PDF_CreateFilterChain(stream_);
+  HeapArray<uint8_t> data;
+  size_t filled = 0;
+  while (reader && filled < size) {
+    const auto room = static_cast<size_t>(std::min<uint64_t>(size - filled, kPieceBytes));
+    const uint64_t grown = std::min<uint64_t>(size, std::max(filled + room, 2 * data.size()));
+    if (filled + room > data.size() && !data.ResizeUninitialized(static_cast<size_t>(grown)))
+      return false;
+    const size_t delivered = reader->ReadBlock(data.span().subspan(filled, room));
+    filled += delivered;
+    if (delivered < room) break;
+  }
+  if (!reader || reader->HasError()) return false;
+  data.Truncate(filled);
+  Own(std::move(data));
+  cut_ = reader->IsCut();
+  return true;
 }
 
 HeapArray<uint8_t> CPDF_StreamAccessor::DetachData() {

@@ -23,7 +23,7 @@ class CPDF_StreamAccessor : public CKV_Object {
                    bool image_only = false);
 
   // The same for a caller that reads no more than the first `size` bytes: the data ends there, and
-  // the last filter decodes no further. A stream that holds less gives what it holds.
+  // no filter decodes further than those bytes need. A stream that holds less gives what it holds.
   bool LoadFirst(const CPDF_Object* object, uint64_t size);
 
   std::span<const uint8_t> span() const { return data_; }
@@ -49,6 +49,7 @@ class CPDF_StreamAccessor : public CKV_Object {
   bool ReadRaw();
   bool Decrypt();
   bool Decode(uint32_t estimated_size, bool image_only);
+  bool LoadFirstInPieces(const CPDF_Stream& stream, uint64_t size);
 
   const CPDF_Stream* stream_ = nullptr;
   std::span<const uint8_t> data_;  // in `buffer_`, or the stream's memory

@@ -10,6 +10,7 @@
 #include "pdf/filters/filter_parameters.h"
 #include "pdf/filters/stream_decoding.h"
 #include "pdf/objects/stream_accessor.h"
+#include "tests/support/core/allocation.h"
 #include "tests/support/core/string_printers.h"
 #include "tests/support/pdf/scoped_modules.h"
 #include "tests/support/pdf/stream_encoders.h"
@@ -99,6 +100,8 @@ TEST_F(WholeBuffer, AFirstPartIsThatOfTheWhole) {
       pdf_.AddStream("<</Filter /Fl /DecodeParms <</Predictor 12 /Columns 7>>>>",
                      EncodeFlate(EncodePngRows(plain, 7, 1))),
       pdf_.AddStream("<</Filter [/Fl /Crypt]>>", EncodeFlate(plain)),
+      pdf_.AddStream("<</Filter [/Fl /Fl] /DecodeParms [null <</Predictor 12 /Columns 7>>]>>",
+                     EncodeFlate(EncodeFlate(EncodePngRows(plain, 7, 1)))),
       pdf_.AddStream("<</Filter /AHx>>", EncodeHex(plain)),
   };
   for (const CPDF_Stream* stream : kStreams) {
@@ -117,18 +120,25 @@ TEST_F(WholeBuffer, AFirstPartIsThatOfTheWhole) {
   }
 }
 
-// Data whose whole is refused, by the accessor's limit or by the RunLength decoder's own.
+// A first part takes the memory of what it holds, whatever the whole would take: 32 MiB of zeros,
+// a Flate stream whose data runs on with 32 MiB of zeros under a second Flate filter, and 21 MiB of
+// runs.
 TEST_F(WholeBuffer, AFirstPartIsDecodedNoFurther) {
+  const std::vector<uint8_t> zeros(32 << 20);
+  std::vector<uint8_t> runs_on = EncodeFlate(Counting(5000));
+  runs_on.insert(runs_on.end(), zeros.begin(), zeros.end());
   const CPDF_Stream* kStreams[] = {
-      pdf_.AddStream("<</Filter /Fl>>", EncodeFlate(std::vector<uint8_t>(1 << 20))),
+      pdf_.AddStream("<</Filter /Fl>>", EncodeFlate(zeros)),
+      pdf_.AddStream("<</Filter [/Fl /Fl]>>", EncodeFlate(runs_on)),
       pdf_.AddStream("<</Filter /RL>>", std::string((21 << 20) / 128 * 2, '\x81')),
   };
   for (const CPDF_Stream* stream : kStreams) {
+    SCOPED_TRACE(std::ranges::find(kStreams, stream) - kStreams);
+    const AllocationScope scope;
     CPDF_StreamAccessor accessor;
-    accessor.SetMaxDecodedSize(10'000);
-    EXPECT_FALSE(accessor.LoadAllData(stream));
     ASSERT_TRUE(accessor.LoadFirst(stream, 1000));
     EXPECT_EQ(accessor.GetSize(), 1000u);
+    EXPECT_LT(scope.peak_bytes(), size_t{1} << 20);
   }
 }
 
