@@ -54,7 +54,7 @@ std::optional<CKV_FloatRect> BoxOfPoints(PDF_MeshStreamReader& reader, PDF_Shadi
     reader.FetchElement();
     if (has_flags && !reader.CanReadFlag()) break;
     const auto [points, colors] = SizeOfElement(type, has_flags ? reader.ReadFlag() : 0);
-    if (!reader.CanReadPoints(points)) break;
+    if (!reader.CanReadPoints(points) || !reader.TakeElement(points)) break;
     for (uint32_t i = 0; i < points; ++i) {
       x.Add(reader.ReadRawCoordinate());
       y.Add(reader.ReadRawCoordinate());
@@ -79,6 +79,7 @@ bool PDF_MeshStreamReader::Load(const CPDF_Stream* stream, PDF_ShadingFunctions 
   if (!ReadFieldWidths(*dictionary) || !ReadRanges(dictionary->GetArray("Decode"))) return false;
   source_ = PDF_CreateFilterChain(stream);
   budget_ = pdf::MeshDataBound(stream->raw_size());
+  reads_left_ = pdf::MeshReadBound(stream->raw_size());
   return source_ && window_.AllocateUninitialized(kWindowBytes);
 }
 
@@ -95,7 +96,7 @@ void PDF_MeshStreamReader::FetchElement() {
   source_ended_ = delivered < room.size() || budget_ == 0;
   // More data than any real mesh brings for its size.
   uint8_t beyond = 0;
-  cut_ = budget_ == 0 && source_->ReadBlock({&beyond, 1}) > 0;
+  cut_ = cut_ || (budget_ == 0 && source_->ReadBlock({&beyond, 1}) > 0);
   window_size_ += delivered;
   bits_ = CKV_BitStream(window_.span().first(window_size_));
   bits_.SkipBits(bit);
@@ -139,6 +140,14 @@ void PDF_MeshStreamReader::SkipColors(uint32_t count) {
 
 bool PDF_MeshStreamReader::CanReadPoints(uint32_t count) const {
   return bits_.BitsRemaining() >= uint64_t{count} * 2 * coordinate_bits_;
+}
+
+bool PDF_MeshStreamReader::TakeElement(uint32_t points) {
+  const uint64_t reads = uint64_t{points} + 2;
+  cut_ = cut_ || reads > reads_left_;
+  if (cut_) return false;
+  reads_left_ -= reads;
+  return true;
 }
 
 std::optional<CKV_FloatRect> PDF_GetMeshShadingBox(const CPDF_Object* shading, PDF_ShadingType type,

@@ -27,6 +27,17 @@ constexpr uint64_t MeshDataBound(uint64_t encoded_size) {
   return SaturatingAdd(SaturatingMultiply(encoded_size, kMeshDecodeRatio), kMeshDecodeAllowance);
 }
 
+// The reads that a mesh of `encoded_size` bytes may take, a read for each point and two for each
+// element, since narrow fields cost per element, not per byte. A mesh stored as it is takes under
+// 4 a byte (one of 1-bit fields packs the most); real meshes, whose fields are of 8 bits or more,
+// take under 2 a byte of their deflated data.
+inline constexpr uint64_t kMeshReadsPerByte = 16;
+inline constexpr uint64_t kMeshReadAllowance = 1 << 20;
+
+constexpr uint64_t MeshReadBound(uint64_t encoded_size) {
+  return SaturatingAdd(SaturatingMultiply(encoded_size, kMeshReadsPerByte), kMeshReadAllowance);
+}
+
 }  // namespace pdf
 
 // What is read beyond the end of the data is 0. The data is decoded as it is read, through a
@@ -56,8 +67,12 @@ class PDF_MeshStreamReader {
 
   bool CanReadFlag() const { return bits_.BitsRemaining() >= flag_bits_; }
   bool CanReadPoints(uint32_t count) const;
+  // Counts the reads of an element of `points` points; false, and the mesh cut, beyond
+  // pdf::MeshReadBound.
+  bool TakeElement(uint32_t points);
 
-  // Whether the data went on beyond pdf::MeshDataBound, where the reader ended it.
+  // Whether the data went on beyond pdf::MeshDataBound or pdf::MeshReadBound, where the reader
+  // ended it.
   bool is_cut() const { return cut_; }
 
   // What each component of a colour is decoded to. With functions there is one, their input.
@@ -79,7 +94,8 @@ class PDF_MeshStreamReader {
   std::array<PDF_Interval, kMaxComponents> component_ranges_;
   std::unique_ptr<CPDF_StreamFilter> source_;
   bool source_ended_ = false;
-  uint64_t budget_ = 0;  // of bytes still to be read
+  uint64_t budget_ = 0;      // of bytes still to be read
+  uint64_t reads_left_ = 0;  // of pdf::MeshReadBound
   bool cut_ = false;
   HeapArray<uint8_t> window_;
   size_t window_size_ = 0;  // the bytes of `window_` that hold data
@@ -87,7 +103,7 @@ class PDF_MeshStreamReader {
 };
 
 // The box of all points of the mesh's whole elements, in shading space. Empty for a shading that
-// cannot be read, or whose data goes on beyond pdf::MeshDataBound.
+// cannot be read, or whose data goes on beyond pdf::MeshDataBound or pdf::MeshReadBound.
 std::optional<CKV_FloatRect> PDF_GetMeshShadingBox(const CPDF_Object* shading, PDF_ShadingType type,
                                                    PDF_ShadingFunctions functions,
                                                    const CPDF_ColorSpace* color_space);

@@ -159,6 +159,22 @@ TEST_F(PatternTest, MeshBoxRefusesDataBeyondWhatItsSizeCanBring) {
   EXPECT_EQ(MeshBox(entries, zeros), CKV_FloatRect(1000, 1000, 0, 0));
 }
 
+// A lattice of 1-bit fields packs a vertex, and so an element, in a byte. Stored as it is, its 2
+// MiB read whole; deflated in a stream of 100,000 bytes, they are no more than data of that size
+// can bring, but far more elements than a real mesh of that size holds.
+TEST_F(PatternTest, MeshBoxRefusesMoreElementsThanItsSizeCanHold) {
+  const std::string entries =
+      "/ShadingType 5 /ColorSpace /G /BitsPerCoordinate 1 /BitsPerComponent 1 /VerticesPerRow 2 "
+      "/Decode [0 1 0 1 0 1]";
+  Bytes vertices(2 << 20);
+  for (size_t i = 0; i < vertices.size(); i += 2) vertices[i] = 0xC0;
+  Bytes stream = EncodeFlate(vertices);
+  ASSERT_LT(stream.size(), 100'000u);
+  stream.resize(100'000);
+  EXPECT_EQ(MeshBox(entries + " /Filter /FlateDecode", stream), CKV_FloatRect());
+  EXPECT_EQ(MeshBox(entries, vertices), CKV_FloatRect(1000, 1001, 0, 1));
+}
+
 // A shading painted again under any matrix gives the box that reading its mesh afresh gives,
 // without reading it again.
 TEST_F(PatternTest, MeshBoxIsReadOnceForAllMatrices) {
