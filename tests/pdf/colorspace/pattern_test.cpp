@@ -147,32 +147,36 @@ TEST_F(PatternTest, MeshBoxOfALargeMeshIsReadThroughAWindow) {
   EXPECT_LT(scope.peak_bytes(), data.bytes().size() / 4);
 }
 
-// Zeros deflate a thousandfold, far beyond what real meshes do: the reader stops and says so.
-TEST_F(PatternTest, MeshBoxRefusesDataBeyondWhatItsSizeCanBring) {
-  const std::string entries =
-      "/ShadingType 4 /ColorSpace /G /BitsPerCoordinate 32 /BitsPerComponent 8 /BitsPerFlag 8 "
-      "/Decode [0 1 0 1 0 1]";
-  const Bytes zeros(4 << 20);
-  const Bytes deflated = EncodeFlate(zeros);
-  ASSERT_LT(pdf::MeshDataBound(deflated.size()), zeros.size());
-  EXPECT_EQ(MeshBox(entries + " /Filter /FlateDecode", deflated), CKV_FloatRect());
-  EXPECT_EQ(MeshBox(entries, zeros), CKV_FloatRect(1000, 1000, 0, 0));
-}
-
-// A lattice of 1-bit fields packs a vertex, and so an element, in a byte. Stored as it is, its 2
-// MiB read whole; deflated in a stream of 100,000 bytes, they are no more than data of that size
-// can bring, but far more elements than a real mesh of that size holds.
-TEST_F(PatternTest, MeshBoxRefusesMoreElementsThanItsSizeCanHold) {
-  const std::string entries =
-      "/ShadingType 5 /ColorSpace /G /BitsPerCoordinate 1 /BitsPerComponent 1 /VerticesPerRow 2 "
-      "/Decode [0 1 0 1 0 1]";
-  Bytes vertices(2 << 20);
-  for (size_t i = 0; i < vertices.size(); i += 2) vertices[i] = 0xC0;
-  Bytes stream = EncodeFlate(vertices);
-  ASSERT_LT(stream.size(), 100'000u);
-  stream.resize(100'000);
-  EXPECT_EQ(MeshBox(entries + " /Filter /FlateDecode", stream), CKV_FloatRect());
-  EXPECT_EQ(MeshBox(entries, vertices), CKV_FloatRect(1000, 1001, 0, 1));
+// A mesh's box stops at what data of its stream's size can bring, and at the elements it can hold:
+// 4 MiB of zeros deflate a thousandfold, far beyond what real meshes do; a lattice of 1-bit fields,
+// a vertex and so an element in each byte, deflated in a stream of 100,000 bytes is no more than
+// data of that size can bring, but far more elements than a real mesh of that size holds. Stored
+// as they are, both read whole.
+TEST_F(PatternTest, MeshBoxRefusesWhatDataOfItsSizeCannotHold) {
+  Bytes lattice(2 << 20);
+  for (size_t i = 0; i < lattice.size(); i += 2) lattice[i] = 0xC0;
+  const struct {
+    std::string entries;
+    Bytes mesh;
+    size_t stream_size;  // 0 for that of the deflated mesh
+    CKV_FloatRect stored;
+  } kCases[] = {
+      {"/ShadingType 4 /BitsPerCoordinate 32 /BitsPerComponent 8 /BitsPerFlag 8", Bytes(4 << 20), 0,
+       CKV_FloatRect(1000, 1000, 0, 0)},
+      {"/ShadingType 5 /BitsPerCoordinate 1 /BitsPerComponent 1 /VerticesPerRow 2", lattice,
+       100'000, CKV_FloatRect(1000, 1001, 0, 1)},
+  };
+  for (const auto& [entries, mesh, stream_size, stored] : kCases) {
+    SCOPED_TRACE(entries);
+    const std::string all = entries + " /ColorSpace /G /Decode [0 1 0 1 0 1]";
+    Bytes stream = EncodeFlate(mesh);
+    if (stream_size > 0) {
+      ASSERT_LT(stream.size(), stream_size);
+      stream.resize(stream_size);
+    }
+    EXPECT_EQ(MeshBox(all + " /Filter /FlateDecode", stream), CKV_FloatRect());
+    EXPECT_EQ(MeshBox(all, mesh), stored);
+  }
 }
 
 // A shading painted again under any matrix gives the box that reading its mesh afresh gives,
