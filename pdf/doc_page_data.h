@@ -30,6 +30,13 @@ class PDF_CIDWidths;
 struct CKV_Matrix;
 struct PDF_IccProfileRecord;
 
+// The hinting programs that a document's tricky faces have had run, and the runs that the bytes of
+// those faces' programs have earned beyond the few that any document may have.
+struct PDF_HintingRuns {
+  int64_t run = 0;
+  int64_t earned = 0;
+};
+
 class CPDF_DocPageData : public CKV_Object {
  public:
   explicit CPDF_DocPageData(CPDF_Document* document);
@@ -80,8 +87,7 @@ class CPDF_DocPageData : public CKV_Object {
   // Font programs by their stream, each opened once for all the fonts that name it. Null without
   // a stream.
   PDF_Shared<PDF_FontProgram> GetFontProgram(const CPDF_Stream* stream);
-  // The hinting programs that the document's tricky faces have had run.
-  int32_t hinting_runs() const { return hinting_runs_; }
+  const PDF_HintingRuns& hinting_runs() const { return hinting_runs_; }
 
   // A reference to the document's one copy of a direct object that lives with the document, so that
   // the objects that name it need no copy of their own. A copy of their own for any other object.
@@ -139,7 +145,7 @@ class CPDF_DocPageData : public CKV_Object {
 
   PDF_CountedCache<const CPDF_Stream*, CPDF_StreamAccessor> font_files_;
   PDF_SharedCache<const CPDF_Stream*, PDF_FontProgram> font_programs_;
-  int32_t hinting_runs_ = 0;
+  PDF_HintingRuns hinting_runs_;
   PDF_CountedCache<const CPDF_Stream*, PDF_IccProfileRecord> icc_profiles_;
   CKV_MapByteStringTemplate<const CPDF_Stream*> icc_streams_by_digest_;  // under the profiles' lock
   ColorSpaces color_spaces_;

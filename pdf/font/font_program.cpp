@@ -7,6 +7,7 @@
 #include "graphics/graphics_module.h"
 #include "pdf/doc_page_data.h"
 #include "pdf/document.h"
+#include "pdf/objects/stream.h"
 #include "pdf/objects/stream_accessor.h"
 
 std::optional<FT_Glyph_Metrics> PDF_SharedFace::GlyphMetrics(uint32_t glyph, FT_Int32 flags) {
@@ -24,9 +25,9 @@ std::optional<FT_Glyph_Metrics> PDF_SharedFace::GlyphMetrics(uint32_t glyph, FT_
 // the fonts measure its outlines as they stand.
 bool PDF_SharedFace::NoteHintedLoad() {
   if (!hinting_runs_) return true;
-  const int32_t runs = hinted_before_ ? 1 : 2;
-  if (*hinting_runs_ <= kHintingRunsPerDocument - runs) {
-    *hinting_runs_ += runs;
+  const int64_t runs = hinted_before_ ? 1 : 2;
+  if (hinting_runs_->run + runs <= kHintingRunsPerDocument + hinting_runs_->earned) {
+    hinting_runs_->run += runs;
     hinted_before_ = true;
     return true;
   }
@@ -66,16 +67,20 @@ const CKV_CTTGSUBTable* PDF_SharedFace::GsubTable() {
   return gsub_.get();
 }
 
-bool PDF_SharedFace::Open(std::span<const uint8_t> bytes, int32_t* hinting_runs) {
+bool PDF_SharedFace::Open(std::span<const uint8_t> bytes, uint64_t file_bytes,
+                          PDF_HintingRuns* hinting_runs) {
   if (!std::exchange(opened_, true) && font_.LoadEmbedded(bytes)) {
     opening_charmap_ = face()->charmap;
     hinting_runs_ = hinting_runs;
+    // By the bytes of the file, which a filter cannot multiply.
+    if (hinting_runs_ && FT_IS_TRICKY(face()))
+      hinting_runs_->earned += static_cast<int64_t>(file_bytes / kTrickyBytesPerHintingRun);
   }
   return face() != nullptr;
 }
 
 PDF_FontProgram::PDF_FontProgram(CPDF_Document* document, const CPDF_Stream* stream,
-                                 int32_t* hinting_runs)
+                                 PDF_HintingRuns* hinting_runs)
     : file_(PDF_GetFontFileStreamAcc(document, stream)),
       file_use_(file_ ? stream : nullptr, FileReleaser{document}),
       hinting_runs_(hinting_runs) {}
@@ -92,5 +97,6 @@ std::span<const uint8_t> PDF_FontProgram::data() const {
 PDF_SharedFace* PDF_FontProgram::Face(Part part, std::span<const uint8_t> bytes) {
   const CKV_ScopedLock lock(KV_GetGraphicsLock());
   PDF_SharedFace& face = faces_[part == Part::kWhole ? 0 : 1];
-  return face.Open(bytes, hinting_runs_) ? &face : nullptr;
+  const uint64_t file_bytes = file_use_ ? file_use_->raw_size() : 0;
+  return face.Open(bytes, file_bytes, hinting_runs_) ? &face : nullptr;
 }

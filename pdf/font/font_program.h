@@ -23,13 +23,18 @@
 class CPDF_Document;
 class CPDF_Stream;
 class CPDF_StreamAccessor;
+struct PDF_HintingRuns;
 
 // The glyphs of a "tricky" face are put together by its hinting, which the font engine runs at
-// every load whatever the flags. A glyph's program may run up to the engine's limit of a million
-// bytecode instructions, some 90 M instructions of ours, and so may the program that the first
-// hinted glyph of a face runs before it. A document may have this many such programs run; after
-// that its tricky faces are loaded as any other, unhinted.
-inline constexpr int32_t kHintingRunsPerDocument = 24;
+// every load whatever the flags, and which it does not let us measure. A glyph's program may run up
+// to the engine's limit of a million bytecode instructions, some 90 M instructions of ours, and so
+// may the program that the first hinted glyph of a face runs before it. A document may have this
+// many such programs run, and one more for each kTrickyBytesPerHintingRun bytes of the tricky
+// programs it stores, so that a face may have every glyph hinted once unless its glyphs take
+// fewer bytes each than that; past its allowance, its tricky faces are loaded as any other,
+// unhinted.
+inline constexpr int64_t kHintingRunsPerDocument = 24;
+inline constexpr int64_t kTrickyBytesPerHintingRun = 256;
 
 // One face of a program. All its operations want the graphics module's lock.
 class PDF_SharedFace {
@@ -75,13 +80,14 @@ class PDF_SharedFace {
  private:
   friend class PDF_FontProgram;
 
-  bool Open(std::span<const uint8_t> bytes, int32_t* hinting_runs);
+  // `file_bytes` are those of the program as the file stores it.
+  bool Open(std::span<const uint8_t> bytes, uint64_t file_bytes, PDF_HintingRuns* hinting_runs);
   bool NoteHintedLoad();
 
   CKV_Font font_;
   bool opened_ = false;
   FT_CharMap opening_charmap_ = nullptr;
-  int32_t* hinting_runs_ = nullptr;  // the document's count
+  PDF_HintingRuns* hinting_runs_ = nullptr;  // the document's count
   bool hinted_before_ = false;
   size_t glyph_loads_ = 0;
   CKV_MapPtrTemplate<uint64_t, std::optional<FT_Glyph_Metrics>> metrics_;  // by flags and glyph
@@ -100,7 +106,8 @@ class PDF_FontProgram {
 
   // The program keeps a use of the stream's data in the document's page data, whose count of
   // hinting runs it shares.
-  PDF_FontProgram(CPDF_Document* document, const CPDF_Stream* stream, int32_t* hinting_runs);
+  PDF_FontProgram(CPDF_Document* document, const CPDF_Stream* stream,
+                  PDF_HintingRuns* hinting_runs);
   PDF_FontProgram(const PDF_FontProgram&) = delete;
   PDF_FontProgram& operator=(const PDF_FontProgram&) = delete;
 
@@ -120,6 +127,6 @@ class PDF_FontProgram {
 
   const CPDF_StreamAccessor* file_ = nullptr;
   std::unique_ptr<const CPDF_Stream, FileReleaser> file_use_;  // outlives the faces that read it
-  int32_t* const hinting_runs_;
+  PDF_HintingRuns* const hinting_runs_;
   std::array<PDF_SharedFace, 2> faces_;
 };

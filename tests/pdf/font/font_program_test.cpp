@@ -68,7 +68,8 @@ TEST_F(FontProgram, FindsGlyphsByNameAsTheEngineDoes) {
 
 // FreeType knows a tricky face by its name, and hints every glyph that it loads, the first after
 // a program of the face. The ascender, 800 of 2000 units, limits a hinted box; an unhinted one is a
-// little taller than the glyph.
+// little taller than the glyph. The program's 2,108 bytes earn 8 runs beyond the 24 of any
+// document, and the first glyph takes two.
 TEST_F(FontProgram, ADocumentHasOnlySoManyGlyphsHinted) {
   test_font::Font tricky = {.family = "MingLiU", .units_per_em = 2000, .glyphs = {{}}};
   for (int i = 0; i < 40; ++i) tricky.glyphs.push_back({0, 0, test_font::Triangle(1000)});
@@ -76,11 +77,13 @@ TEST_F(FontProgram, ADocumentHasOnlySoManyGlyphsHinted) {
   const auto font = Load(Type0("/Identity-H", file));
   const auto other = Load(Type0("/Identity-V", file));
   for (uint32_t glyph = 1; glyph <= 40; ++glyph) {
-    const bool hinted = glyph <= 23;
+    const bool hinted = glyph <= 31;
     EXPECT_THAT(Box(*font, glyph), testing::ElementsAre(0, hinted ? 400 : 507, 500, 0)) << glyph;
     EXPECT_EQ(Box(*other, glyph), Box(*font, glyph)) << glyph;
   }
-  EXPECT_EQ(PDF_GetPageData(pdf_.get())->hinting_runs(), 24);
+  const PDF_HintingRuns& runs = PDF_GetPageData(pdf_.get())->hinting_runs();
+  EXPECT_EQ(runs.earned, 8);
+  EXPECT_EQ(runs.run, 32);
 }
 
 }  // namespace
