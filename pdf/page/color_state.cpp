@@ -1,5 +1,6 @@
 #include "pdf/page/color_state.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "pdf/colorspace/pattern.h"
@@ -96,6 +97,15 @@ void CPDF_ColorStateRef::SetFullColor(Side side, CPDF_ColorSpace* space,
 
 void CPDF_ColorStateRef::SetPattern(Side side, CPDF_Pattern* pattern,
                                     std::span<const float> values) {
+  // The pattern the side holds, given again with the same values, changes nothing: the caller's
+  // use is given back at once instead of a copy of the colour being made and stored.
+  if (*this && pattern) {
+    const CPDF_ColorValue& held = (get()->*side).color;
+    if (held.HasValue() && held.pattern() == pattern && std::ranges::equal(held.values(), values)) {
+      const PDF_PatternUse caller_use(pattern);
+      return;
+    }
+  }
   CPDF_ColorValue color = *this ? (get()->*side).color : CPDF_ColorValue();
   const bool copied = !*this || color.HasValue() == (get()->*side).color.HasValue();
   color.SetPatternValue(pattern, values);

@@ -55,4 +55,35 @@ TEST_F(SharedResources, ADirectPatternOrShadingIsBuiltOnceForAllItsUses) {
   EXPECT_EQ(pdf_->get()->objects().highest_number(), highest_number + 2);  // the two contents
 }
 
+// A pattern given again with its values changes nothing, and is not stored again; other values,
+// another pattern or a pattern given on the other side still are.
+TEST_F(SharedResources, APatternGivenAgainReadsAsGivenOnce) {
+  Objects(
+      "1 0 obj << /ColorSpace << /G [/Pattern /DeviceGray] >> /Pattern << /P1 2 0 R /P2 3 0 R >> >>"
+      " endobj\n"
+      "2 0 obj << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceGray"
+      " /Coords [0 0 1 0] /Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >> >>"
+      " endobj\n"
+      "3 0 obj << /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1"
+      " /Resources << >> /Length 0 >> stream\n\nendstream endobj");
+  CPDF_Dictionary* resources = pdf_->Dict(1);
+  const struct {
+    const char* content;
+    const char* read_as;
+  } kCases[] = {
+      {"/Pattern cs /P1 scn /P1 scn 0 0 1 1 re f", "/Pattern cs /P1 scn 0 0 1 1 re f"},
+      {"/Pattern cs /P1 scn q /P1 scn 0 0 1 1 re f Q 0 0 1 1 re f",
+       "/Pattern cs /P1 scn 0 0 1 1 re f 0 0 1 1 re f"},
+      {"/G cs 0.25 /P2 scn 0.25 /P2 scn 0.75 /P2 scn 0 0 1 1 re f",
+       "/G cs 0.75 /P2 scn 0 0 1 1 re f"},
+      {"/Pattern cs /P2 scn /P1 scn 0 0 1 1 re f", "/Pattern cs /P1 scn 0 0 1 1 re f"},
+      {"/Pattern cs /Pattern CS /P1 scn /P1 SCN 0 0 1 1 re B",
+       "/Pattern cs /Pattern CS /P1 SCN /P1 scn 0 0 1 1 re B"},
+  };
+  for (const auto& [content, read_as] : kCases) {
+    EXPECT_EQ(Describe(*Parse(content, resources)), Describe(*Parse(read_as, resources)))
+        << content;
+  }
+}
+
 }  // namespace
