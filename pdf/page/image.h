@@ -10,6 +10,7 @@
 #include "pdf/objects/dictionary.h"
 #include "pdf/objects/stream.h"
 #include "pdf/page_data_use.h"
+#include "pdf/shared_cache.h"
 
 class CPDF_Document;
 class PDF_ImageHandle;
@@ -67,11 +68,16 @@ class PDF_ImageHandle {
   // A new image that owns the stream.
   PDF_ImageHandle(CPDF_Document* document, PDF_Owned<CPDF_Stream> stream, bool is_inline);
 
-  CPDF_Image* get() const { return own_ ? own_.get() : cached_.get(); }
+  // One holding of an image that others hold too: the draws of a form share each inline image
+  // that its recording keeps.
+  explicit PDF_ImageHandle(PDF_Shared<CPDF_Image> shared) : shared_(std::move(shared)) {}
+
+  CPDF_Image* get() const { return own_ ? own_.get() : shared_ ? shared_.get() : cached_.get(); }
   CPDF_Image* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
 
  private:
   PDF_ImageUse cached_;
   std::unique_ptr<CPDF_Image> own_;
+  PDF_Shared<CPDF_Image> shared_;
 };

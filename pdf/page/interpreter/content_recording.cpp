@@ -30,11 +30,17 @@ size_t EstimateBytes(const CPDF_Object& object) {
 
 }  // namespace
 
-bool ContentRecording::AddInlineImage(const CPDF_Stream& stream) {
-  const size_t index = KeepObject(stream.Clone());
-  const auto operand = index != SIZE_MAX ? AddOperation(kInlineImage, 1) : std::nullopt;
+bool ContentRecording::AddInlineImage(CPDF_Document* document, const CPDF_Stream& stream) {
+  auto image = std::make_unique<CPDF_Image>(document);
+  if (!image || !image->LoadImage(PDF_Cast<CPDF_Stream>(stream.Clone()), /*is_inline=*/true))
+    return false;
+  PDF_Shared<CPDF_Image> shared(std::move(image));
+  if (!shared || !images_.Append(std::move(shared))) return false;
+  const auto operand = AddOperation(kInlineImage, 1);
   if (!operand) return false;
-  (*operand)[0] = {.value = static_cast<uint32_t>(index), .kind = SavedOperand::Kind::kObject};
+  (*operand)[0] = {.value = static_cast<uint32_t>(images_.size() - 1),
+                   .kind = SavedOperand::Kind::kObject};
+  object_bytes_ += EstimateBytes(stream);
   return true;
 }
 
@@ -61,7 +67,8 @@ size_t ContentRecording::KeepObject(PDF_Owned<> object) {
 // The arrays may have twice the room they use.
 size_t ContentRecording::held_bytes() const {
   return 2 * (operations_.size() * sizeof(Operation) + operands_.size() * sizeof(SavedOperand) +
-              names_.size() + objects_.size() * (sizeof(PDF_Owned<>) + sizeof(uint32_t))) +
+              names_.size() + objects_.size() * (sizeof(PDF_Owned<>) + sizeof(uint32_t)) +
+              images_.size() * sizeof(PDF_Shared<CPDF_Image>)) +
          object_bytes_;
 }
 

@@ -10,6 +10,8 @@
 #include "core/memory/heap_vector.h"
 #include "core/memory/memory.h"
 #include "pdf/objects/object.h"
+#include "pdf/page/image.h"
+#include "pdf/shared_cache.h"
 
 class CPDF_Dictionary;
 class CPDF_Stream;
@@ -35,8 +37,8 @@ class ContentRecording : public CKV_Object {
     uint8_t operand_count;  // saved after those of the operations before
   };
 
-  // The stream the images are made from. False when memory runs out.
-  [[nodiscard]] bool AddInlineImage(const CPDF_Stream& stream);
+  // An image made from a copy of the stream, which every replay shares. False when memory runs out.
+  [[nodiscard]] bool AddInlineImage(CPDF_Document* document, const CPDF_Stream& stream);
   // Room for the operands of the operation, which the caller fills; nothing when memory runs out.
   std::optional<std::span<SavedOperand>> AddOperation(uint8_t code, size_t operand_count) {
     const size_t first = operands_.size();
@@ -56,6 +58,7 @@ class ContentRecording : public CKV_Object {
     return CKV_ByteStringView(names_.span().subspan(operand.value, operand.name_length));
   }
   const CPDF_Object* object(size_t index) const { return objects_[index].get(); }
+  const PDF_Shared<CPDF_Image>& image(size_t index) const { return images_[index]; }
   // What an operator that reads the object may spend on it, in the page's units.
   uint32_t object_units(size_t index) const { return object_units_[index]; }
 
@@ -74,6 +77,7 @@ class ContentRecording : public CKV_Object {
   HeapVector<SavedOperand> operands_;
   HeapVector<uint8_t> names_;
   HeapVector<PDF_Owned<>> objects_;
+  HeapVector<PDF_Shared<CPDF_Image>> images_;
   HeapVector<uint32_t> object_units_;
   size_t object_bytes_ = 0;
   bool depends_on_resources_ = false;

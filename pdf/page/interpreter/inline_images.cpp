@@ -92,10 +92,6 @@ std::optional<int32_t> CPDF_StreamContentParser::ResolveInlineColorSpace(
 void CPDF_StreamContentParser::FinishInlineImage() {
   PDF_Owned<CPDF_Stream> stream = inline_data_->TakeStream();
   inline_data_.reset();
-  if (recording_ && stream && !recording_->AddInlineImage(*stream)) FailRecording();
+  if (recording_ && stream && !recording_->AddInlineImage(document(), *stream)) FailRecording();
   AddImageObject({document(), std::move(stream), /*is_inline=*/true});
-}
-
-void CPDF_StreamContentParser::ReplayInlineImage(const CPDF_Stream& stream) {
-  AddImageObject({document(), PDF_Cast<CPDF_Stream>(stream.Clone()), /*is_inline=*/true});
 }

@@ -125,12 +125,9 @@ void CPDF_StreamContentParser::Replay(const pdf::ContentRecording& recording) {
     const auto own = operands.first(operation.operand_count);
     operands = operands.subspan(operation.operand_count);
     if (operation.code == pdf::ContentRecording::kInlineImage) {
-      const auto& stream = *static_cast<const CPDF_Stream*>(recording.object(own[0].value));
-      // Copying the data costs far less than reading it.
-      constexpr size_t kBytesPerUnit = 64;
-      stopped_ = !readings.Spend(PDF_PageReadings::kUnitsPerOperator +
-                                 stream.memory().size() / kBytesPerUnit);
-      if (!stopped_) ReplayInlineImage(stream);
+      // The image is shared, not copied, so its data costs nothing again.
+      stopped_ = !readings.Spend(PDF_PageReadings::kUnitsPerOperator);
+      if (!stopped_) AddImageObject(PDF_ImageHandle(recording.image(own[0].value)));
       continue;
     }
     uint64_t units = PDF_PageReadings::kUnitsPerOperator + own.size();

@@ -121,7 +121,6 @@ class CPDF_StreamContentParser : public CKV_Object {
   void RunKeyword(CKV_ByteStringView keyword);
   void Record(uint8_t index);
   void FailRecording();
-  void ReplayInlineImage(const CPDF_Stream& stream);
   float Number(size_t index) const { return operands_.GetNumber(index); }
   PDF_Point Point(size_t x_index) const { return {Number(x_index), Number(x_index - 1)}; }
   bool ExpectOperands(size_t count);

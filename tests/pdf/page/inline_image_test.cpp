@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "pdf/page/form_object.h"
 #include "pdf/page/image_object.h"
 #include "pdf/page/interpreter/jpeg_extent.h"
 #include "tests/pdf/page/content_fixture.h"
@@ -109,8 +110,6 @@ TEST_F(ContentTest, JpegDataWithoutAMatchingEIIsNotDecodedToFindItsEnd) {
   EXPECT_LT(scope.peak_bytes(), size_t{1} << 20);
 }
 
-}  // namespace
-
 // Each image without a matching EI hands back what follows its JPEG, and the images in that are
 // ended by their markers at once: searched again to the end of the content, each would read and
 // copy all that is left, a cost that grows with the square of the images (16,000 requests here,
@@ -126,3 +125,30 @@ TEST_F(ContentTest, JpegImagesInWhatAnotherHandedBackAreNotSearchedToTheEndAgain
   EXPECT_THAT(CollectGlyphs(*content), SizeIs(kImages));
   EXPECT_LT(scope.requests(), 12'000u);
 }
+
+// A form drawn under two states in turn is read again as its recording says, and every such draw
+// shares each inline image that the recording keeps: 200 draws of 4 KB of data held 1.19 MB when
+// each draw copied it, and hold 190 KB, mostly the draws' own form objects.
+TEST_F(ContentTest, FormsDrawnAgainShareTheInlineImagesTheyRecorded) {
+  constexpr size_t kDraws = 200;
+  Objects(std::string(kFont));
+  const CPDF_Stream* form =
+      pdf_->AddStream("<< /Subtype /Form /BBox [0 0 1 1] >>",
+                      "BI /W 4096 /H 1 /BPC 8 /CS /G ID " + std::string(4096, 'x') + " EI");
+  const CPDF_Stream* stream = Content(Repeat("0 g /X Do 1 g /X Do\n", kDraws / 2));
+  CPDF_Dictionary* resources =
+      Dict("<< /XObject << /X " + std::to_string(form->object_number()) + " 0 R >> >>");
+  const AllocationScope scope;
+  const auto content = Parse(stream, resources);
+  ASSERT_EQ(CountOf<CPDF_FormObject>(*content), kDraws);
+  const auto image_of = [&](size_t draw) {
+    const CPDF_FormObject& drawn = *First<CPDF_FormObject>(*content, draw);
+    return First<CPDF_ImageObject>(*drawn.content)->image();
+  };
+  EXPECT_EQ(ImageData(*First<CPDF_ImageObject>(*First<CPDF_FormObject>(*content, 1)->content)),
+            std::string(4096, 'x'));
+  EXPECT_EQ(image_of(kDraws - 1), image_of(2));
+  EXPECT_LT(scope.live_bytes(), size_t{400} << 10);
+}
+
+}  // namespace
