@@ -48,7 +48,7 @@ bool IsLeftToImageCode(FilterKind kind, bool last_of_image) {
 // output before it is cut at `cap`.
 int64_t DecodeBytes(FilterKind kind, std::span<const uint8_t> source,
                     const CPDF_Dictionary* parameters, HeapArray<uint8_t>& output,
-                    uint32_t estimated_size, int64_t max_size, uint64_t cap = UINT64_MAX) {
+                    uint32_t estimated_size, uint64_t cap = UINT64_MAX) {
   int64_t consumed = kDecodeFailed;
   switch (kind) {
     case FilterKind::kAsciiHex: consumed = PDF_HexDecode(source, output); break;
@@ -58,7 +58,7 @@ int64_t DecodeBytes(FilterKind kind, std::span<const uint8_t> source,
       return PDF_FlateOrLzwDecode(/*lzw=*/true, source, parameters, output, 0, kNoDecodeLimit, cap);
     case FilterKind::kFlate:
       return PDF_FlateOrLzwDecode(/*lzw=*/false, source, parameters, output, estimated_size,
-                                  max_size, cap);
+                                  kNoDecodeLimit, cap);
     default: output.Reset(); return kDecodeFailed;
   }
   if (output.size() > cap) output.Truncate(cap);
@@ -116,7 +116,7 @@ bool PDF_DecodeStreamData(std::span<const uint8_t> source, const CPDF_Dictionary
                                                   options.wanted_size))
              : bound;
     if (DecodeBytes(filter.kind, source, filters.ParametersAt(i), output,
-                    last ? options.estimated_size : 0, options.max_size, cap) == kDecodeFailed)
+                    last ? options.estimated_size : 0, cap) == kDecodeFailed)
       return false;
     // No one stage of real data comes near the bound, so data that reaches it was cut there.
     result.cut = result.cut || output.size() >= bound;
@@ -136,5 +136,5 @@ int64_t PDF_DecodeInlineImage(std::span<const uint8_t> source, int32_t width, in
     return PDF_ReadAllScanlines(PDF_CreateFaxDecoder(source, width, height, 1, parameters), output);
   if (kind == FilterKind::kDct)
     return PDF_ReadAllScanlines(PDF_CreateJpegDecoder(source, width, height, parameters), output);
-  return DecodeBytes(kind, source, parameters, output, estimated_size, kNoDecodeLimit);
+  return DecodeBytes(kind, source, parameters, output, estimated_size);
 }

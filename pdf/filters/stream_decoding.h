@@ -14,7 +14,6 @@ class CPDF_Dictionary;
 struct PDF_DecodeOptions {
   uint32_t estimated_size = 0;        // of the last filter's output, or 0
   bool image_only = false;            // leaves a last Flate, ASCIIHex or RunLength filter undone
-  int64_t max_size = kNoDecodeLimit;  // of the output of each Flate filter
   uint64_t wanted_size = UINT64_MAX;  // of the last filter's output, which ends there
 };
 

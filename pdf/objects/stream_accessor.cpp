@@ -126,10 +126,8 @@ bool CPDF_StreamAccessor::Decode(uint32_t estimated_size, bool image_only) {
   const CPDF_Dictionary* dictionary = stream_->GetDict();
   if (!dictionary) return true;
   PDF_DecodedStream decoded;
-  const PDF_DecodeOptions options = {.estimated_size = estimated_size,
-                                     .image_only = image_only,
-                                     .max_size = max_decoded_size_,
-                                     .wanted_size = wanted_size_};
+  const PDF_DecodeOptions options = {
+      .estimated_size = estimated_size, .image_only = image_only, .wanted_size = wanted_size_};
   if (!PDF_DecodeStreamData(data_, *dictionary, options, decoded)) return false;
   if (decoded.data) Own(std::move(*decoded.data));
   image_decoder_ = std::move(decoded.image_decoder);

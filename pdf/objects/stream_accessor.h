@@ -37,9 +37,6 @@ class CPDF_StreamAccessor : public CKV_Object {
   // Whether the data ends at pdf::DecodeBound of the stream's bytes, short of its end.
   bool is_cut() const { return cut_; }
 
-  // Flate output beyond this size fails a load.
-  void SetMaxDecodedSize(int64_t size) { max_decoded_size_ = size; }
-
   // The accessor's own buffer, which leaves it empty, or else a copy of the stream's. Empty when
   // there is no memory for the copy.
   HeapArray<uint8_t> DetachData();
@@ -56,6 +53,5 @@ class CPDF_StreamAccessor : public CKV_Object {
   HeapArray<uint8_t> buffer_;
   PDF_ImageDecoder image_decoder_;
   bool cut_ = false;
-  int64_t max_decoded_size_ = kNoDecodeLimit;
   uint64_t wanted_size_ = UINT64_MAX;
 };

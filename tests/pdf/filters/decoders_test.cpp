@@ -76,13 +76,6 @@ TEST_F(WholeBuffer, LimitsHold) {
   HeapArray<uint8_t> output;
   EXPECT_EQ(PDF_RunLengthDecode(Raw(std::string((20 << 20) / 128 * 2, '\x81')), output),
             kDecodeFailed);
-
-  const CPDF_Stream* stream = pdf_.AddStream("<</Filter /Fl>>", EncodeFlate(Raw("abcd")));
-  CPDF_StreamAccessor accessor;
-  for (const int64_t limit : {3, 4}) {
-    accessor.SetMaxDecodedSize(limit);
-    EXPECT_EQ(accessor.LoadAllData(stream), limit == 4);
-  }
 }
 
 std::vector<uint8_t> Counting(size_t size) {
