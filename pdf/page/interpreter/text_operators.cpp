@@ -168,9 +168,15 @@ void CPDF_StreamContentParser::AddTextObject(std::span<const CKV_ByteString> str
   pen.x += text->advance().x;
   pen.y += text->advance().y;
 
-  if (PDF_IsClipping(mode)) KeepTextClip(*text);
   // Whoever skips graphics is after the text, even that which only clips.
-  if (mode != PDF_TextRenderMode::kClip || options_.skip_graphics) AppendObject(std::move(text));
+  const bool kept = mode != PDF_TextRenderMode::kClip || options_.skip_graphics;
+  // A text that only clips is kept in the clip alone, and pays there as a text object would.
+  if (!kept && !running_forms_.readings().SpendOnObject(text->char_codes().size())) {
+    stopped_ = true;
+    return;
+  }
+  if (PDF_IsClipping(mode)) KeepTextClip(*text);
+  if (kept) AppendObject(std::move(text));
 }
 
 void CPDF_StreamContentParser::KeepTextClip(const CPDF_TextObject& text) {

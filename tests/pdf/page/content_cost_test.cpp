@@ -612,4 +612,15 @@ TEST_F(FormCost, AnExtGStateIsReadOnceAPage) {
   }
 }
 
+// A text that only clips is kept in the clip alone, and spends there as a text shown would: 16
+// units for each of the 1,000 objects and one for each of their 2 codes.
+TEST_F(FormCost, TextThatOnlyClipsSpendsAsTextShown) {
+  const CPDF_Stream* nothing = Form("");
+  for (const char* mode : {"0 Tr", "7 Tr"}) {
+    PDF_FormRecursionSet page(kSmallBase);
+    ParsePage("BT /F 10 Tf " + std::string(mode) + Repeat(" (ab) Tj", 1000) + " ET", nothing, page);
+    EXPECT_EQ(page.readings().units_spent(), 1000u * (16 + 2)) << mode;
+  }
+}
+
 }  // namespace
