@@ -115,7 +115,8 @@ class CPDF_FormContent : public CKV_Object {
 
   // Text blocks (BT to ET) are numbered from 0.
   int32_t text_block() const { return text_block_; }
-  void BeginTextBlock() { text_block_ = SaturatingAdd(text_block_, 1); }
+  void BeginTextBlock() { SkipTextBlocks(1); }
+  void SkipTextBlocks(int32_t count) { text_block_ = SaturatingAdd(text_block_, count); }
 
  private:
   void LoadTransparencyGroup();

@@ -109,6 +109,19 @@ class CPDF_StreamContentParser : public CKV_Object {
     uint64_t drawn = 0;
   };
 
+  // What this content's last flattened draw of a form left in the holder, and the state it was
+  // drawn under. A draw under the same state leaves the same objects, so it shares their records
+  // and pays what that draw paid, and the form is not run again.
+  struct FlatDraw {
+    CPDF_ParseState inherited;
+    size_t first_object = 0;
+    size_t object_count = 0;
+    int32_t first_block = 0;  // the holder's text block when it began
+    int32_t blocks = 0;       // that it began
+    uint64_t units = 0;       // that it spent, its objects' included
+    uint64_t drawn = 0;       // that its objects spent
+  };
+
   // The dictionary of the last inline image, for the next one with the same text.
   struct InlineDictionary {
     HeapArray<uint8_t> text;
@@ -213,6 +226,9 @@ class CPDF_StreamContentParser : public CKV_Object {
                                                            const CPDF_ParseState& inherited,
                                                            SharedForm& shared);
   void FlattenForm(const CPDF_Stream& form);
+  void ReadFlattenedForm(const CPDF_Stream& form);
+  bool MayRepeat(size_t first_object) const;
+  void RepeatFlatDraw(const FlatDraw& draw);
 
   // inline_images.cpp
   void BeginInlineImage();
@@ -255,6 +271,7 @@ class CPDF_StreamContentParser : public CKV_Object {
   HeapVector<CPDF_TextClipRef> text_clips_;  // since the last ET
 
   CKV_MapPtrTemplate<const CPDF_Stream*, SharedForm> shared_forms_;
+  CKV_MapPtrTemplate<const CPDF_Stream*, FlatDraw> flat_draws_;
 
   CKV_ByteString last_image_name_;
   const CPDF_Stream* last_image_ = nullptr;  // always indirect

@@ -537,7 +537,8 @@ TEST_F(FormCost, FormsThatDrawFormsEndAtTheAllowanceAndSaySo) {
 }
 
 // A form that draws a form 20 times in 3 levels, with one glyph at the bottom, holds less than the
-// same 8,000 glyphs as text objects of one content; flattened, it holds about as much.
+// same 8,000 glyphs as text objects of one content, flattened too: the draws of a form under one
+// state share their records.
 TEST_F(FormCost, FormsDrawnAgainHoldLittleMoreThanTheirObjects) {
   const std::string glyph = "BT /F 10 Tf 1 2 Td (a) Tj ET\n";
   const auto held = [&](const std::string& data, const CPDF_Stream* form, bool as_objects) {
@@ -553,20 +554,44 @@ TEST_F(FormCost, FormsDrawnAgainHoldLittleMoreThanTheirObjects) {
   const CPDF_Stream* form = Form(glyph);
   for (int level = 0; level < 3; ++level) form = Form(Repeat("/X Do\n", 20), Name("X", form));
   EXPECT_LT(held("/X Do", form, true), flat_bytes);
-  EXPECT_LT(held("/X Do", form, false), 2 * flat_bytes);
+  EXPECT_LT(held("/X Do", form, false), flat_bytes);
 }
 
 // Valid pages far denser than real ones are drawn whole: a form that draws a form 100 times in 3
-// levels, with one glyph at the bottom, is a million glyphs.
+// levels, with one glyph at the bottom, is a million glyphs. Flattened, each holds little more
+// than its text object, which its draw shares the records of the last one with.
 TEST_F(FormCost, AMillionGlyphsDrawnByFormsAreAllKept) {
   const CPDF_Stream* form = Form("BT /F 10 Tf 1 2 Td (a) Tj ET");
   for (int level = 0; level < 3; ++level) form = Form(Repeat("/X Do\n", 100), Name("X", form));
   for (const bool forms_as_objects : {true, false}) {
     SCOPED_TRACE(forms_as_objects);
+    const AllocationScope scope;
     PDF_FormRecursionSet page;
     const auto content = ParsePage("/X Do", form, page, {.forms_as_objects = forms_as_objects});
     EXPECT_FALSE(content->cut());
+    EXPECT_LT(scope.live_bytes(), 1'000'000u * (forms_as_objects ? 40 : 200));
     EXPECT_EQ(CollectGlyphs(*content).size(), 1'000'000u);
+  }
+}
+
+// Draws of a form under one state share what the last left; under states whose records differ
+// but not their values, each makes its own. Both read the same, object by object.
+TEST_F(FormCost, FormsDrawnAgainUnderOneStateLeaveWhatEachDrawWould) {
+  const CPDF_Stream* inner = Form(
+      "q 1 0 0 rg 0 0 50 50 re W n /Span BMC BT /F 10 Tf 3 4 Td (ab) Tj ET EMC "
+      "0 0 m 9 9 l S Q BT /F 12 Tf 12 TL (c) ' ET 1 0 0 1 2 2 cm 0 0 1 1 re f");
+  const std::string same = "/X Do\n", moved = "0.5 g 0 g /X Do\n";
+  for (const bool forms_as_objects : {false, true}) {
+    const auto describe = [&](const std::string& draw) {
+      const CPDF_Stream* outer =
+          Form(Repeat(draw, 3) + "2 0 0 2 5 5 cm\n" + Repeat(draw, 3), Name("X", inner));
+      PDF_FormRecursionSet page;
+      return Describe(*ParsePage("0 g " + Repeat(draw, 4), outer, page,
+                                 {.forms_as_objects = forms_as_objects}));
+    };
+    const std::vector<std::string> lines = describe(same);
+    EXPECT_EQ(lines.size(), forms_as_objects ? 4u * (1 + 6 * 5) : 4u * 6 * 4);
+    EXPECT_EQ(lines, describe(moved));
   }
 }
 
