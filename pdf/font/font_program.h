@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "core/geometry/rect.h"
 #include "graphics/fonts/font.h"
 #include "graphics/fonts/font_engine.h"
+#include "pdf/font/encodings.h"
 #include "pdf/font/gsub_table.h"
 #include "pdf/shared_cache.h"
 
@@ -35,6 +37,14 @@ struct PDF_HintingRuns;
 // unhinted.
 inline constexpr int64_t kHintingRunsPerDocument = 24;
 inline constexpr int64_t kTrickyBytesPerHintingRun = 256;
+
+// What the glyph map of a simple font makes of each code under the names of a base encoding, which
+// the fonts of a program that read it the same way share.
+struct PDF_ProgramCodeMap {
+  std::array<uint16_t, kSimpleCodeCount> glyphs{};
+  std::array<char16_t, kSimpleCodeCount> unicodes{};
+  std::bitset<kSimpleCodeCount> per_font;  // codes whose mapping depends on the font's dictionary
+};
 
 // One face of a program. All its operations want the graphics module's lock.
 class PDF_SharedFace {
@@ -74,6 +84,22 @@ class PDF_SharedFace {
   // The face's GSUB table, read once for all the fonts; null without one.
   const CKV_CTTGSUBTable* GsubTable();
 
+  // The code map of one way of reading the face, which `key` names and `make(map)` fills on the
+  // first request; null when memory runs out.
+  template <typename Make>
+  const PDF_ProgramCodeMap* CodeMap(uint32_t key, Make&& make) {
+    if (const std::unique_ptr<PDF_ProgramCodeMap>* known = code_maps_.Find(key))
+      return known->get();
+    std::unique_ptr<PDF_ProgramCodeMap>* slot = code_maps_.FindOrInsert(key);
+    if (!slot) return nullptr;
+    *slot = std::make_unique<PDF_ProgramCodeMap>();
+    make(**slot);
+    return slot->get();
+  }
+
+  // How many code maps the fonts that share the face have made.
+  size_t code_maps() const { return static_cast<size_t>(code_maps_.GetCount()); }
+
   // How many glyphs the engine has loaded for the fonts that share the face.
   size_t glyph_loads() const { return glyph_loads_; }
 
@@ -95,6 +121,7 @@ class PDF_SharedFace {
   std::unique_ptr<CKV_CTTGSUBTable> gsub_;
   enum class Names : uint8_t { kUnread, kRead, kEngine } names_state_ = Names::kUnread;
   CKV_MapByteStringTemplate<uint32_t> glyphs_by_name_;
+  CKV_MapPtrTemplate<uint32_t, std::unique_ptr<PDF_ProgramCodeMap>> code_maps_;
 };
 
 class PDF_FontProgram {

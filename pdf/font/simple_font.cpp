@@ -163,6 +163,18 @@ void CPDF_SimpleFont::SetUnicodeByName(uint32_t code, const char* name) {
   unicodes_[code] = static_cast<char16_t>(PDF_UnicodeFromGlyphName(name));
 }
 
+const PDF_ProgramCodeMap* CPDF_SimpleFont::CodesInCharmap() {
+  PDF_SharedFace* shared = shared_face();
+  if (!shared) return nullptr;
+  const FT_CharMap charmap = font_.face()->charmap;
+  const auto reading = static_cast<uint32_t>(charmap ? FT_Get_Charmap_Index(charmap) + 1 : 0);
+  const uint32_t key = static_cast<uint32_t>(CodeMapping::kCharmapCodes) << 24 | reading;
+  return shared->CodeMap(key, [this](PDF_ProgramCodeMap& map) {
+    for (uint32_t code = 0; code < kSimpleCodeCount; ++code)
+      map.glyphs[code] = GlyphInCharmap(code);
+  });
+}
+
 uint16_t CPDF_SimpleFont::GlyphInCharmap(uint32_t value) const {
   return static_cast<uint16_t>(FT_Get_Char_Index(font_.face(), value));
 }

@@ -4,10 +4,12 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <span>
 
 #include "core/memory/heap_array.h"
 #include "pdf/font/encodings.h"
 #include "pdf/font/font.h"
+#include "pdf/font/font_program.h"
 
 class CPDF_Array;
 class CPDF_Object;
@@ -66,6 +68,22 @@ class CPDF_SimpleFont : public CPDF_Font {
     return PDF_GlyphNameOfCode(PDF_FontEncoding::kBuiltin, differences_, code);
   }
 
+  // The ways of mapping codes that MapCodes keeps apart.
+  enum class CodeMapping : uint32_t { kTrueTypeText, kType1Text, kType1Symbols, kCharmapCodes };
+
+  // Maps every code by `map_code(code, differences)`, which sets the code's glyph and Unicode
+  // value from its names in the base encoding and in `differences`, and answers whether they depend
+  // on more than the program, those names, the mapping and `reading` (a few bits that the mapping
+  // has read of the face and the dictionary). What the base encoding alone gives is mapped once for
+  // all the fonts of a program that map it alike, with no differences; each font maps the codes of
+  // its own differences and those that depend on it. The tables are as the constructor left them.
+  template <typename MapCode>
+  void MapCodes(CodeMapping mapping, uint32_t reading, MapCode&& map_code);
+
+  // The glyph of each code in the face's current charmap, read once for all the fonts of the
+  // program; null for a face of the font's own or when memory runs out.
+  const PDF_ProgramCodeMap* CodesInCharmap();
+
   // Sets the code's Unicode value to that of a glyph name.
   void SetUnicodeByName(uint32_t code, const char* name);
 
@@ -103,3 +121,26 @@ class CPDF_SimpleFont : public CPDF_Font {
   int32_t first_char_ = 0;
   int32_t last_char_ = 0;
 };
+
+template <typename MapCode>
+void CPDF_SimpleFont::MapCodes(CodeMapping mapping, uint32_t reading, MapCode&& map_code) {
+  const uint32_t key = static_cast<uint32_t>(mapping) << 24 | reading;
+  const auto base_map = [&](PDF_ProgramCodeMap& map) {
+    for (uint32_t code = 0; code < kSimpleCodeCount; ++code)
+      map.per_font[code] = map_code(code, std::span<const CKV_ByteString>());
+    map.glyphs = glyphs_;
+    map.unicodes = unicodes_;
+  };
+  const PDF_ProgramCodeMap* map = shared_face() ? shared_face()->CodeMap(key, base_map) : nullptr;
+  for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
+    const bool own_name = code < differences_.size() && !differences_[code].IsEmpty();
+    if (map && !own_name && !map->per_font[code]) {
+      glyphs_[code] = map->glyphs[code];
+      unicodes_[code] = map->unicodes[code];
+    } else {
+      glyphs_[code] = kUnmappedGlyph;  // as the base map may have left it
+      unicodes_[code] = 0;
+      map_code(code, std::span<const CKV_ByteString>(differences_));
+    }
+  }
+}

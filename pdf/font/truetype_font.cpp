@@ -61,14 +61,30 @@ void CPDF_TrueTypeFont::MapTextFont(PDF_FontEncoding encoding) {
     return MapInOrderFromFirstChar();
 
   const Charmap charmap = SelectTextCharmap();
-  for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
-    if (const char* name = PDF_GlyphNameOfCode(encoding, differences_, code)) {
-      MapNamedCode(code, name == CKV_ByteStringView("nobreakspace") ? "space" : name, charmap);
-    } else if (IsEmbedded()) {
+  const bool to_unicode = dictionary()->KeyExist("ToUnicode");
+  // A code that the charmap lacks falls back on the ToUnicode map, and on whether there are
+  // differences.
+  const uint32_t reading = static_cast<uint32_t>(encoding) << 8 |
+                           static_cast<uint32_t>(charmap) << 2 | uint32_t{to_unicode} << 1 |
+                           uint32_t{!differences_.empty()};
+  MapCodes(CodeMapping::kTrueTypeText, reading,
+           [=, this](uint32_t code, std::span<const CKV_ByteString> differences) {
+             const char* name = PDF_GlyphNameOfCode(encoding, differences, code);
+             return MapTextCode(code, name, charmap, to_unicode);
+           });
+}
+
+bool CPDF_TrueTypeFont::MapTextCode(uint32_t code, const char* name, Charmap charmap,
+                                    bool to_unicode) {
+  if (!name) {
+    if (IsEmbedded()) {
       glyphs_[code] =
           charmap == Charmap::kWindowsSymbol ? GlyphInSymbolCharmap(code) : GlyphInCharmap(code);
     }
+    return false;
   }
+  if (name == CKV_ByteStringView("nobreakspace")) name = "space";
+  return !MapNamedCode(code, name, charmap) && to_unicode;
 }
 
 void CPDF_TrueTypeFont::MapInOrderFromFirstChar() {
@@ -88,7 +104,7 @@ CPDF_TrueTypeFont::Charmap CPDF_TrueTypeFont::SelectTextCharmap() const {
   return PDF_SelectCharmap(face, kMacRomanCharmap) ? Charmap::kMacRoman : Charmap::kOther;
 }
 
-void CPDF_TrueTypeFont::MapNamedCode(uint32_t code, const char* name, Charmap charmap) {
+bool CPDF_TrueTypeFont::MapNamedCode(uint32_t code, const char* name, Charmap charmap) {
   SetUnicodeByName(code, name);
   const char16_t unicode = unicodes_[code];
   uint16_t& glyph = glyphs_[code];
@@ -100,7 +116,9 @@ void CPDF_TrueTypeFont::MapNamedCode(uint32_t code, const char* name, Charmap ch
     const uint32_t mac_code = PDF_GetCharCodeByEncodingTag(FT_ENCODING_APPLE_ROMAN, unicode);
     glyph = mac_code != 0 ? GlyphInCharmap(mac_code) : GlyphNamed(name);
   }
-  if (glyph == 0 || glyph == kUnmappedGlyph) MapCodeThatCharmapLacks(code, name);
+  if (glyph != 0 && glyph != kUnmappedGlyph) return true;
+  MapCodeThatCharmapLacks(code, name);
+  return false;
 }
 
 void CPDF_TrueTypeFont::MapCodeThatCharmapLacks(uint32_t code, const char* name) {

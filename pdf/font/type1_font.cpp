@@ -1,5 +1,11 @@
 #include "pdf/font/type1_font.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <span>
+#include <utility>
+
 #include "graphics/fonts/font_names.h"
 #include "pdf/font/faces.h"
 #include "pdf/font/glyph_names.h"
@@ -60,22 +66,27 @@ void CPDF_Type1Font::MapSfntSubstitute() {
 
 void CPDF_Type1Font::MapTextFont() {
   const bool by_unicode = pdf::SelectUnicodeCharmap(font_.face());
-  for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
-    const char* name = NameOf(code);
-    if (!name) continue;
-    SetUnicodeByName(code, name);
-    glyphs_[code] = GlyphNamed(name);
-    if (glyphs_[code] != 0) continue;
+  const PDF_FontEncoding encoding = base_encoding_;
+  MapCodes(CodeMapping::kType1Text, static_cast<uint32_t>(encoding) << 1 | uint32_t{by_unicode},
+           [=, this](uint32_t code, std::span<const CKV_ByteString> differences) {
+             if (const char* name = PDF_GlyphNameOfCode(encoding, differences, code))
+               MapNamedCode(code, name, by_unicode);
+             return false;
+           });
+}
 
-    const bool is_space = name == CKV_ByteStringView("space");
-    if (is_space || name == kNotdef) {
-      const uint16_t glyph =
-          is_space && by_unicode && code == kSpaceCode ? GlyphInCharmap(u' ') : 0;
-      unicodes_[code] = u' ';
-      glyphs_[code] = glyph != 0 ? glyph : kUnmappedGlyph;
-    } else {
-      glyphs_[code] = GlyphInCharmap(by_unicode ? unicodes_[code] : code);
-    }
+void CPDF_Type1Font::MapNamedCode(uint32_t code, const char* name, bool by_unicode) {
+  SetUnicodeByName(code, name);
+  glyphs_[code] = GlyphNamed(name);
+  if (glyphs_[code] != 0) return;
+
+  const bool is_space = name == CKV_ByteStringView("space");
+  if (is_space || name == kNotdef) {
+    const uint16_t glyph = is_space && by_unicode && code == kSpaceCode ? GlyphInCharmap(u' ') : 0;
+    unicodes_[code] = u' ';
+    glyphs_[code] = glyph != 0 ? glyph : kUnmappedGlyph;
+  } else {
+    glyphs_[code] = GlyphInCharmap(by_unicode ? unicodes_[code] : code);
   }
 }
 
@@ -86,17 +97,22 @@ void CPDF_Type1Font::MapSymbolicFont() {
   if (standard_font_ == kSymbolFont && encoding_name)
     PDF_ParseBaseEncodingName(encoding_name->value(), text_encoding);
 
-  for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
-    const char* name = NameOf(code);
-    glyphs_[code] = name ? GlyphNamed(name) : GlyphInCharmap(code);
-    if (!name) {
-      unicodes_[code] = UnicodeOfUnnamedCode(code);
-    } else if (const char* text_name = PDF_GlyphNameOfCode(text_encoding, differences_, code)) {
-      SetUnicodeByName(code, text_name);
-    } else {
-      unicodes_[code] = static_cast<char16_t>(code);
-    }
-  }
+  const PDF_FontEncoding encoding = base_encoding_;
+  MapCodes(
+      CodeMapping::kType1Symbols,
+      static_cast<uint32_t>(encoding) << 8 | static_cast<uint32_t>(text_encoding),
+      [=, this](uint32_t code, std::span<const CKV_ByteString> differences) {
+        const char* name = PDF_GlyphNameOfCode(encoding, differences, code);
+        glyphs_[code] = name ? GlyphNamed(name) : GlyphInCharmap(code);
+        if (!name) {
+          unicodes_[code] = UnicodeOfUnnamedCode(code);
+        } else if (const char* text_name = PDF_GlyphNameOfCode(text_encoding, differences, code)) {
+          SetUnicodeByName(code, text_name);
+        } else {
+          unicodes_[code] = static_cast<char16_t>(code);
+        }
+        return false;
+      });
   if (!differences_.empty()) GuessUnicodesOfDifferences();
 }
 
@@ -110,12 +126,23 @@ char16_t CPDF_Type1Font::UnicodeOfUnnamedCode(uint32_t code) const {
 }
 
 // A name that tells nothing takes, as its text, the code that its glyph has in the font program.
+// Of the codes above 0 that name a glyph in the differences, the last one wins.
 void CPDF_Type1Font::GuessUnicodesOfDifferences() {
+  std::array<std::pair<uint16_t, uint32_t>, kSimpleCodeCount> named;  // glyph, code
+  size_t count = 0;
+  for (uint32_t code = 1; code < kSimpleCodeCount; ++code) {
+    if (DifferenceOf(code)) named[count++] = {glyphs_[code], code};
+  }
+  const std::span<std::pair<uint16_t, uint32_t>> by_glyph(named.data(), count);
+  std::sort(by_glyph.begin(), by_glyph.end());
+  const PDF_ProgramCodeMap* in_charmap = CodesInCharmap();
   for (uint32_t own_code = 0; own_code < kSimpleCodeCount; ++own_code) {
-    const uint16_t glyph = GlyphInCharmap(own_code);
+    const uint16_t glyph = in_charmap ? in_charmap->glyphs[own_code] : GlyphInCharmap(own_code);
     if (glyph == 0) continue;
-    uint32_t code = kSimpleCodeCount - 1;
-    while (code > 0 && (glyphs_[code] != glyph || !DifferenceOf(code))) --code;
-    if (code > 0 && unicodes_[code] == 0) unicodes_[code] = static_cast<char16_t>(own_code);
+    const auto after = std::upper_bound(by_glyph.begin(), by_glyph.end(),
+                                        std::pair<uint16_t, uint32_t>(glyph, kSimpleCodeCount));
+    if (after == by_glyph.begin() || std::prev(after)->first != glyph) continue;
+    const uint32_t code = std::prev(after)->second;
+    if (unicodes_[code] == 0) unicodes_[code] = static_cast<char16_t>(own_code);
   }
 }

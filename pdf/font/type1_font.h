@@ -22,6 +22,7 @@ class CPDF_Type1Font final : public CPDF_SimpleFont {
   void LoadGlyphMap() override;
   void MapSfntSubstitute();
   void MapTextFont();
+  void MapNamedCode(uint32_t code, const char* name, bool by_unicode);
   void MapSymbolicFont();
   void GuessUnicodesOfDifferences();
   char16_t UnicodeOfUnnamedCode(uint32_t code) const;

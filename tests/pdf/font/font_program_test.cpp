@@ -1,6 +1,8 @@
 #include "pdf/font/font_program.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "graphics/fonts/builtin_fonts.h"
 #include "pdf/doc_page_data.h"
@@ -41,6 +43,61 @@ TEST_F(FontProgram, FontsThatNameOneProgramShareItsFaceAndItsMeasures) {
   }
   // Once for each way in which the two kinds of font load a glyph.
   EXPECT_EQ(fonts[0]->shared_face()->glyph_loads(), 2u);
+}
+
+// Each font maps the codes of its own differences, and takes the rest from the first font of its
+// program that mapped the same base encoding in the same way: what a font over a program of its
+// own maps.
+TEST_F(FontProgram, FontsOfOneProgramMapTheirBaseEncodingOnce) {
+  const test_font::Bytes truetype =
+      TrueTypeProgram({{3, 1, {{'A', 1}, {'B', 2}, {u'é', 3}, {u'€', 4}}}, {1, 0, {{'C', 5}}}});
+  const test_font::Bytes symbol = BuiltinProgram(kSymbolFont);
+  const test_font::Bytes text = BuiltinProgram(kHelveticaFont);
+  const std::string to_unicode = "/ToUnicode" + Stream("beginbfchar <43> <0416> <44> <0417>");
+  const std::vector<std::string> encodings = {
+      "",
+      "/Encoding /WinAnsiEncoding",
+      "/Encoding /MacRomanEncoding",
+      "/Encoding << /Differences [65 /B /C /eacute 200 /A /nothing /g7] >>",
+      "/Encoding << /Differences [70 /A /Euro] >>",
+      "/Encoding << /BaseEncoding /MacRomanEncoding /Differences [66 /nothing 128 /Euro] >>",
+      to_unicode,
+      to_unicode + "/Encoding << /Differences [1 /alpha /beta /.notdef /space] >>",
+  };
+  struct Program {
+    const test_font::Bytes& bytes;
+    std::string subtype, flags, file_key;
+    size_t code_maps;
+  };
+  const std::vector<Program> programs = {
+      {truetype, "/TrueType", "32", "/FontFile2", 7},
+      {truetype, "/TrueType", "4", "/FontFile2", 2},
+      {text, "/Type1", "32", "/FontFile3", 3},
+      {symbol, "/Type1", "4", "/FontFile3", 4},
+  };
+  for (const Program& program : programs) {
+    const std::string file = Stream(program.bytes);
+    const auto dictionary = [&](const std::string& encoding, const std::string& program_file) {
+      return "/Subtype " + program.subtype + " /FontDescriptor << /Flags " + program.flags + " " +
+             program.file_key + program_file + ">> " + encoding;
+    };
+    std::vector<std::unique_ptr<CPDF_Font>> fonts;
+    for (int turn = 0; turn < 2; ++turn) {
+      for (size_t i = 0; i < encodings.size(); ++i)
+        fonts.push_back(Load(dictionary(encodings[turn ? encodings.size() - 1 - i : i], file)));
+    }
+    for (size_t i = 0; i < encodings.size(); ++i) {
+      const auto alone = Load(dictionary(encodings[i], Stream(program.bytes)));
+      for (CPDF_Font* font : {fonts[i].get(), fonts[2 * encodings.size() - 1 - i].get()}) {
+        for (uint32_t code = 0; code < 256; ++code) {
+          ASSERT_EQ(font->GlyphOfCharCode(code), alone->GlyphOfCharCode(code)) << code << font;
+          ASSERT_EQ(font->UnicodeOfCharCode(code), alone->UnicodeOfCharCode(code)) << code;
+          ASSERT_EQ(font->GetCharText(code), alone->GetCharText(code)) << code;
+        }
+      }
+    }
+    EXPECT_EQ(fonts[0]->shared_face()->code_maps(), program.code_maps) << program.subtype;
+  }
 }
 
 TEST_F(FontProgram, EachFontFindsGlyphsInTheCharmapThatItChose) {
