@@ -30,6 +30,13 @@ CPDF_ColorValue InitialColor(CPDF_ColorSpace* space) {
 
 }  // namespace
 
+bool PDF_Paint::operator==(const PDF_Paint& other) const {
+  return rgb == other.rgb && color.color_space() == other.color.color_space() &&
+         color.pattern() == other.color.pattern() && color.HasValue() == other.color.HasValue() &&
+         color.HasInitialValue() == other.color.HasInitialValue() &&
+         std::ranges::equal(color.values(), other.color.values());
+}
+
 const PDF_Paint* PDF_InitialColors::Find(CPDF_ColorSpace* space) {
   // After a forced clear of the page data, another space may stand where a cached one was.
   if (const PDF_Paint* paint = paints_.Find(space); paint && paint->color.color_space() == space) {

@@ -14,11 +14,16 @@ struct PDF_Paint {
   static constexpr uint32_t kNoRgb = 0xFFFFFFFF;
   static constexpr uint32_t kColoredTilingRgb = 0xBFBFBF;
 
+  bool operator==(const PDF_Paint& other) const;
+
   CPDF_ColorValue color;
   uint32_t rgb = 0;  // red in the low byte
 };
 
 struct CPDF_ColorStateData : CKV_Object {
+  bool operator==(const CPDF_ColorStateData& other) const {
+    return fill == other.fill && stroke == other.stroke;
+  }
   bool IsWholeCopyOf(const CPDF_ColorStateData& other) const {
     return fill.color.HasValue() == other.fill.color.HasValue() &&
            stroke.color.HasValue() == other.stroke.color.HasValue();

@@ -1,11 +1,13 @@
-// The forms that are being drawn inside one another, by object number, and what the page that
-// draws them has read.
+// The forms that are being drawn inside one another, by object number, what the page that draws
+// them has read, and the records that its objects took last.
 #pragma once
 
 #include <cstdint>
 
 #include "core/memory/heap_vector.h"
+#include "pdf/page/color_state.h"
 #include "pdf/page/page_readings.h"
+#include "pdf/page/text_state.h"
 
 // Forty forms that each draw the next one twice hold no loop, and yet take 2^40 steps: each draw
 // pays from the page's allowance, which ends them.
@@ -32,7 +34,14 @@ class PDF_FormRecursionSet {
 
   PDF_PageReadings& readings() { return readings_; }
 
+  // The last text and colour records that an object of the page took: a form drawn again sets
+  // again what its last draw set, and its objects share the records of the last draw's.
+  CPDF_TextStateRef& last_text_state() { return last_text_state_; }
+  CPDF_ColorStateRef& last_color_state() { return last_color_state_; }
+
  private:
   HeapVector<uint32_t> running_;
   PDF_PageReadings readings_;
+  CPDF_TextStateRef last_text_state_;
+  CPDF_ColorStateRef last_color_state_;
 };

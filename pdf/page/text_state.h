@@ -45,6 +45,13 @@ struct PDF_LinearMatrix {
 };
 
 struct CPDF_TextStateData : CKV_Object {
+  bool operator==(const CPDF_TextStateData& other) const {
+    return font.get() == other.font.get() && font_size == other.font_size &&
+           char_space == other.char_space && word_space == other.word_space &&
+           horizontal_scale == other.horizontal_scale && render_mode == other.render_mode &&
+           matrix == other.matrix && ctm == other.ctm;
+  }
+
   PDF_FontUse font;
   float font_size = 1;
   float char_space = 0;

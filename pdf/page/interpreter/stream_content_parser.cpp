@@ -18,6 +18,19 @@ size_t PartsOf(const CPDF_GraphicsObject& object) {
   return path && path->path ? static_cast<size_t>(path->path->point_count()) : 0;
 }
 
+// A record equal to the page's last of its kind gives way to that one, in the object and in the
+// state that it came from; one that differs becomes the last.
+template <typename Ref>
+void ShareRecord(Ref& held, Ref& current, Ref& last) {
+  if (!held || held.get() == last.get()) return;
+  if (!last || !(*held == *last)) {
+    last = held;
+    return;
+  }
+  if (current.get() == held.get()) current = last;
+  held = last;
+}
+
 }  // namespace
 
 CPDF_StreamContentParser::CPDF_StreamContentParser(const Setting& setting)
@@ -167,6 +180,8 @@ void CPDF_StreamContentParser::SetGraphicStates(CPDF_GraphicsObject& object,
 
 void CPDF_StreamContentParser::AppendObject(std::unique_ptr<CPDF_GraphicsObject> object) {
   if (!object) return OutOfMemory();
+  ShareRecord(object->text_state, state_.text_state, running_forms_.last_text_state());
+  ShareRecord(object->color_state, state_.color_state, running_forms_.last_color_state());
   // A form object was paid for before its content was read.
   if (object->type() != PDF_PageObjectType::kForm &&
       !running_forms_.readings().SpendOnObject(PartsOf(*object))) {

@@ -1,6 +1,7 @@
 // What a content costs when its state keeps growing: the clip path and the marked-content list are
 // shared between the objects that carry them, so each change costs the same however many came
 // before, and the objects read back as if each had a list of its own.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "pdf/page/image_object.h"
 #include "pdf/page/path_object.h"
 #include "pdf/page/shared_list.h"
+#include "pdf/page/text_object.h"
 #include "tests/pdf/page/content_fixture.h"
 #include "tests/support/core/allocation.h"
 #include "tests/support/pdf/glyph_list.h"
@@ -280,7 +282,7 @@ TEST_F(ContentCost, OperatorsThatMakeLittleHoldLittle) {
   const struct {
     const char* piece;
     size_t count;  // and twice as many
-    size_t bytes;  // at most, for each more piece
+    size_t bytes;  // at most, for each more piece, besides its text
   } kCases[] = {
       {"q ", 2000, 16},                        // a shared record and room to grow
       {"q 1 0 0 1 5 5 cm ", 5000, 0},          // past 4,096 saved states
@@ -592,6 +594,39 @@ TEST_F(FormCost, FormsDrawnAgainUnderOneStateLeaveWhatEachDrawWould) {
     const std::vector<std::string> lines = describe(same);
     EXPECT_EQ(lines.size(), forms_as_objects ? 4u * (1 + 6 * 5) : 4u * 6 * 4);
     EXPECT_EQ(lines, describe(moved));
+  }
+}
+
+// A text or colour record equal to the last one that an object took is shared, not kept again:
+// forms drawn at moving places set their font and colour again at each draw, and a content sets
+// them again after each Q. Each object then holds little more than itself.
+TEST_F(FormCost, ObjectsShareTextAndColourRecordsEqualToTheLast) {
+  const std::string glyph = "BT /F 10 Tf 0 0 1 rg 0 0 1 RG 1 Tr (a) Tj ET\n";
+  const CPDF_Stream* form = Form(glyph);
+  const struct {
+    std::string piece;
+    CPDF_ParseOptions options;
+    size_t bytes;  // at most, for each more piece, besides its text
+  } kCases[] = {
+      {"1 0 0 1 1 0 cm /X Do\n", {.forms_as_objects = false}, 360},  // and a clip of its own
+      {"q " + glyph + "Q\n", {}, sizeof(CPDF_TextObject) + 16},
+  };
+  for (const auto& [piece, options, bytes] : kCases) {
+    SCOPED_TRACE(piece);
+    const auto held = [&](size_t count) {
+      const AllocationScope scope;
+      PDF_FormRecursionSet page;
+      const auto content = ParsePage(Repeat(piece, count), form, page, options);
+      std::set<const void*> records;
+      for (const auto& object : content->objects()) {
+        records.insert(object->text_state.get());
+        records.insert(object->color_state.get());
+      }
+      EXPECT_EQ(content->GetObjectCount(), count);
+      EXPECT_EQ(records.size(), 2u);
+      return scope.live_bytes();
+    };
+    EXPECT_LE(held(2000), held(1000) + 1000 * (piece.size() + bytes));
   }
 }
 
