@@ -163,16 +163,25 @@ void CPDF_SimpleFont::SetUnicodeByName(uint32_t code, const char* name) {
   unicodes_[code] = static_cast<char16_t>(PDF_UnicodeFromGlyphName(name));
 }
 
-const PDF_ProgramCodeMap* CPDF_SimpleFont::CodesInCharmap() {
+void CPDF_SimpleFont::FindCodesInCharmap(CodeTable<uint16_t>& glyphs, bool symbol_pages) {
+  const auto find = [this, symbol_pages](CodeTable<uint16_t>& found) {
+    for (uint32_t code = 0; code < kSimpleCodeCount; ++code)
+      found[code] = symbol_pages ? GlyphInSymbolCharmap(code) : GlyphInCharmap(code);
+  };
   PDF_SharedFace* shared = shared_face();
-  if (!shared) return nullptr;
   const FT_CharMap charmap = font_.face()->charmap;
   const auto reading = static_cast<uint32_t>(charmap ? FT_Get_Charmap_Index(charmap) + 1 : 0);
-  const uint32_t key = static_cast<uint32_t>(CodeMapping::kCharmapCodes) << 24 | reading;
-  return shared->CodeMap(key, [this](PDF_ProgramCodeMap& map) {
-    for (uint32_t code = 0; code < kSimpleCodeCount; ++code)
-      map.glyphs[code] = GlyphInCharmap(code);
-  });
+  const CodeMapping mapping =
+      symbol_pages ? CodeMapping::kSymbolCharmapCodes : CodeMapping::kCharmapCodes;
+  const PDF_ProgramCodeMap* map =
+      shared ? shared->CodeMap(static_cast<uint32_t>(mapping) << 24 | reading,
+                               [&](PDF_ProgramCodeMap& made) { find(made.glyphs); })
+             : nullptr;
+  if (map) {
+    glyphs = map->glyphs;
+  } else {
+    find(glyphs);
+  }
 }
 
 uint16_t CPDF_SimpleFont::GlyphInCharmap(uint32_t value) const {
@@ -195,8 +204,7 @@ uint16_t CPDF_SimpleFont::GlyphInSymbolCharmap(uint32_t code) const {
 
 bool CPDF_SimpleFont::MapThroughSymbolCharmap() {
   if (!PDF_SelectCharmap(font_.face(), kWindowsSymbolCharmap)) return false;
-  for (uint32_t code = 0; code < kSimpleCodeCount; ++code)
-    glyphs_[code] = GlyphInSymbolCharmap(code);
+  FindCodesInCharmap(glyphs_, /*symbol_pages=*/true);
   return HasAnyGlyph();
 }
 

@@ -69,7 +69,13 @@ class CPDF_SimpleFont : public CPDF_Font {
   }
 
   // The ways of mapping codes that MapCodes keeps apart.
-  enum class CodeMapping : uint32_t { kTrueTypeText, kType1Text, kType1Symbols, kCharmapCodes };
+  enum class CodeMapping : uint32_t {
+    kTrueTypeText,
+    kType1Text,
+    kType1Symbols,
+    kCharmapCodes,
+    kSymbolCharmapCodes,
+  };
 
   // Maps every code by `map_code(code, differences)`, which sets the code's glyph and Unicode
   // value from its names in the base encoding and in `differences`, and answers whether they depend
@@ -80,9 +86,9 @@ class CPDF_SimpleFont : public CPDF_Font {
   template <typename MapCode>
   void MapCodes(CodeMapping mapping, uint32_t reading, MapCode&& map_code);
 
-  // The glyph of each code in the face's current charmap, read once for all the fonts of the
-  // program; null for a face of the font's own or when memory runs out.
-  const PDF_ProgramCodeMap* CodesInCharmap();
+  // Sets the glyph of each code as GlyphInCharmap finds it in the face's current charmap or, with
+  // `symbol_pages`, as GlyphInSymbolCharmap does. The fonts of a program read each charmap once.
+  void FindCodesInCharmap(CodeTable<uint16_t>& glyphs, bool symbol_pages = false);
 
   // Sets the code's Unicode value to that of a glyph name.
   void SetUnicodeByName(uint32_t code, const char* name);

@@ -167,19 +167,20 @@ bool CPDF_TrueTypeFont::MapSymbolsByCode(PDF_FontEncoding encoding) {
 
 bool CPDF_TrueTypeFont::MapSymbolsByMacCode() {
   if (!PDF_SelectCharmap(font_.face(), kMacRomanCharmap)) return false;
-  for (uint32_t code = 0; code < kSimpleCodeCount; ++code) glyphs_[code] = GlyphInCharmap(code);
+  FindCodesInCharmap(glyphs_);
   unicodes_ = *PDF_GetEncodingUnicodeTable(kMacRoman);
   return IsEmbedded() || HasAnyGlyph();
 }
 
 bool CPDF_TrueTypeFont::MapSymbolsByUnicode(PDF_FontEncoding encoding) {
   if (!pdf::SelectUnicodeCharmap(font_.face())) return false;
+  if (IsEmbedded()) {
+    std::iota(unicodes_.begin(), unicodes_.end(), char16_t{0});
+    FindCodesInCharmap(glyphs_);
+    return HasAnyGlyph();
+  }
   for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
-    if (IsEmbedded()) {
-      unicodes_[code] = static_cast<char16_t>(code);
-    } else {
-      SetUnicodeByNameOrTable(code, DifferenceOf(code), encoding);
-    }
+    SetUnicodeByNameOrTable(code, DifferenceOf(code), encoding);
     glyphs_[code] = GlyphInCharmap(unicodes_[code]);
   }
   return HasAnyGlyph();

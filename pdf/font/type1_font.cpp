@@ -135,9 +135,10 @@ void CPDF_Type1Font::GuessUnicodesOfDifferences() {
   }
   const std::span<std::pair<uint16_t, uint32_t>> by_glyph(named.data(), count);
   std::sort(by_glyph.begin(), by_glyph.end());
-  const PDF_ProgramCodeMap* in_charmap = CodesInCharmap();
+  CodeTable<uint16_t> in_charmap;
+  FindCodesInCharmap(in_charmap);
   for (uint32_t own_code = 0; own_code < kSimpleCodeCount; ++own_code) {
-    const uint16_t glyph = in_charmap ? in_charmap->glyphs[own_code] : GlyphInCharmap(own_code);
+    const uint16_t glyph = in_charmap[own_code];
     if (glyph == 0) continue;
     const auto after = std::upper_bound(by_glyph.begin(), by_glyph.end(),
                                         std::pair<uint16_t, uint32_t>(glyph, kSimpleCodeCount));

@@ -71,7 +71,7 @@ TEST_F(FontProgram, FontsOfOneProgramMapTheirBaseEncodingOnce) {
   };
   const std::vector<Program> programs = {
       {truetype, "/TrueType", "32", "/FontFile2", 7},
-      {truetype, "/TrueType", "4", "/FontFile2", 2},
+      {truetype, "/TrueType", "4", "/FontFile2", 3},
       {text, "/Type1", "32", "/FontFile3", 3},
       {symbol, "/Type1", "4", "/FontFile3", 4},
   };
