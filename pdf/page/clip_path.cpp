@@ -31,6 +31,10 @@ void Combine(std::optional<CKV_FloatRect>& whole, const CKV_FloatRect& part,
 
 }  // namespace
 
+size_t PDF_BytesOf(const CKV_PathData& path) {
+  return sizeof(CKV_PathData) + path.points().size() * sizeof(KV_PathPoint);
+}
+
 CPDF_PathRef PDF_NewRectPath(const CKV_FloatRect& rect, const CKV_Matrix& matrix) {
   CPDF_PathRef path;
   CKV_PathData* data = path.GetModify();
@@ -44,6 +48,12 @@ CPDF_ClipPathData::CPDF_ClipPathData(const CPDF_ClipPathData& other) = default;
 CPDF_ClipPathData::~CPDF_ClipPathData() = default;
 
 CPDF_TextClipRef CPDF_ClipPathData::GetText(size_t index) const { return texts()[index]; }
+
+size_t CPDF_ClipPathData::BytesOfLastPath() const {
+  if (paths_.empty()) return 0;
+  const CPDF_PathRef& path = paths_.back().path;
+  return CPDF_SharedList<Path>::EntryBytes() + (path ? PDF_BytesOf(*path) : 0);
+}
 
 bool CPDF_ClipPathData::AppendTo(CPDF_SharedList<Path>& paths, CPDF_PathRef path,
                                  PDF_FillType fill_type) {

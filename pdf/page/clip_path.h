@@ -17,6 +17,9 @@ enum class PDF_FillType : uint8_t { kNone, kEvenOdd, kNonZero };
 using CPDF_PathRef = CKV_CountRef<CKV_PathData>;
 using CPDF_TextClipRef = CKV_CountRef<CPDF_TextObject>;
 
+// What a path record holds with its points, in bytes.
+size_t PDF_BytesOf(const CKV_PathData& path);
+
 // Null when memory runs out.
 CPDF_PathRef PDF_NewRectPath(const CKV_FloatRect& rect, const CKV_Matrix& matrix = {});
 
@@ -38,6 +41,9 @@ class CPDF_ClipPathData : public CKV_Object {
   // Each group of text objects ends with a null entry, which counts.
   size_t text_count() const { return texts_ ? texts_->entries.size() : 0; }
   CPDF_TextClipRef GetText(size_t index) const;
+
+  // What the last path added holds, in bytes: its entry and its points.
+  size_t BytesOfLastPath() const;
 
   // With `merge`, the path replaces a last one that is a rectangle around it.
   void AppendPath(CPDF_PathRef path, PDF_FillType fill_type, bool merge);

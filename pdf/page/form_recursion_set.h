@@ -5,9 +5,8 @@
 #include <cstdint>
 
 #include "core/memory/heap_vector.h"
-#include "pdf/page/color_state.h"
+#include "pdf/page/graphic_states.h"
 #include "pdf/page/page_readings.h"
-#include "pdf/page/text_state.h"
 
 // Forty forms that each draw the next one twice hold no loop, and yet take 2^40 steps: each draw
 // pays from the page's allowance, which ends them.
@@ -34,14 +33,13 @@ class PDF_FormRecursionSet {
 
   PDF_PageReadings& readings() { return readings_; }
 
-  // The last text and colour records that an object of the page took: a form drawn again sets
-  // again what its last draw set, and its objects share the records of the last draw's.
-  CPDF_TextStateRef& last_text_state() { return last_text_state_; }
-  CPDF_ColorStateRef& last_color_state() { return last_color_state_; }
+  // The records that the page's last object took of each kind: the next object pays for those it
+  // takes besides, and shares the text and colour records that equal these, as a form drawn again
+  // sets again what its last draw set.
+  CPDF_GraphicStates& last_states() { return last_states_; }
 
  private:
   HeapVector<uint32_t> running_;
   PDF_PageReadings readings_;
-  CPDF_TextStateRef last_text_state_;
-  CPDF_ColorStateRef last_color_state_;
+  CPDF_GraphicStates last_states_;
 };

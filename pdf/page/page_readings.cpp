@@ -1,5 +1,6 @@
 #include "pdf/page/page_readings.h"
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -37,8 +38,15 @@ bool PDF_PageReadings::Spend(uint64_t units) {
   return false;
 }
 
-bool PDF_PageReadings::SpendOnObject(size_t parts) {
-  return SpendOnObjects(SaturatingAdd<uint64_t>(kUnitsPerObject, parts));
+// What is drawn counts the object and its parts, not its bytes: a content that an object shares
+// holds no bytes again.
+bool PDF_PageReadings::SpendOnObject(size_t parts, size_t bytes) {
+  const uint64_t units = SaturatingAdd<uint64_t>(kUnitsPerObject, parts);
+  if (!Spend(std::max<uint64_t>(units,
+                                SaturatingAdd<uint64_t>(bytes, kBytesPerUnit - 1) / kBytesPerUnit)))
+    return false;
+  NoteDrawn(units);
+  return true;
 }
 
 bool PDF_PageReadings::SpendOnObjects(uint64_t units) {

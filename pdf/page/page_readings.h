@@ -37,15 +37,18 @@ class PDF_PageReadings {
   // A unit is the work of about forty instructions. A page may spend the base, and one unit more
   // for every byte that it reads for the first time, which is about what reading it costs. The
   // base is above what pages far denser than real ones spend: a million glyphs drawn by forms that
-  // draw forms 100 times in 3 levels spend half of it, or three quarters flattened; a form of 100
-  // glyphs, each a text object of its own, drawn 10,000 times under as many colours, 57 percent.
+  // draw forms 100 times in 3 levels spend half of it, flattened too; a form of 100 glyphs, each a
+  // text object of its own, drawn 10,000 times under as many colours, 87 percent, or 79 flattened.
   static constexpr uint64_t kBaseUnits = uint64_t{1} << 26;
   static constexpr uint64_t kUnitsPerByte = 1;
   // A replayed operator: two units, one for each of its operands and more for what an array, a
   // dictionary or a text among them holds.
   static constexpr uint64_t kUnitsPerOperator = 2;
-  // A page object that is made, and one more for each of its parts (a path point or a char code).
+  // A page object that is made, and one more for each of its parts (a path point or a char code);
+  // or, where that is more, one for each kBytesPerUnit bytes that it holds and no object before it
+  // holds, so that the base admits at most 256 MiB of objects.
   static constexpr uint64_t kUnitsPerObject = 16;
+  static constexpr uint64_t kBytesPerUnit = 4;
   // A form that is drawn, besides the form object it may leave: an interpreter for it, and a
   // content of its own when it is drawn as an object and shares none that an earlier draw made,
   // which is held while the page lasts.
@@ -73,7 +76,7 @@ class PDF_PageReadings {
 
   // False, and the page counts as cut, once the allowance is spent.
   [[nodiscard]] bool Spend(uint64_t units);
-  [[nodiscard]] bool SpendOnObject(size_t parts);
+  [[nodiscard]] bool SpendOnObject(size_t parts, size_t bytes);
   // Objects that the page holds, made or shared, in units. A form drawn again that shares what an
   // earlier draw made pays for those objects again, since whoever walks the page's objects meets
   // them again: what drawn() grew by while the earlier draw made them.

@@ -33,6 +33,9 @@ class CPDF_SharedList {
   // Costs the logarithm of the distance from the end.
   const T& operator[](size_t index) const { return Prefix(index + 1)->value; }
 
+  // What an entry holds besides its value, in bytes.
+  static constexpr size_t EntryBytes() { return sizeof(Node); }
+
   // Whether another list holds the last entry too.
   bool IsBackShared() const { return tail_ && tail_->use_count > 1; }
 

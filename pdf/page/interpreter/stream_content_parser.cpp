@@ -4,31 +4,31 @@
 #include <utility>
 
 #include "pdf/document.h"
-#include "pdf/page/path_object.h"
-#include "pdf/page/text_object.h"
+#include "pdf/page/page_objects.h"
 #include "pdf/parser.h"
 
 namespace {
 
-// What an object is made of: its points or its char codes.
-size_t PartsOf(const CPDF_GraphicsObject& object) {
-  if (const auto* text = PDF_PageObjectAs<CPDF_TextObject>(object))
-    return text->char_codes().size();
-  const auto* path = PDF_PageObjectAs<CPDF_PathObject>(object);
-  return path && path->path ? static_cast<size_t>(path->path->point_count()) : 0;
-}
-
 // A record equal to the page's last of its kind gives way to that one, in the object and in the
-// state that it came from; one that differs becomes the last.
+// state that it came from, when one is given; one that differs becomes the last, and true.
 template <typename Ref>
-void ShareRecord(Ref& held, Ref& current, Ref& last) {
-  if (!held || held.get() == last.get()) return;
+bool ShareRecord(Ref& held, Ref* current, Ref& last) {
+  if (!held || held.get() == last.get()) return false;
   if (!last || !(*held == *last)) {
     last = held;
-    return;
+    return true;
   }
-  if (current.get() == held.get()) current = last;
+  if (current && current->get() == held.get()) *current = last;
   held = last;
+  return false;
+}
+
+// Whether the record is not the page's last of its kind, which it then becomes.
+template <typename Ref>
+bool TakesNewRecord(const Ref& held, Ref& last) {
+  if (!held || held.get() == last.get()) return false;
+  last = held;
+  return true;
 }
 
 }  // namespace
@@ -178,13 +178,53 @@ void CPDF_StreamContentParser::SetGraphicStates(CPDF_GraphicsObject& object,
   if (choice.graph) object.graph_state = state_.graph_state;
 }
 
+size_t CPDF_StreamContentParser::PartsOf(const CPDF_GraphicsObject& object) {
+  if (const auto* text = PDF_PageObjectAs<CPDF_TextObject>(object))
+    return text->char_codes().size();
+  const auto* path = PDF_PageObjectAs<CPDF_PathObject>(object);
+  return path && path->path ? static_cast<size_t>(path->path->point_count()) : 0;
+}
+
+size_t CPDF_StreamContentParser::OwnBytesOf(const CPDF_GraphicsObject& object, bool copy) {
+  switch (object.type()) {
+    case PDF_PageObjectType::kText: {
+      const size_t codes = static_cast<const CPDF_TextObject&>(object).char_codes().size();
+      return sizeof(CPDF_TextObject) + (codes > 1 ? codes * (sizeof(uint32_t) + sizeof(float)) : 0);
+    }
+    case PDF_PageObjectType::kPath: {
+      const CPDF_PathRef& path = static_cast<const CPDF_PathObject&>(object).path;
+      return sizeof(CPDF_PathObject) + (path && !copy ? PDF_BytesOf(*path) : 0);
+    }
+    case PDF_PageObjectType::kImage: return sizeof(CPDF_ImageObject);
+    case PDF_PageObjectType::kShading: return sizeof(CPDF_ShadingObject);
+    case PDF_PageObjectType::kForm: return sizeof(CPDF_FormObject);
+    case PDF_PageObjectType::kEmpty: return sizeof(CPDF_EmptyObject);
+  }
+  return 0;
+}
+
+size_t CPDF_StreamContentParser::TakeRecords(CPDF_GraphicsObject& object, bool copy) {
+  CPDF_GraphicStates& last = running_forms_.last_states();
+  size_t bytes = OwnBytesOf(object, copy);
+  if (ShareRecord(object.text_state, copy ? nullptr : &state_.text_state, last.text_state))
+    bytes += sizeof(CPDF_TextStateData);
+  if (ShareRecord(object.color_state, copy ? nullptr : &state_.color_state, last.color_state))
+    bytes += sizeof(CPDF_ColorStateData);
+  if (TakesNewRecord(object.graph_state, last.graph_state)) bytes += sizeof(CKV_GraphStateData);
+  if (TakesNewRecord(object.general_state, last.general_state))
+    bytes += sizeof(CPDF_GeneralStateData);
+  // A clip that is not the last holds itself and the path that it added.
+  if (TakesNewRecord(object.clip_path, last.clip_path))
+    bytes += sizeof(CPDF_ClipPathData) + object.clip_path->BytesOfLastPath();
+  return bytes;
+}
+
 void CPDF_StreamContentParser::AppendObject(std::unique_ptr<CPDF_GraphicsObject> object) {
   if (!object) return OutOfMemory();
-  ShareRecord(object->text_state, state_.text_state, running_forms_.last_text_state());
-  ShareRecord(object->color_state, state_.color_state, running_forms_.last_color_state());
+  const size_t bytes = TakeRecords(*object, /*copy=*/false);
   // A form object was paid for before its content was read.
   if (object->type() != PDF_PageObjectType::kForm &&
-      !running_forms_.readings().SpendOnObject(PartsOf(*object))) {
+      !running_forms_.readings().SpendOnObject(PartsOf(*object), bytes)) {
     stopped_ = true;
     return;
   }

@@ -110,16 +110,14 @@ class CPDF_StreamContentParser : public CKV_Object {
   };
 
   // What this content's last flattened draw of a form left in the holder, and the state it was
-  // drawn under. A draw under the same state leaves the same objects, so it shares their records
-  // and pays what that draw paid, and the form is not run again.
+  // drawn under. A draw under the same state leaves the same objects, so it copies them, sharing
+  // their records, and the form is not run again.
   struct FlatDraw {
     CPDF_ParseState inherited;
     size_t first_object = 0;
     size_t object_count = 0;
     int32_t first_block = 0;  // the holder's text block when it began
     int32_t blocks = 0;       // that it began
-    uint64_t units = 0;       // that it spent, its objects' included
-    uint64_t drawn = 0;       // that its objects spent
   };
 
   // The dictionary of the last inline image, for the next one with the same text.
@@ -141,6 +139,14 @@ class CPDF_StreamContentParser : public CKV_Object {
   void SetGraphicStates(CPDF_GraphicsObject& object, StateChoice choice) const;
   // Null for an object that could not be made.
   void AppendObject(std::unique_ptr<CPDF_GraphicsObject> object);
+  // What an object is made of: its points or its char codes.
+  static size_t PartsOf(const CPDF_GraphicsObject& object);
+  // What the object holds of its own, in bytes: itself, and its codes with their positions or its
+  // path, which a copy shares with what it copies.
+  static size_t OwnBytesOf(const CPDF_GraphicsObject& object, bool copy);
+  // What the object holds that the page's last object does not, in bytes, once it shares the text
+  // and colour records that equal that object's. A copy of an object leaves this state alone.
+  size_t TakeRecords(CPDF_GraphicsObject& object, bool copy);
   // Stops the content, which then ends as failed.
   void OutOfMemory();
   CPDF_Document* document() const { return holder_.document(); }

@@ -171,7 +171,8 @@ void CPDF_StreamContentParser::AddTextObject(std::span<const CKV_ByteString> str
   // Whoever skips graphics is after the text, even that which only clips.
   const bool kept = mode != PDF_TextRenderMode::kClip || options_.skip_graphics;
   // A text that only clips is kept in the clip alone, and pays there as a text object would.
-  if (!kept && !running_forms_.readings().SpendOnObject(text->char_codes().size())) {
+  if (!kept && !running_forms_.readings().SpendOnObject(text->char_codes().size(),
+                                                        OwnBytesOf(*text, /*copy=*/false))) {
     stopped_ = true;
     return;
   }

@@ -192,21 +192,18 @@ std::shared_ptr<const CPDF_FormContent> CPDF_StreamContentParser::ParseFormConte
   return result;
 }
 
-// A form drawn again under the state of its last draw here leaves what that draw left. Only a draw
-// that was not the form's first reading on the page is repeated, since a first reading pays less
-// than a reading again, and only one that was whole.
+// A form drawn again under the state of its last draw here leaves what that draw left, when that
+// was whole: copies of its objects, which pay for what they hold, as they run no operator.
 void CPDF_StreamContentParser::FlattenForm(const CPDF_Stream& form) {
   if (const FlatDraw* last = flat_draws_.Find(&form); last && last->inherited.IsSharedWith(state_))
     return RepeatFlatDraw(*last);
-  PDF_PageReadings& readings = running_forms_.readings();
-  const bool read_before = readings.HasRead(&form);
-  const uint64_t spent = readings.units_spent(), drawn = readings.drawn();
+  const PDF_PageReadings& readings = running_forms_.readings();
   const uint64_t cuts = readings.cuts(), failures = readings.failures();
   const size_t first_object = holder_.GetObjectCount();
   const int32_t first_block = holder_.text_block();
   ReadFlattenedForm(form);
-  if (!read_before || options_.resource_name_map || readings.cuts() != cuts ||
-      readings.failures() != failures || !MayRepeat(first_object))
+  if (options_.resource_name_map || readings.cuts() != cuts || readings.failures() != failures ||
+      !MayRepeat(first_object))
     return;
   FlatDraw* draw = flat_draws_.FindOrInsert(&form);
   if (!draw) return;
@@ -215,8 +212,6 @@ void CPDF_StreamContentParser::FlattenForm(const CPDF_Stream& form) {
   draw->object_count = holder_.GetObjectCount() - first_object;
   draw->first_block = first_block;
   draw->blocks = holder_.text_block() - first_block;
-  draw->units = readings.units_spent() - spent;
-  draw->drawn = readings.drawn() - drawn;
 }
 
 // An image that is not the document's own would be copied, where a draw shares it.
@@ -232,16 +227,16 @@ bool CPDF_StreamContentParser::MayRepeat(size_t first_object) const {
 
 void CPDF_StreamContentParser::RepeatFlatDraw(const FlatDraw& draw) {
   PDF_PageReadings& readings = running_forms_.readings();
-  if (!readings.Spend(draw.units - draw.drawn) || !readings.SpendOnObjects(draw.drawn)) {
-    stopped_ = true;
-    return;
-  }
   const int32_t shift = SaturatingSubtract(holder_.text_block(), draw.first_block);
   for (size_t i = draw.first_object; i < draw.first_object + draw.object_count; ++i) {
     std::unique_ptr<CPDF_GraphicsObject> copy = holder_.objects()[i]->Clone(/*with_marks=*/true);
     if (!copy) return OutOfMemory();
     if (auto* text = PDF_PageObjectAs<CPDF_TextObject>(*copy))
       text->text_block = SaturatingAdd(text->text_block, shift);
+    if (!readings.SpendOnObject(PartsOf(*copy), TakeRecords(*copy, /*copy=*/true))) {
+      stopped_ = true;
+      return;
+    }
     if (!holder_.AppendObject(std::move(copy))) return OutOfMemory();
   }
   holder_.SkipTextBlocks(draw.blocks);

@@ -434,29 +434,31 @@ TEST_F(FormCost, FormsThatMakeNothingAreReplayedWithinTheAllowance) {
   }
 }
 
-// A flattened form that cannot be recorded is read again at each draw; once the allowance is
-// spent it is not even inflated, so drawing it twice as often reads no more.
+// A flattened form that cannot be recorded is read again at each draw at a new place; once the
+// allowance is spent it is not even inflated, so drawing it twice as often reads no more.
 TEST_F(FormCost, FormsReadAgainStopAtTheAllowance) {
   const CPDF_Stream* open_array = Form("[ " + Repeat("0 0 m 1 1 l n\n", 30000));
+  const std::string draw = "1 0 0 1 1 0 cm /X Do\n";
   const auto bytes_read = [&](size_t draws) {
     PDF_FormRecursionSet page(kSmallBase);
-    ParsePage(Repeat("/X Do\n", draws), open_array, page, {.forms_as_objects = false});
-    return page.readings().bytes_read() - 6 * draws;
+    ParsePage(Repeat(draw, draws), open_array, page, {.forms_as_objects = false});
+    return page.readings().bytes_read() - draw.size() * draws;
   };
   EXPECT_GT(bytes_read(20), bytes_read(1));
   EXPECT_EQ(bytes_read(40), bytes_read(20));
 }
 
 // An operator spends on a replay what its operands hold: a flattened form whose one glyph follows a
-// long array of adjustments, or a path that follows a long dash array, is not drawn past the
-// allowance.
+// long array of adjustments, or a path that follows a long dash array, drawn at a new place each
+// time, is not drawn past the allowance.
 TEST_F(FormCost, ReplaysPayForTheObjectsTheirOperatorsRead) {
   const std::string adjustments = Repeat("-1 ", 20000);
   const CPDF_Stream* text = Form("BT /F 10 Tf [" + adjustments + "] TJ (x) Tj ET");
   const CPDF_Stream* dashes = Form("[" + adjustments + "] 0 d 0 0 m 1 1 l S");
   for (const CPDF_Stream* form : {text, dashes}) {
     PDF_FormRecursionSet page(kSmallBase);
-    const auto content = ParsePage(Repeat("/X Do\n", 100), form, page, {.forms_as_objects = false});
+    const auto content =
+        ParsePage(Repeat("1 0 0 1 1 0 cm /X Do\n", 100), form, page, {.forms_as_objects = false});
     const size_t drawn = form == text ? CollectGlyphs(*content).size() : CountPoints(*content) / 2;
     EXPECT_GT(drawn, 1u);
     EXPECT_LT(drawn, 100u);
@@ -533,8 +535,9 @@ TEST_F(FormCost, FormsThatDrawFormsEndAtTheAllowanceAndSaySo) {
     const auto content = ParsePage("/X Do", form, page, {.forms_as_objects = forms_as_objects});
     EXPECT_TRUE(content->cut());
     EXPECT_EQ(page.readings().units_spent(), base + page.readings().bytes_read());
-    // A path and a form cost 16 units each, and a point 1.
-    EXPECT_LT(CountPoints(*content), 2 * (base + page.readings().bytes_read()) / 34);
+    // As objects, a path and a form cost 16 units each, and a point 1; flattened, a path costs at
+    // least what a copy of its object holds, 120 bytes at 4 a unit.
+    EXPECT_LT(CountPoints(*content), 2 * (base + page.readings().bytes_read()) / 30);
   }
 }
 
@@ -672,14 +675,57 @@ TEST_F(FormCost, AnExtGStateIsReadOnceAPage) {
   }
 }
 
-// A text that only clips is kept in the clip alone, and spends there as a text shown would: 16
-// units for each of the 1,000 objects and one for each of their 2 codes.
+// A text that only clips is kept in the clip alone, and spends there as a text shown would: what
+// it holds, 144 bytes and 8 for each of its 2 codes, at 4 bytes a unit, for each of 1,000 more.
 TEST_F(FormCost, TextThatOnlyClipsSpendsAsTextShown) {
   const CPDF_Stream* nothing = Form("");
   for (const char* mode : {"0 Tr", "7 Tr"}) {
+    const auto spent = [&](size_t count) {
+      PDF_FormRecursionSet page(kSmallBase);
+      ParsePage("BT /F 10 Tf " + std::string(mode) + Repeat(" (ab) Tj", count) + " ET", nothing,
+                page);
+      return page.readings().units_spent();
+    };
+    EXPECT_EQ(spent(2000) - spent(1000), 1000u * 40) << mode;
+  }
+}
+
+// The objects that the base allowance admits hold at most 4 bytes for each of its units, however
+// they are made: text objects of one content, flattened forms drawn at new places, each with a
+// clip of its own, and copies of the draws of forms that draw forms.
+TEST_F(FormCost, TheAllowanceAdmitsObjectsForWhatTheyHold) {
+  const CPDF_Stream* glyph = Form("BT /F 10 Tf (a) Tj ET");
+  const CPDF_Stream* path = Form("0 0 m 9 9 l 5 0 l S");
+  const CPDF_Stream* moved_glyph = Form(Repeat("1 0 0 1 1 0 cm /X Do\n", 100), Name("X", glyph));
+  const CPDF_Stream* moved_path = Form(Repeat("1 0 0 1 1 0 cm /X Do\n", 100), Name("X", path));
+  const CPDF_Stream* nested = glyph;
+  for (int level = 0; level < 4; ++level) nested = Form(Repeat("/X Do\n", 100), Name("X", nested));
+  const struct {
+    std::string data;
+    const CPDF_Stream* form;
+  } kCases[] = {
+      {"BT /F 10 Tf " + Repeat("(a) Tj ", 200000) + "ET", glyph},
+      {Repeat("/X Do\n", 1000), moved_glyph},
+      {Repeat("/X Do\n", 1000), moved_path},
+      {"/X Do", nested},
+  };
+  PDF_FormRecursionSet first;
+  ParsePage("/X Do", glyph, first);  // loads the font
+  for (const auto& [data, form] : kCases) {
+    SCOPED_TRACE(data.substr(0, 20));
+    const CPDF_Stream* content = Content(data);
+    const AllocationScope scope;
     PDF_FormRecursionSet page(kSmallBase);
-    ParsePage("BT /F 10 Tf " + std::string(mode) + Repeat(" (ab) Tj", 1000) + " ET", nothing, page);
-    EXPECT_EQ(page.readings().units_spent(), 1000u * (16 + 2)) << mode;
+    auto holder = std::make_unique<CPDF_FormContent>(
+        pdf_->get(), Dict("<< /Font << /F 1 0 R >> /XObject << " + Name("X", form) + " >> >>"),
+        content);
+    const CPDF_ParseOptions options = {.forms_as_objects = false};
+    holder->ParseContent(nullptr, nullptr, nullptr, &options, 0, &page);
+    EXPECT_TRUE(holder->cut());
+    EXPECT_GT(holder->GetObjectCount(), 1000u);
+    // The list of objects takes 8 bytes for each, and up to as many again as it grows.
+    EXPECT_LT(scope.live_bytes(),
+              4 * (kSmallBase + page.readings().bytes_read()) + 16 * holder->GetObjectCount());
   }
 }
 
