@@ -39,6 +39,9 @@ class CPDF_StreamContentParser : public CKV_Object {
   // The states that q may save at once. Writers nest q at most 28 deep (ISO 32000-1, Annex C.2);
   // a q past this saves nothing, and its Q restores nothing.
   static constexpr size_t kMaxSavedStates = 4096;
+  // A flattened draw that runs its form pays for an interpreter of its own besides the draw: its
+  // buffers, its state and the form's clip, about ten thousand instructions.
+  static constexpr uint64_t kUnitsPerFlattenedRun = 256;
 
   struct Setting {
     CPDF_FormContent& holder;

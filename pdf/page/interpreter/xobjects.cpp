@@ -197,7 +197,11 @@ std::shared_ptr<const CPDF_FormContent> CPDF_StreamContentParser::ParseFormConte
 void CPDF_StreamContentParser::FlattenForm(const CPDF_Stream& form) {
   if (const FlatDraw* last = flat_draws_.Find(&form); last && last->inherited.IsSharedWith(state_))
     return RepeatFlatDraw(*last);
-  const PDF_PageReadings& readings = running_forms_.readings();
+  PDF_PageReadings& readings = running_forms_.readings();
+  if (!readings.Spend(kUnitsPerFlattenedRun)) {
+    stopped_ = true;
+    return;
+  }
   const uint64_t cuts = readings.cuts(), failures = readings.failures();
   const size_t first_object = holder_.GetObjectCount();
   const int32_t first_block = holder_.text_block();

@@ -434,6 +434,23 @@ TEST_F(FormCost, FormsThatMakeNothingAreReplayedWithinTheAllowance) {
   }
 }
 
+// A flattened draw that runs its form pays for its interpreter: at a new place each time, a draw of
+// a form that makes nothing costs 16 units, 256 for the interpreter and 6 for the replay of its
+// two operators; under the state of the last draw it copies what that left, here nothing.
+TEST_F(FormCost, FlattenedDrawsPayForTheInterpreterTheyRun) {
+  const CPDF_Stream* form = Form("0 0 m n");
+  const auto spent = [&](const std::string& draw, size_t count) {
+    PDF_FormRecursionSet page(kSmallBase);
+    const auto content = ParsePage(Repeat(draw, count), form, page, {.forms_as_objects = false});
+    EXPECT_FALSE(content->cut());
+    return page.readings().units_spent();
+  };
+  for (const auto& [draw, units] : {std::pair{std::string("1 0 0 1 1 0 cm /X Do\n"), 16 + 256 + 6},
+                                    std::pair{std::string("/X Do\n"), 16}}) {
+    EXPECT_EQ(spent(draw, 2000) - spent(draw, 1000), 1000u * units) << draw;
+  }
+}
+
 // A flattened form that cannot be recorded is read again at each draw at a new place; once the
 // allowance is spent it is not even inflated, so drawing it twice as often reads no more.
 TEST_F(FormCost, FormsReadAgainStopAtTheAllowance) {
