@@ -38,7 +38,7 @@ class PDF_PageReadings {
   // for every byte that it reads for the first time, which is about what reading it costs. The
   // base is above what pages far denser than real ones spend: a million glyphs drawn by forms that
   // draw forms 100 times in 3 levels spend half of it, flattened too; a form of 100 glyphs, each a
-  // text object of its own, drawn 10,000 times under as many colours, 87 percent, or 79 flattened.
+  // text object of its own, drawn 10,000 times under as many colours, 87 percent, or 83 flattened.
   static constexpr uint64_t kBaseUnits = uint64_t{1} << 26;
   static constexpr uint64_t kUnitsPerByte = 1;
   // A replayed operator: two units, one for each of its operands and more for what an array, a
