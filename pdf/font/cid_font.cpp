@@ -135,10 +135,14 @@ void CPDF_CIDFont::LoadCollection(const CPDF_Dictionary& descendant) {
 void CPDF_CIDFont::SelectEmbeddedCharmap() {
   const CKV_ScopedLock lock(KV_GetGraphicsLock());
   if (cid_font_type0_) {
-    pdf::SelectUnicodeCharmap(font_.face());
-  } else {
-    PDF_SelectCharmapByCoding(font_.face(), cmap_->coding());
+    SelectUnicodeCharmap();
+    return;
   }
+  // The coding's own charmap, else the Unicode one, else the first.
+  const FT_Encoding encoding = pdf::CharmapEncodingOf(cmap_->coding());
+  if (encoding != FT_ENCODING_NONE && SelectCharmap(encoding)) return;
+  const FT_Face face = font_.face();
+  if (!SelectUnicodeCharmap() && face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
 }
 
 void CPDF_CIDFont::LoadSubstituteFace() {

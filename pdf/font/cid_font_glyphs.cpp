@@ -96,7 +96,7 @@ int32_t CPDF_CIDFont::GlyphInAnyCharmap(uint32_t code, uint32_t unicode,
   const CKV_ScopedLock lock(KV_GetGraphicsLock());
   const FT_Face face = font_.face();
   uint32_t value = unicode;
-  if (!pdf::SelectUnicodeCharmap(face) && face->num_charmaps > 0) {
+  if (!SelectUnicodeCharmap() && face->num_charmaps > 0) {
     FT_CharMap chosen = face->charmaps[0];
     value = code & 0xFFFF;
     for (const FT_CharMap charmap : fonts::Charmaps(face)) {

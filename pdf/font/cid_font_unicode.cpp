@@ -69,7 +69,7 @@ void CPDF_CIDFont::BuildGlyphUnicodes() {
   const CKV_ScopedLock lock(KV_GetGraphicsLock());
   const FT_Face face = font_.face();
   const pdf::ScopedCharmap keep_charmap(face);
-  if (!pdf::SelectUnicodeCharmap(face) || !glyph_unicodes_.Allocate(face->num_glyphs)) return;
+  if (!SelectUnicodeCharmap() || !glyph_unicodes_.Allocate(face->num_glyphs)) return;
 
   FT_UInt glyph = 0;
   for (FT_ULong character = FT_Get_First_Char(face, &glyph);

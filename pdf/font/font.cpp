@@ -159,6 +159,20 @@ bool CPDF_Font::UseProgram(const CPDF_Stream* stream, std::span<const uint8_t> d
   return true;
 }
 
+bool CPDF_Font::SelectCharmap(PDF_CharmapId id) {
+  return shared_face_ ? shared_face_->SelectCharmap(id) : PDF_SelectCharmap(font_.face(), id);
+}
+
+bool CPDF_Font::SelectNonUnicodeCharmap() {
+  return shared_face_ ? shared_face_->SelectNonUnicodeCharmap()
+                      : PDF_SelectNonUnicodeCharmap(font_.face());
+}
+
+bool CPDF_Font::SelectCharmap(FT_Encoding encoding) {
+  return shared_face_ ? shared_face_->SelectCharmap(encoding)
+                      : FT_Select_Charmap(font_.face(), encoding) == 0;
+}
+
 std::optional<FT_Glyph_Metrics> CPDF_Font::LoadGlyphMetrics(uint32_t glyph, FT_Int32 flags) {
   if (shared_face_) return shared_face_->GlyphMetrics(glyph, flags);
   if (KV_LoadGlyph(font_.face(), glyph, flags) != 0) return std::nullopt;

@@ -18,6 +18,7 @@
 #include "core/strings/wide_string.h"
 #include "graphics/fonts/font.h"
 #include "pdf/cmap/char_code.h"
+#include "pdf/font/faces.h"
 #include "pdf/shared_cache.h"
 
 class CPDF_Dictionary;
@@ -155,6 +156,14 @@ class CPDF_Font : public CKV_Object {
   // The metrics of a glyph of the face as the font engine loads it with the flags, or nullopt.
   // Callers hold the graphics lock. The fonts that share a face measure each glyph once.
   std::optional<FT_Glyph_Metrics> LoadGlyphMetrics(uint32_t glyph, FT_Int32 flags);
+
+  // Each chooses a charmap of the face as PDF_SelectCharmap, PDF_SelectNonUnicodeCharmap,
+  // pdf::SelectUnicodeCharmap and FT_Select_Charmap do; the fonts that share a face search its
+  // charmaps once for all of them. Callers hold the graphics lock.
+  bool SelectCharmap(PDF_CharmapId id);
+  bool SelectNonUnicodeCharmap();
+  bool SelectUnicodeCharmap() { return SelectCharmap(FT_ENCODING_UNICODE); }
+  bool SelectCharmap(FT_Encoding encoding);
 
   // A measure of the face as its substitute record wants it scaled.
   int32_t ApplyWidthScale(int32_t value) const;

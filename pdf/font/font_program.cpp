@@ -62,6 +62,83 @@ uint32_t PDF_SharedFace::GlyphNamed(const char* name) {
   return glyph ? *glyph : 0;
 }
 
+namespace {
+
+enum class CharmapSearch : uint64_t { kById, kNonUnicode, kByEncoding, kByPlatform };
+
+uint64_t SearchKey(CharmapSearch search, uint32_t value = 0) {
+  return static_cast<uint64_t>(search) << 32 | value;
+}
+
+}  // namespace
+
+// A search that memory cannot keep is made again.
+template <typename Search>
+PDF_SharedFace::FoundCharmap PDF_SharedFace::Find(uint64_t key, Search&& search) {
+  if (const FoundCharmap* known = charmaps_found_.Find(key)) return *known;
+  const FoundCharmap found = search();
+  charmaps_found_.SetAt(key, found);
+  return found;
+}
+
+bool PDF_SharedFace::MakeCurrent(const FoundCharmap& found) {
+  if (found.current) face()->charmap = found.current;
+  return found.found;
+}
+
+// A selection starts from no charmap, so that what it makes current shows, and the charmap that
+// was current comes back after it.
+template <typename Select>
+PDF_SharedFace::FoundCharmap PDF_SharedFace::Selection(Select&& select) {
+  const pdf::ScopedCharmap keep(face());
+  face()->charmap = nullptr;
+  const bool found = select(face());
+  return {found, face()->charmap};
+}
+
+bool PDF_SharedFace::SelectCharmap(PDF_CharmapId id) {
+  const uint64_t key = SearchKey(CharmapSearch::kById, uint32_t{id.platform} << 16 | id.encoding);
+  return MakeCurrent(Find(key, [this, id] {
+    return Selection([id](FT_Face face) { return PDF_SelectCharmap(face, id); });
+  }));
+}
+
+bool PDF_SharedFace::SelectNonUnicodeCharmap() {
+  return MakeCurrent(Find(SearchKey(CharmapSearch::kNonUnicode), [this] {
+    return Selection([](FT_Face face) { return PDF_SelectNonUnicodeCharmap(face); });
+  }));
+}
+
+bool PDF_SharedFace::SelectCharmap(FT_Encoding encoding) {
+  return MakeCurrent(Find(SearchKey(CharmapSearch::kByEncoding, encoding), [this, encoding] {
+    return Selection([encoding](FT_Face face) { return FT_Select_Charmap(face, encoding) == 0; });
+  }));
+}
+
+bool PDF_SharedFace::HasCharmapOfPlatform(uint16_t platform) {
+  return Find(SearchKey(CharmapSearch::kByPlatform, platform),
+              [this, platform] {
+                const auto charmaps = fonts::Charmaps(face());
+                return FoundCharmap{std::any_of(
+                    charmaps.begin(), charmaps.end(),
+                    [platform](FT_CharMap charmap) { return charmap->platform_id == platform; })};
+              })
+      .found;
+}
+
+// Without the memory to keep the positions, each is searched for.
+uint32_t PDF_SharedFace::CharmapIndex(FT_CharMap charmap) {
+  if (charmap_indices_.IsEmpty()) {
+    uint32_t index = 0;
+    for (const FT_CharMap each : fonts::Charmaps(face())) {
+      if (!charmap_indices_.Find(each) && !charmap_indices_.SetAt(each, index)) break;
+      ++index;
+    }
+  }
+  if (const uint32_t* index = charmap_indices_.Find(charmap)) return *index;
+  return static_cast<uint32_t>(FT_Get_Charmap_Index(charmap));
+}
+
 const CKV_CTTGSUBTable* PDF_SharedFace::GsubTable() {
   if (!gsub_) gsub_ = PDF_LoadGsubTable(font_);
   return gsub_.get();

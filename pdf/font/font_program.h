@@ -19,6 +19,7 @@
 #include "graphics/fonts/font.h"
 #include "graphics/fonts/font_engine.h"
 #include "pdf/font/encodings.h"
+#include "pdf/font/faces.h"
 #include "pdf/font/gsub_table.h"
 #include "pdf/shared_cache.h"
 
@@ -97,6 +98,24 @@ class PDF_SharedFace {
     return slot->get();
   }
 
+  // A face may have thousands of charmaps, which its fonts would otherwise search at each load.
+  // Each of these finds what it looks for once for all the fonts, and then makes current and
+  // answers as the function that it names does.
+
+  // PDF_SelectCharmap.
+  bool SelectCharmap(PDF_CharmapId id);
+  // PDF_SelectNonUnicodeCharmap.
+  bool SelectNonUnicodeCharmap();
+  // FT_Select_Charmap, answering whether it succeeds.
+  bool SelectCharmap(FT_Encoding encoding);
+  // Whether the face has a charmap of the platform.
+  bool HasCharmapOfPlatform(uint16_t platform);
+  // The position of one of the face's charmaps in its list.
+  uint32_t CharmapIndex(FT_CharMap charmap);
+
+  // How many searches of the charmaps the fonts that share the face have made.
+  size_t charmap_searches() const { return static_cast<size_t>(charmaps_found_.GetCount()); }
+
   // How many code maps the fonts that share the face have made.
   size_t code_maps() const { return static_cast<size_t>(code_maps_.GetCount()); }
 
@@ -110,6 +129,17 @@ class PDF_SharedFace {
   bool Open(std::span<const uint8_t> bytes, uint64_t file_bytes, PDF_HintingRuns* hinting_runs);
   bool NoteHintedLoad();
 
+  // What a search found, and the charmap that it makes current, if any.
+  struct FoundCharmap {
+    bool found = false;
+    FT_CharMap current = nullptr;
+  };
+  template <typename Search>
+  FoundCharmap Find(uint64_t key, Search&& search);
+  template <typename Select>
+  FoundCharmap Selection(Select&& select);
+  bool MakeCurrent(const FoundCharmap& found);
+
   CKV_Font font_;
   bool opened_ = false;
   FT_CharMap opening_charmap_ = nullptr;
@@ -122,6 +152,8 @@ class PDF_SharedFace {
   enum class Names : uint8_t { kUnread, kRead, kEngine } names_state_ = Names::kUnread;
   CKV_MapByteStringTemplate<uint32_t> glyphs_by_name_;
   CKV_MapPtrTemplate<uint32_t, std::unique_ptr<PDF_ProgramCodeMap>> code_maps_;
+  CKV_MapPtrTemplate<uint64_t, FoundCharmap> charmaps_found_;
+  CKV_MapPtrTemplate<FT_CharMap, uint32_t> charmap_indices_;
 };
 
 class PDF_FontProgram {

@@ -170,7 +170,8 @@ void CPDF_SimpleFont::FindCodesInCharmap(CodeTable<uint16_t>& glyphs, bool symbo
   };
   PDF_SharedFace* shared = shared_face();
   const FT_CharMap charmap = font_.face()->charmap;
-  const auto reading = static_cast<uint32_t>(charmap ? FT_Get_Charmap_Index(charmap) + 1 : 0);
+  const uint32_t reading =
+      !charmap ? 0 : (shared ? shared->CharmapIndex(charmap) : FT_Get_Charmap_Index(charmap)) + 1;
   const CodeMapping mapping =
       symbol_pages ? CodeMapping::kSymbolCharmapCodes : CodeMapping::kCharmapCodes;
   const PDF_ProgramCodeMap* map =
@@ -203,7 +204,7 @@ uint16_t CPDF_SimpleFont::GlyphInSymbolCharmap(uint32_t code) const {
 }
 
 bool CPDF_SimpleFont::MapThroughSymbolCharmap() {
-  if (!PDF_SelectCharmap(font_.face(), kWindowsSymbolCharmap)) return false;
+  if (!SelectCharmap(kWindowsSymbolCharmap)) return false;
   FindCodesInCharmap(glyphs_, /*symbol_pages=*/true);
   return HasAnyGlyph();
 }

@@ -44,7 +44,9 @@ PDF_FontEncoding CPDF_TrueTypeFont::EncodingThatFitsFace() const {
       !HasFlag(font_flag::kSymbolic)) {
     return base_encoding_;
   }
-  const auto has_platform = [charmaps](uint16_t platform) {
+  PDF_SharedFace* shared = shared_face();
+  const auto has_platform = [charmaps, shared](uint16_t platform) {
+    if (shared) return shared->HasCharmapOfPlatform(platform);
     return std::any_of(charmaps.begin(), charmaps.end(),
                        [platform](FT_CharMap charmap) { return charmap->platform_id == platform; });
   };
@@ -95,13 +97,12 @@ void CPDF_TrueTypeFont::MapInOrderFromFirstChar() {
   std::iota(glyphs_.begin() + first, glyphs_.end(), kFirstOrdinaryGlyph);
 }
 
-CPDF_TrueTypeFont::Charmap CPDF_TrueTypeFont::SelectTextCharmap() const {
-  const FT_Face face = font_.face();
-  if (PDF_SelectCharmap(face, kWindowsUnicodeCharmap)) return Charmap::kWindowsUnicode;
-  if (HasFlag(font_flag::kNonsymbolic) && PDF_SelectCharmap(face, kMacRomanCharmap))
+CPDF_TrueTypeFont::Charmap CPDF_TrueTypeFont::SelectTextCharmap() {
+  if (SelectCharmap(kWindowsUnicodeCharmap)) return Charmap::kWindowsUnicode;
+  if (HasFlag(font_flag::kNonsymbolic) && SelectCharmap(kMacRomanCharmap))
     return Charmap::kMacRoman;
-  if (PDF_SelectCharmap(face, kWindowsSymbolCharmap)) return Charmap::kWindowsSymbol;
-  return PDF_SelectCharmap(face, kMacRomanCharmap) ? Charmap::kMacRoman : Charmap::kOther;
+  if (SelectCharmap(kWindowsSymbolCharmap)) return Charmap::kWindowsSymbol;
+  return SelectCharmap(kMacRomanCharmap) ? Charmap::kMacRoman : Charmap::kOther;
 }
 
 bool CPDF_TrueTypeFont::MapNamedCode(uint32_t code, const char* name, Charmap charmap) {
@@ -139,7 +140,7 @@ void CPDF_TrueTypeFont::MapCodeThatCharmapLacks(uint32_t code, const char* name)
 }
 
 bool CPDF_TrueTypeFont::MapSymbolsByName(PDF_FontEncoding encoding) {
-  if (!PDF_SelectCharmap(font_.face(), kWindowsUnicodeCharmap)) return false;
+  if (!SelectCharmap(kWindowsUnicodeCharmap)) return false;
   if (IsEmbedded() && encoding != kSymbol) return false;
   for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
     const char* name = PDF_GlyphNameOfCode(encoding, differences_, code);
@@ -166,14 +167,14 @@ bool CPDF_TrueTypeFont::MapSymbolsByCode(PDF_FontEncoding encoding) {
 }
 
 bool CPDF_TrueTypeFont::MapSymbolsByMacCode() {
-  if (!PDF_SelectCharmap(font_.face(), kMacRomanCharmap)) return false;
+  if (!SelectCharmap(kMacRomanCharmap)) return false;
   FindCodesInCharmap(glyphs_);
   unicodes_ = *PDF_GetEncodingUnicodeTable(kMacRoman);
   return IsEmbedded() || HasAnyGlyph();
 }
 
 bool CPDF_TrueTypeFont::MapSymbolsByUnicode(PDF_FontEncoding encoding) {
-  if (!pdf::SelectUnicodeCharmap(font_.face())) return false;
+  if (!SelectUnicodeCharmap()) return false;
   if (IsEmbedded()) {
     std::iota(unicodes_.begin(), unicodes_.end(), char16_t{0});
     FindCodesInCharmap(glyphs_);

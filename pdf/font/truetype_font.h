@@ -21,7 +21,7 @@ class CPDF_TrueTypeFont final : public CPDF_SimpleFont {
 
   void MapTextFont(PDF_FontEncoding encoding);
   void MapInOrderFromFirstChar();
-  Charmap SelectTextCharmap() const;
+  Charmap SelectTextCharmap();
   // Answers whether what it maps depends on the dictionary's ToUnicode map.
   bool MapTextCode(uint32_t code, const char* name, Charmap charmap, bool to_unicode);
   // Answers whether the charmap gave the glyph.

@@ -40,9 +40,8 @@ void CPDF_Type1Font::LoadGlyphMap() {
     return MapSfntSubstitute();
 
   const FT_Face face = font_.face();
-  if (PDF_SelectNonUnicodeCharmap(face) && IsEmbedded() &&
-      !dictionary()->GetElementValue("Encoding") && face->charmap &&
-      face->charmap->encoding == FT_ENCODING_ADOBE_STANDARD) {
+  if (SelectNonUnicodeCharmap() && IsEmbedded() && !dictionary()->GetElementValue("Encoding") &&
+      face->charmap && face->charmap->encoding == FT_ENCODING_ADOBE_STANDARD) {
     base_encoding_ = PDF_FontEncoding::kStandard;
   }
   HasFlag(font_flag::kSymbolic) ? MapSymbolicFont() : MapTextFont();
@@ -50,7 +49,7 @@ void CPDF_Type1Font::LoadGlyphMap() {
 
 void CPDF_Type1Font::MapSfntSubstitute() {
   if (MapThroughSymbolCharmap()) return;
-  pdf::SelectUnicodeCharmap(font_.face());
+  SelectUnicodeCharmap();
   if (base_encoding_ == PDF_FontEncoding::kBuiltin) base_encoding_ = PDF_FontEncoding::kStandard;
   for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
     const char* name = NameOf(code);
@@ -65,7 +64,7 @@ void CPDF_Type1Font::MapSfntSubstitute() {
 }
 
 void CPDF_Type1Font::MapTextFont() {
-  const bool by_unicode = pdf::SelectUnicodeCharmap(font_.face());
+  const bool by_unicode = SelectUnicodeCharmap();
   const PDF_FontEncoding encoding = base_encoding_;
   MapCodes(CodeMapping::kType1Text, static_cast<uint32_t>(encoding) << 1 | uint32_t{by_unicode},
            [=, this](uint32_t code, std::span<const CKV_ByteString> differences) {

@@ -100,6 +100,56 @@ TEST_F(FontProgram, FontsOfOneProgramMapTheirBaseEncodingOnce) {
   }
 }
 
+// Each search is made once for all the fonts of the face, and then selects as the engine's own
+// search does from whatever charmap is current.
+TEST_F(FontProgram, FindsEachCharmapOnceAndSelectsItAsTheEngineDoes) {
+  const std::vector<test_font::Charmap> charmaps = {{1, 0, {{'A', 1}}}, {3, 0, {{0xF041, 2}}},
+                                                    {3, 1, {{'A', 3}}}, {1, 0, {{'B', 4}}},
+                                                    {0, 3, {{'B', 5}}}, {3, 2, {{0x82A0, 6}}}};
+  const std::string file = Stream(TrueTypeProgram(charmaps));
+  const auto font = Load(TrueType(file));
+  PDF_SharedFace& shared = *font->shared_face();
+  const FT_Face face = shared.face();
+  ASSERT_EQ(face->num_charmaps, 6);
+
+  std::vector<FT_CharMap> starts(face->charmaps, face->charmaps + face->num_charmaps);
+  starts.push_back(nullptr);
+  const auto compare = [&](const auto& memo, const auto& engine, const char* what) {
+    for (int turn = 0; turn < 2; ++turn) {
+      for (const FT_CharMap start : starts) {
+        face->charmap = start;
+        const bool expected = engine();
+        const FT_CharMap selected = face->charmap;
+        face->charmap = start;
+        ASSERT_EQ(memo(), expected) << what;
+        ASSERT_EQ(face->charmap, selected) << what;
+      }
+    }
+  };
+  for (const PDF_CharmapId id : {kWindowsUnicodeCharmap, kMacRomanCharmap, kWindowsSymbolCharmap,
+                                 PDF_CharmapId{0, 3}, PDF_CharmapId{7, 7}}) {
+    compare([&] { return shared.SelectCharmap(id); }, [&] { return PDF_SelectCharmap(face, id); },
+            "id");
+  }
+  for (const FT_Encoding encoding : {FT_ENCODING_UNICODE, FT_ENCODING_APPLE_ROMAN,
+                                     FT_ENCODING_MS_SYMBOL, FT_ENCODING_SJIS, FT_ENCODING_BIG5}) {
+    compare([&] { return shared.SelectCharmap(encoding); },
+            [&] { return FT_Select_Charmap(face, encoding) == 0; }, "encoding");
+  }
+  compare([&] { return shared.SelectNonUnicodeCharmap(); },
+          [&] { return PDF_SelectNonUnicodeCharmap(face); }, "non-Unicode");
+  for (const uint16_t platform : {0, 1, 2, 3})
+    EXPECT_EQ(shared.HasCharmapOfPlatform(platform), platform != 2) << platform;
+  for (const FT_CharMap charmap : fonts::Charmaps(face))
+    EXPECT_EQ(shared.CharmapIndex(charmap), static_cast<uint32_t>(FT_Get_Charmap_Index(charmap)));
+  EXPECT_EQ(shared.charmap_searches(), 15u);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_TRUE(Load(TrueType(file)));
+    EXPECT_TRUE(Load(Type0(file)));
+  }
+  EXPECT_EQ(shared.charmap_searches(), 15u);
+}
+
 TEST_F(FontProgram, EachFontFindsGlyphsInTheCharmapThatItChose) {
   const std::string file = Stream(TrueTypeProgram({{3, 1, {{u'あ', 1}}}, {3, 2, {{0x82A0, 2}}}}));
   const auto shift_jis = Load(Type0("/90ms-RKSJ-H", file));
