@@ -4,6 +4,9 @@
 
 namespace {
 
+// Plain data, so that no thread needs a destructor run for it.
+constinit thread_local uint64_t thread_failures = 0;
+
 void* HeapAlloc(KV_MemorySystemOps*, size_t size, uint32_t) { return std::malloc(size); }
 
 void* HeapAllocDebug(KV_MemorySystemOps* system, size_t size, uint32_t flags, const char*, int) {
@@ -55,8 +58,10 @@ void* KV_MemoryManager::ReallocDebug(void* block, size_t size, uint32_t flags, c
   return ReportIfNull(result, flags);
 }
 
+uint64_t KV_MemoryManager::thread_out_of_memory_count() { return thread_failures; }
+
 void KV_MemoryManager::OnOutOfMemory() {
-  out_of_memory_count_.fetch_add(1, std::memory_order_relaxed);
+  ++thread_failures;
   if (handler_) handler_(this, handler_data_);
 }
 

@@ -3,7 +3,6 @@
 // functions of core/memory/memory.h instead.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -66,11 +65,10 @@ class KV_MemoryManager {
 
   void OnOutOfMemory();
 
-  // The requests that have failed and were reported, so far: work that counts them before and
-  // after can tell that it lost a part.
-  uint64_t out_of_memory_count() const {
-    return out_of_memory_count_.load(std::memory_order_relaxed);
-  }
+  // The requests of the calling thread that have failed and were reported to any manager, so
+  // far: work that counts them before and after can tell that it lost a part, whatever other
+  // threads meet meanwhile.
+  static uint64_t thread_out_of_memory_count();
 
   // This manager as an allocator; its requests carry no flags.
   IKV_Allocator* allocator() { return &allocator_; }
@@ -105,7 +103,6 @@ class KV_MemoryManager {
 
   KV_MemorySystemOps* system_;
   const KV_MemoryHookOps* hooks_ = nullptr;
-  std::atomic<uint64_t> out_of_memory_count_ = 0;
   OutOfMemoryHandler handler_ = nullptr;
   void* handler_data_ = nullptr;
   Allocator allocator_{this};

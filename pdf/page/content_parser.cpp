@@ -52,7 +52,8 @@ void CPDF_ContentParser::Start(CPDF_FormContent& holder, const CPDF_ParseState* 
   readings_ = &running.readings();
   cuts_before_ = readings_->cuts();
   failures_before_ = readings_->failures();
-  out_of_memory_before_ = KV_GetDefaultMemoryManager()->out_of_memory_count();
+  out_of_memory_before_ = KV_MemoryManager::thread_out_of_memory_count();
+  out_of_memory_ = false;
   // Only a form that a content draws can be drawn again on its page. The names of a content are
   // collected as they are read, so such contents are not recorded.
   const bool drawn = running_forms && level > 0;
@@ -75,6 +76,7 @@ void CPDF_ContentParser::Start(CPDF_FormContent& holder, const CPDF_ParseState* 
   }
   if (holder.transparency_flags() & CPDF_FormContent::kGroup) interpreter_->BeginGroup();
   interpreter_->RecordInto(reading_->recording());
+  out_of_memory_ = MetOutOfMemory();
 }
 
 void CPDF_ContentParser::CheckRecording() {
@@ -83,11 +85,19 @@ void CPDF_ContentParser::CheckRecording() {
 }
 
 void CPDF_ContentParser::Continue(IKV_Pause* pause, int32_t object_limit) {
+  out_of_memory_before_ = KV_MemoryManager::thread_out_of_memory_count();
   while (status_ == PDF_ParseStatus::kParsing) {
     if (reading_->replay()) return Replay();
     ParseChunk(object_limit);
-    if (status_ == PDF_ParseStatus::kParsing && pause && pause->NeedToPauseNow()) return;
+    if (status_ == PDF_ParseStatus::kParsing && pause && pause->NeedToPauseNow()) {
+      out_of_memory_ = MetOutOfMemory();
+      return;
+    }
   }
+}
+
+bool CPDF_ContentParser::MetOutOfMemory() const {
+  return out_of_memory_ || KV_MemoryManager::thread_out_of_memory_count() != out_of_memory_before_;
 }
 
 // A replay that stopped ends as a reading that stops does, without the text check.
@@ -132,8 +142,7 @@ void CPDF_ContentParser::EndContent() {
 // is the content's: whatever the request was for, the objects may be fewer than the content holds.
 void CPDF_ContentParser::End(PDF_ParseStatus status) {
   if (readings_ && status != PDF_ParseStatus::kNotParsed) {
-    if (readings_->failures() != failures_before_ ||
-        KV_GetDefaultMemoryManager()->out_of_memory_count() != out_of_memory_before_)
+    if (readings_->failures() != failures_before_ || MetOutOfMemory())
       status = PDF_ParseStatus::kFailed;
     if (readings_->cuts() != cuts_before_) holder_->MarkCut();
   }

@@ -39,6 +39,7 @@ class CPDF_ContentParser : public CKV_Object {
   void Replay();
   void EndContent();
   void End(PDF_ParseStatus status);
+  bool MetOutOfMemory() const;
 
   PDF_ParseStatus status_ = PDF_ParseStatus::kNotParsed;
   CPDF_FormContent* holder_ = nullptr;
@@ -47,7 +48,11 @@ class CPDF_ContentParser : public CKV_Object {
   PDF_PageReadings* readings_ = nullptr;
   uint64_t cuts_before_ = 0;  // of the page, when this content started
   uint64_t failures_before_ = 0;
-  uint64_t out_of_memory_before_ = 0;  // of the memory manager
+  // The failed requests for memory of the thread that runs this content, when its current call
+  // began, and whether an earlier call met one: a content may be continued on another thread,
+  // and what other work meets between the calls is not its own.
+  uint64_t out_of_memory_before_ = 0;
+  bool out_of_memory_ = false;
   std::optional<PDF_FormReading> reading_;
   std::unique_ptr<CPDF_StreamContentParser> interpreter_;
   std::unique_ptr<CPDF_StreamFilter> reader_;

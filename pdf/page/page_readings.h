@@ -11,8 +11,8 @@
 // again (a replayed operator, a byte read again, a glyph procedure run). Once Spend answers false
 // the allowance is spent: the maker keeps nothing more and stops its content, which then counts as
 // cut (NoteCut is done by Spend). Work given up for want of memory is noted with NoteFailure, and
-// a content during which any request for memory failed ends as failed too, rather than as a part
-// that looks whole.
+// a content during which a request for memory of its thread failed ends as failed too, rather
+// than as a part that looks whole.
 #pragma once
 
 #include <array>

@@ -1,6 +1,9 @@
 // Page objects and their holders, also when they are new and empty.
+#include <atomic>
 #include <functional>
+#include <thread>
 
+#include "core/memory/memory.h"
 #include "core/pause.h"
 #include "pdf/colorspace/color_space.h"
 #include "pdf/doc_page_data.h"
@@ -115,6 +118,39 @@ TEST_F(PageObjects, AClonedContentKeepsItsFlagsAndCannotResume) {
     EXPECT_TRUE(features->transparency);
     EXPECT_TRUE(features->overprint);
   }
+}
+
+// A failed request for memory fails the content whose work made it, and no other: not one that
+// another thread parses meanwhile, nor one that is continued on another thread while the thread
+// that began it fails a request of other work.
+TEST_F(PageObjects, AFailedRequestFailsOnlyTheContentOfItsThread) {
+  std::string data;
+  while (data.size() < 4 * 20480) data += std::string(kContent) + "\n";
+  const auto fail_a_request = [] { EXPECT_EQ(KV_AllocArray(SIZE_MAX, 2), nullptr); };
+  auto content = std::make_unique<CPDF_FormContent>(pdf_->get(), resources_, Content(data));
+  content->StartParse();
+  CKV_Pause pause;
+  content->ContinueParse(&pause);
+  std::thread(fail_a_request).join();
+  std::thread([&] { content->ContinueParse(&pause); }).join();
+  fail_a_request();
+  std::atomic<bool> parsed = false;
+  std::thread failing([&] {
+    while (!parsed) fail_a_request();
+  });
+  content->ContinueParse(nullptr);
+  parsed = true;
+  failing.join();
+  EXPECT_EQ(content->status(), PDF_ParseStatus::kDone);
+  EXPECT_EQ(Describe(*content).size(), Describe(*Parse(Content(data), resources_)).size());
+
+  // One of its own, made between two of its pieces, belongs to other work too.
+  content = std::make_unique<CPDF_FormContent>(pdf_->get(), resources_, Content(data));
+  content->StartParse();
+  content->ContinueParse(&pause);
+  fail_a_request();
+  content->ContinueParse(nullptr);
+  EXPECT_EQ(content->status(), PDF_ParseStatus::kDone);
 }
 
 struct SegmentCase {
