@@ -1,5 +1,6 @@
 #include "pdf/page/image.h"
 
+#include <tuple>
 #include <utility>
 
 #include "pdf/doc_page_data.h"
@@ -38,13 +39,17 @@ PDF_ImageHandle::PDF_ImageHandle(CPDF_Document* document, PDF_Owned<CPDF_Stream>
   if (own_ && !own_->LoadImage(std::move(stream), is_inline)) own_.reset();
 }
 
-CPDF_Image::~CPDF_Image() { SetOwnStream(nullptr); }
+CPDF_Image::~CPDF_Image() {
+  SetInlineDict(nullptr);
+  SetOwnStream(nullptr);
+}
 
 bool CPDF_Image::LoadImage(const CPDF_Stream* stream, bool is_inline) {
   if (!stream) return false;
   const CKV_ScopedLock lock(&mutex_);
   const CPDF_Dictionary* dictionary = stream->GetDict();
   if (stream != own_stream_.get()) SetOwnStream(nullptr);
+  SetInlineDict(nullptr);
   stream_ = stream;
   inline_ = is_inline;
   const CPDF_Dictionary no_entries;
@@ -70,10 +75,29 @@ void CPDF_Image::ReadProperties(const CPDF_Dictionary& dictionary) {
   height_ = dictionary.GetInteger("Height");
 }
 
+// The copy of an inline image takes the copy of its stream's dictionary, which the stream copy
+// brings, unless the image has a dictionary of its own. References stay references, so that a
+// colour space that all the images share is not copied into each.
 PDF_ImageHandle CPDF_Image::Clone() const {
   if (!stream_) return {};
   if (stream_->object_number() != 0) return {document_, stream_};
-  return {document_, PDF_Cast<CPDF_Stream>(stream_->Clone()), inline_};
+  PDF_ImageHandle copy(document_, PDF_Cast<CPDF_Stream>(stream_->Clone()), inline_);
+  if (!copy || !own_inline_dictionary_) return copy;
+  auto dictionary = PDF_Cast<CPDF_Dictionary>(own_inline_dictionary_->Clone());
+  if (!dictionary) return {};
+  copy->SetInlineDict(std::move(dictionary));
+  return copy;
+}
+
+void CPDF_Image::SetInlineDict(PDF_Owned<CPDF_Dictionary> dictionary) {
+  const CKV_ScopedLock lock(&mutex_);
+  if (dictionary.get() == own_inline_dictionary_.get()) {
+    // The one held already, which must not be released twice.
+    std::ignore = dictionary.release();
+    return;
+  }
+  ForgetColorSpaces(document_, own_inline_dictionary_.get());
+  own_inline_dictionary_ = std::move(dictionary);
 }
 
 void CPDF_Image::SetOwnStream(PDF_Owned<CPDF_Stream> stream) {

@@ -31,9 +31,15 @@ class CPDF_Image : public CKV_Object {
   CPDF_Document* document() const { return document_; }
   const CPDF_Stream* stream() const { return stream_; }
   bool is_inline() const { return inline_; }
-  // An inline image's dictionary is that of its stream, which it owns.
+  // An inline image's dictionary is that of its stream, shared and not copied, unless one of its
+  // own is set here: an old one that differs is released and the new one kept. Null goes back to
+  // the stream's. Loading the image again releases it.
+  void SetInlineDict(PDF_Owned<CPDF_Dictionary> dictionary);
   const CPDF_Dictionary* inline_dictionary() const {
-    return inline_ && stream_ ? stream_->GetDict() : nullptr;
+    if (!inline_) return nullptr;
+    return own_inline_dictionary_ ? own_inline_dictionary_.get()
+           : stream_              ? stream_->GetDict()
+                                  : nullptr;
   }
   const CPDF_Dictionary* optional_content() const { return optional_content_; }
   int32_t width() const { return width_; }
@@ -48,6 +54,7 @@ class CPDF_Image : public CKV_Object {
   CPDF_Document* const document_;
   const CPDF_Stream* stream_ = nullptr;
   PDF_Owned<CPDF_Stream> own_stream_;
+  PDF_Owned<CPDF_Dictionary> own_inline_dictionary_;
   const CPDF_Dictionary* optional_content_ = nullptr;
   int32_t width_ = 0;
   int32_t height_ = 0;

@@ -72,6 +72,29 @@ TEST_F(ContentTest, InlineImagesReferToTheSpaceTheyNameAndHoldOneDictionary) {
   EXPECT_LT(small, kImages * 1536);
 }
 
+// An inline image's dictionary is its stream's until one of its own is set, which replaces the
+// last; a copy of the image takes a copy of the one it has; and loading the image again goes back
+// to its stream's.
+TEST_F(ContentTest, AnInlineImageTakesADictionaryOfItsOwn) {
+  const auto content = Parse("BI /W 1 /H 1 /BPC 8 /CS /G ID x EI");
+  CPDF_Image& image = *First<CPDF_ImageObject>(*content)->image();
+  const auto own = [&](std::string_view text) {
+    return PDF_Cast<CPDF_Dictionary>(Dict(text)->Clone());
+  };
+  image.SetInlineDict(own("<< /Note (first) >>"));
+  EXPECT_EQ(image.inline_dictionary()->GetStringView("Note"), "first");
+  image.SetInlineDict(own("<< /Note (second) >>"));
+  const PDF_ImageHandle copy = image.Clone();
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->inline_dictionary()->GetStringView("Note"), "second");
+  EXPECT_NE(copy->inline_dictionary(), image.inline_dictionary());
+  EXPECT_EQ(copy->stream()->GetDict()->GetInteger("Width"), 1);
+  image.SetInlineDict(nullptr);
+  EXPECT_EQ(image.inline_dictionary(), image.stream()->GetDict());
+  EXPECT_TRUE(copy->LoadImage(copy->stream(), /*is_inline=*/true));
+  EXPECT_EQ(copy->inline_dictionary(), copy->stream()->GetDict());
+}
+
 TEST(JpegExtent, EndsAtTheEndOfImageMarker) {
   const std::vector<uint8_t> samples(48 * 16 * 3, 0x80);
   const std::vector<uint8_t> kFiles[] = {
