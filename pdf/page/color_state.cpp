@@ -81,6 +81,15 @@ void CPDF_ColorStateRef::SetFullColor(Side side, CPDF_ColorSpace* space,
                                       std::span<const float> values) {
   if (!space || space->IsPattern() || values.size() < space->component_count())
     return SetColor(side, space, values);
+  // The colour that the side holds, set again, changes nothing: the caller's use is given back.
+  if (*this) {
+    const CPDF_ColorValue& held = (get()->*side).color;
+    if (!held.HasInitialValue() && held.HasValue() && held.color_space() == space &&
+        std::ranges::equal(held.values(), values.first(space->component_count()))) {
+      const PDF_ColorSpaceUse caller_use(space);
+      return;
+    }
+  }
   PDF_Paint paint;
   paint.color.SetNewValue(space, values);
   if (!paint.color.HasValue()) return;
@@ -112,6 +121,18 @@ void CPDF_ColorStateRef::SetPattern(Side side, CPDF_Pattern* pattern,
       const PDF_PatternUse caller_use(pattern);
       return;
     }
+  }
+  // A pattern colour takes another pattern in place: only its values may need memory, and
+  // without it the colour stays as it was.
+  if (*this && (get()->*side).color.HasValue() && (get()->*side).color.color_space()->IsPattern()) {
+    CPDF_ColorStateData* data = GetModify();
+    if (!data) {
+      const PDF_PatternUse caller_use(pattern);
+      return;
+    }
+    (data->*side).color.SetPatternValue(pattern, values);
+    UpdateRgb(data->*side);
+    return;
   }
   CPDF_ColorValue color = *this ? (get()->*side).color : CPDF_ColorValue();
   const bool copied = !*this || color.HasValue() == (get()->*side).color.HasValue();

@@ -313,6 +313,7 @@ TEST_F(PageObjects, FullColorSetterEqualsTheGeneralOne) {
           befores[before](full);
           const Ref holder = shared ? full : Ref();
           const std::string held = holder ? Describe(holder->fill) + Describe(holder->stroke) : "";
+          const std::string side_before = full ? Describe(full.get()->*side) : "";
           general.SetColor(side, stock(family), values);
           full.SetFullColor(side, stock(family), values);
           SCOPED_TRACE(testing::Message() << before << (side == Ref::kFill ? " fill " : " stroke ")
@@ -320,7 +321,9 @@ TEST_F(PageObjects, FullColorSetterEqualsTheGeneralOne) {
           ASSERT_TRUE(full);
           EXPECT_EQ(Describe(full->fill), Describe(general->fill));
           EXPECT_EQ(Describe(full->stroke), Describe(general->stroke));
-          EXPECT_EQ(full.use_count(), 1);
+          // The colour held already, set again, leaves a shared record shared.
+          const bool same = side_before == Describe(full.get()->*side);
+          EXPECT_EQ(full.use_count(), shared && same ? 2 : 1);
           if (holder) {
             EXPECT_EQ(Describe(holder->fill) + Describe(holder->stroke), held);
           }
