@@ -57,8 +57,10 @@ void CPDF_ContentParser::Start(CPDF_FormContent& holder, const CPDF_ParseState* 
   // Only a form that a content draws can be drawn again on its page. The names of a content are
   // collected as they are read, so such contents are not recorded.
   const bool drawn = running_forms && level > 0;
-  reading_.emplace(running.readings(), drawn ? holder.form_stream() : nullptr, holder.resources(),
-                   !chosen.resource_name_map && level < CPDF_StreamContentParser::kMaxLevel);
+  const CPDF_Stream* stream = holder.form_stream();
+  reading_.emplace(running.readings(), drawn ? stream : nullptr, holder.resources(),
+                   !chosen.resource_name_map && level < CPDF_StreamContentParser::kMaxLevel,
+                   stream ? stream->raw_size() : 0);
   interpreter_ = std::make_unique<CPDF_StreamContentParser>(CPDF_StreamContentParser::Setting{
       .holder = holder,
       .resources = holder.resources(),

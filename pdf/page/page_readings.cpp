@@ -108,8 +108,9 @@ const PDF_ExtGState* PDF_PageReadings::GetExtGState(const CPDF_Dictionary& dicti
 }
 
 PDF_FormReading::PDF_FormReading(PDF_PageReadings& readings, const CPDF_Stream* form,
-                                 const CPDF_Dictionary* resources, bool may_record)
-    : readings_(readings), form_(form) {
+                                 const CPDF_Dictionary* resources, bool may_record,
+                                 uint64_t stored_bytes)
+    : readings_(readings), form_(form), earning_left_(PDF_PageReadings::EarningOf(stored_bytes)) {
   if (!form) return;
   replay_ = readings.FindRecording(form, resources);
   first_ = !replay_ && !readings.HasRead(form);
@@ -125,8 +126,11 @@ PDF_FormReading::~PDF_FormReading() {
 // A content cut short is no recording of it.
 bool PDF_FormReading::NoteRead(size_t bytes) {
   if (first_) {
-    readings_.NoteFirstReading(bytes);
-    return true;
+    const size_t earning = static_cast<size_t>(std::min<uint64_t>(bytes, earning_left_));
+    earning_left_ -= earning;
+    readings_.NoteFirstReading(earning);
+    bytes -= earning;
+    if (bytes == 0) return true;
   }
   if (readings_.NoteReadingAgain(bytes)) return true;
   if (recording_) DropRecording();

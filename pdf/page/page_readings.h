@@ -4,8 +4,9 @@
 //
 // A form's content is inflated and read once a page. A form drawn again replays its operators, or
 // shares what an earlier draw made. The allowance is a base and a share of every byte the page
-// reads for the first time; so what a page makes follows its bytes, and what a small page makes
-// is bounded, however often its forms draw each other.
+// reads for the first time, up to a multiple of the bytes that the file stores for it; so what a
+// page makes follows the file's bytes, not what a filter makes of them, and what a small page
+// makes is bounded, however often its forms draw each other.
 //
 // A maker of page objects spends before it keeps one: SpendOnObject, or Spend with what it does
 // again (a replayed operator, a byte read again, a glyph procedure run). Once Spend answers false
@@ -41,9 +42,18 @@ class PDF_PageReadings {
   // text object of its own, drawn 10,000 times under as many colours, 87 percent, or 83 flattened.
   static constexpr uint64_t kBaseUnits = uint64_t{1} << 26;
   static constexpr uint64_t kUnitsPerByte = 1;
+  // A content earns for at most this many bytes of its data for each byte that the file stores
+  // of it; the bytes that its filters make past that are paid for as bytes read again. Content
+  // streams of real producers inflate 1 to 12 times (those of TeX the most, at 12), so this keeps
+  // them well below it, while Flate, which can inflate 1,032 times, earns no more than 32.
+  static constexpr uint64_t kEarningBytesPerStoredByte = 32;
   // A replayed operator: two units, one for each of its operands and more for what an array, a
   // dictionary or a text among them holds.
   static constexpr uint64_t kUnitsPerOperator = 2;
+  // A pattern or shading found by its name, besides its operator: finding it among the
+  // resources and in the document's cache, and taking a use of it, is the work of about 2,500
+  // instructions, far beyond the few bytes that name it.
+  static constexpr uint64_t kUnitsPerPatternFound = 64;
   // A page object that is made, and one more for each of its parts (a path point or a char code);
   // or, where that is more, one for each kBytesPerUnit bytes that it holds and no object before it
   // holds, so that the base admits at most 256 MiB of objects.
@@ -72,6 +82,10 @@ class PDF_PageReadings {
   // Content read for the first time on this page, which widens the allowance, and content read
   // again, which spends from it: false once the allowance is spent.
   void NoteFirstReading(size_t bytes);
+  // The most that a first reading of content that the file stores in `stored_bytes` earns.
+  static uint64_t EarningOf(uint64_t stored_bytes) {
+    return SaturatingMultiply(stored_bytes, kEarningBytesPerStoredByte);
+  }
   [[nodiscard]] bool NoteReadingAgain(size_t bytes);
 
   // False, and the page counts as cut, once the allowance is spent.
@@ -143,9 +157,10 @@ class PDF_PageReadings {
 class PDF_FormReading {
  public:
   // `form` is null for a content that no Do drew. The recording is left out when `may_record` is
-  // false.
+  // false. `stored_bytes` is what the file holds of the content, which sets what its first reading
+  // earns.
   PDF_FormReading(PDF_PageReadings& readings, const CPDF_Stream* form,
-                  const CPDF_Dictionary* resources, bool may_record);
+                  const CPDF_Dictionary* resources, bool may_record, uint64_t stored_bytes);
   ~PDF_FormReading();
 
   const pdf::ContentRecording* replay() const { return replay_; }
@@ -155,8 +170,10 @@ class PDF_FormReading {
   // costs as much as reading.
   bool MayRead() const { return first_ || !readings_.IsSpent(); }
 
-  // After each piece of the content that has been read, before it is parsed. False once the page's
-  // allowance is spent: the content then ends there, and its recording is dropped.
+  // After each piece of the content that has been read, before it is parsed. A first reading
+  // earns for the piece as far as its content may still earn, and pays for the rest as a reading
+  // again does. False once the page's allowance is spent: the content then ends there, and its
+  // recording is dropped.
   [[nodiscard]] bool NoteRead(size_t bytes);
 
   // The recording may stop, because the parser dropped it or the page has no room for it.
@@ -177,6 +194,7 @@ class PDF_FormReading {
   const CPDF_Stream* const form_;
   const pdf::ContentRecording* replay_ = nullptr;
   bool first_ = true;
+  uint64_t earning_left_;
   std::unique_ptr<pdf::ContentRecording> recording_;
   size_t recorded_bytes_ = 0;
 };

@@ -50,6 +50,10 @@ CPDF_ColorSpace* CPDF_StreamContentParser::FindColorSpace(CKV_ByteStringView nam
 }
 
 CPDF_Pattern* CPDF_StreamContentParser::FindPattern(CKV_ByteStringView name, bool shading) {
+  if (!running_forms_.readings().Spend(PDF_PageReadings::kUnitsPerPatternFound)) {
+    stopped_ = true;
+    return nullptr;
+  }
   const CPDF_Object* object = FindResource(shading ? "Shading" : "Pattern", name);
   const bool usable = PDF_Cast<CPDF_Stream>(object)
                           ? shading || !running_forms_.Contains(object->object_number())

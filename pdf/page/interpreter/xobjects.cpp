@@ -257,7 +257,7 @@ void CPDF_StreamContentParser::ReadFlattenedForm(const CPDF_Stream& form) {
                                                          .level = level_ + 1,
                                                          .running_forms = running_forms_});
   PDF_FormReading reading(running_forms_.readings(), &form, resources,
-                          !options_.resource_name_map && level_ + 1 < kMaxLevel);
+                          !options_.resource_name_map && level_ + 1 < kMaxLevel, form.raw_size());
   if (!nested || !nested->AllocBuffers(/*small=*/false) ||
       !nested->Init(&state_, form.GetDict(), /*merge_clip=*/false)) {
     OutOfMemory();

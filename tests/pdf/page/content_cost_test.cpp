@@ -434,6 +434,27 @@ TEST_F(FormCost, FormsThatMakeNothingAreReplayedWithinTheAllowance) {
   }
 }
 
+// A content earns for what the file stores of it, not for what its filter makes: stored as it
+// reads, a form of operators that cost less than their bytes is read whole; packed with Flate,
+// which makes it 40 bytes for each it stores, only the first 32 for each earn, and the rest pays
+// as bytes read again, until the allowance ends it.
+TEST_F(FormCost, AContentEarnsForWhatTheFileStoresOfIt) {
+  const std::string data = Repeat("0 0 m n" + std::string(33, ' ') + "\n", 200000);
+  const CPDF_Stream* stored = pdf_->AddStream("<< " + std::string(kForm) + ">>", data);
+  for (const CPDF_Stream* form : {stored, Form(data)}) {
+    PDF_FormRecursionSet page(kSmallBase);
+    const auto content = ParsePage("/X Do", form, page);
+    const bool packed = form != stored;
+    EXPECT_EQ(content->cut(), packed);
+    // Packed, it reads the 32 bytes for each stored byte that earn, and as many more as the base
+    // and those pay for, at a unit each, up to the end of a chunk of 20,480 bytes.
+    const uint64_t bound =
+        packed ? kSmallBase + 2 * 32 * form->raw_size() + 20480 : 5 + data.size();
+    EXPECT_LE(page.readings().bytes_read(), bound);
+    EXPECT_GT(page.readings().bytes_read(), bound - 20480);
+  }
+}
+
 // A flattened draw that runs its form pays for its interpreter: at a new place each time, a draw of
 // a form that makes nothing costs 16 units, 256 for the interpreter and 6 for the replay of its
 // two operators; under the state of the last draw it copies what that left, here nothing.
