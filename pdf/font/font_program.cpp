@@ -139,6 +139,18 @@ uint32_t PDF_SharedFace::CharmapIndex(FT_CharMap charmap) {
   return static_cast<uint32_t>(FT_Get_Charmap_Index(charmap));
 }
 
+// The objects that code maps depend on are told apart by a number that each has on the face.
+std::optional<uint64_t> PDF_SharedFace::CodeMapKey(uint32_t reading, const void* source) {
+  uint32_t number = 0;
+  if (source) {
+    uint32_t* known = code_map_sources_.FindOrInsert(source);
+    if (!known) return std::nullopt;
+    if (*known == 0) *known = static_cast<uint32_t>(code_map_sources_.GetCount());
+    number = *known;
+  }
+  return uint64_t{number} << 32 | reading;
+}
+
 const CKV_CTTGSUBTable* PDF_SharedFace::GsubTable() {
   if (!gsub_) gsub_ = PDF_LoadGsubTable(font_);
   return gsub_.get();

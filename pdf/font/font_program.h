@@ -7,7 +7,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,7 +43,6 @@ inline constexpr int64_t kTrickyBytesPerHintingRun = 256;
 struct PDF_ProgramCodeMap {
   std::array<uint16_t, kSimpleCodeCount> glyphs{};
   std::array<char16_t, kSimpleCodeCount> unicodes{};
-  std::bitset<kSimpleCodeCount> per_font;  // codes whose mapping depends on the font's dictionary
 };
 
 // One face of a program. All its operations want the graphics module's lock.
@@ -85,13 +83,16 @@ class PDF_SharedFace {
   // The face's GSUB table, read once for all the fonts; null without one.
   const CKV_CTTGSUBTable* GsubTable();
 
-  // The code map of one way of reading the face, which `key` names and `make(map)` fills on the
-  // first request; null when memory runs out.
+  // The code map of one way of reading the face, which `reading` and the object that the map
+  // also depends on, if any, name. `make(map)` fills it on the first request. Null when memory
+  // runs out.
   template <typename Make>
-  const PDF_ProgramCodeMap* CodeMap(uint32_t key, Make&& make) {
-    if (const std::unique_ptr<PDF_ProgramCodeMap>* known = code_maps_.Find(key))
+  const PDF_ProgramCodeMap* CodeMap(uint32_t reading, const void* source, Make&& make) {
+    const std::optional<uint64_t> key = CodeMapKey(reading, source);
+    if (!key) return nullptr;
+    if (const std::unique_ptr<PDF_ProgramCodeMap>* known = code_maps_.Find(*key))
       return known->get();
-    std::unique_ptr<PDF_ProgramCodeMap>* slot = code_maps_.FindOrInsert(key);
+    std::unique_ptr<PDF_ProgramCodeMap>* slot = code_maps_.FindOrInsert(*key);
     if (!slot) return nullptr;
     *slot = std::make_unique<PDF_ProgramCodeMap>();
     make(**slot);
@@ -128,6 +129,7 @@ class PDF_SharedFace {
   // `file_bytes` are those of the program as the file stores it.
   bool Open(std::span<const uint8_t> bytes, uint64_t file_bytes, PDF_HintingRuns* hinting_runs);
   bool NoteHintedLoad();
+  std::optional<uint64_t> CodeMapKey(uint32_t reading, const void* source);
 
   // What a search found, and the charmap that it makes current, if any.
   struct FoundCharmap {
@@ -151,7 +153,8 @@ class PDF_SharedFace {
   std::unique_ptr<CKV_CTTGSUBTable> gsub_;
   enum class Names : uint8_t { kUnread, kRead, kEngine } names_state_ = Names::kUnread;
   CKV_MapByteStringTemplate<uint32_t> glyphs_by_name_;
-  CKV_MapPtrTemplate<uint32_t, std::unique_ptr<PDF_ProgramCodeMap>> code_maps_;
+  CKV_MapPtrTemplate<uint64_t, std::unique_ptr<PDF_ProgramCodeMap>> code_maps_;
+  CKV_MapPtrTemplate<const void*, uint32_t> code_map_sources_;  // each numbered from 1
   CKV_MapPtrTemplate<uint64_t, FoundCharmap> charmaps_found_;
   CKV_MapPtrTemplate<FT_CharMap, uint32_t> charmap_indices_;
 };

@@ -175,7 +175,7 @@ void CPDF_SimpleFont::FindCodesInCharmap(CodeTable<uint16_t>& glyphs, bool symbo
   const CodeMapping mapping =
       symbol_pages ? CodeMapping::kSymbolCharmapCodes : CodeMapping::kCharmapCodes;
   const PDF_ProgramCodeMap* map =
-      shared ? shared->CodeMap(static_cast<uint32_t>(mapping) << 24 | reading,
+      shared ? shared->CodeMap(static_cast<uint32_t>(mapping) << 24 | reading, nullptr,
                                [&](PDF_ProgramCodeMap& made) { find(made.glyphs); })
              : nullptr;
   if (map) {

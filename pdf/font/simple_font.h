@@ -78,13 +78,13 @@ class CPDF_SimpleFont : public CPDF_Font {
   };
 
   // Maps every code by `map_code(code, differences)`, which sets the code's glyph and Unicode
-  // value from its names in the base encoding and in `differences`, and answers whether they depend
-  // on more than the program, those names, the mapping and `reading` (a few bits that the mapping
-  // has read of the face and the dictionary). What the base encoding alone gives is mapped once for
-  // all the fonts of a program that map it alike, with no differences; each font maps the codes of
-  // its own differences and those that depend on it. The tables are as the constructor left them.
+  // value from its names in the base encoding and in `differences`, and from nothing else but the
+  // program, the mapping, `reading` (a few bits that the mapping has read of the face and the
+  // dictionary) and `source`, an object of the dictionary, or null. What the base encoding alone
+  // gives is mapped once for all the fonts of a program that map it alike, with no differences;
+  // each font maps the codes of its own differences. The tables are as the constructor left them.
   template <typename MapCode>
-  void MapCodes(CodeMapping mapping, uint32_t reading, MapCode&& map_code);
+  void MapCodes(CodeMapping mapping, uint32_t reading, const void* source, MapCode&& map_code);
 
   // Sets the glyph of each code as GlyphInCharmap finds it in the face's current charmap or, with
   // `symbol_pages`, as GlyphInSymbolCharmap does. The fonts of a program read each charmap once.
@@ -129,18 +129,20 @@ class CPDF_SimpleFont : public CPDF_Font {
 };
 
 template <typename MapCode>
-void CPDF_SimpleFont::MapCodes(CodeMapping mapping, uint32_t reading, MapCode&& map_code) {
-  const uint32_t key = static_cast<uint32_t>(mapping) << 24 | reading;
+void CPDF_SimpleFont::MapCodes(CodeMapping mapping, uint32_t reading, const void* source,
+                               MapCode&& map_code) {
   const auto base_map = [&](PDF_ProgramCodeMap& map) {
     for (uint32_t code = 0; code < kSimpleCodeCount; ++code)
-      map.per_font[code] = map_code(code, std::span<const CKV_ByteString>());
+      map_code(code, std::span<const CKV_ByteString>());
     map.glyphs = glyphs_;
     map.unicodes = unicodes_;
   };
-  const PDF_ProgramCodeMap* map = shared_face() ? shared_face()->CodeMap(key, base_map) : nullptr;
+  const uint32_t key = static_cast<uint32_t>(mapping) << 24 | reading;
+  const PDF_ProgramCodeMap* map =
+      shared_face() ? shared_face()->CodeMap(key, source, base_map) : nullptr;
   for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
     const bool own_name = code < differences_.size() && !differences_[code].IsEmpty();
-    if (map && !own_name && !map->per_font[code]) {
+    if (map && !own_name) {
       glyphs_[code] = map->glyphs[code];
       unicodes_[code] = map->unicodes[code];
     } else {

@@ -63,30 +63,28 @@ void CPDF_TrueTypeFont::MapTextFont(PDF_FontEncoding encoding) {
     return MapInOrderFromFirstChar();
 
   const Charmap charmap = SelectTextCharmap();
-  const bool to_unicode = dictionary()->KeyExist("ToUnicode");
   // A code that the charmap lacks falls back on the ToUnicode map, and on whether there are
   // differences.
+  const bool to_unicode = dictionary()->KeyExist("ToUnicode");
   const uint32_t reading = static_cast<uint32_t>(encoding) << 8 |
                            static_cast<uint32_t>(charmap) << 2 | uint32_t{to_unicode} << 1 |
                            uint32_t{!differences_.empty()};
   MapCodes(CodeMapping::kTrueTypeText, reading,
+           to_unicode ? dictionary()->GetElementValue("ToUnicode") : nullptr,
            [=, this](uint32_t code, std::span<const CKV_ByteString> differences) {
-             const char* name = PDF_GlyphNameOfCode(encoding, differences, code);
-             return MapTextCode(code, name, charmap, to_unicode);
+             MapTextCode(code, PDF_GlyphNameOfCode(encoding, differences, code), charmap);
            });
 }
 
-bool CPDF_TrueTypeFont::MapTextCode(uint32_t code, const char* name, Charmap charmap,
-                                    bool to_unicode) {
+void CPDF_TrueTypeFont::MapTextCode(uint32_t code, const char* name, Charmap charmap) {
   if (!name) {
     if (IsEmbedded()) {
       glyphs_[code] =
           charmap == Charmap::kWindowsSymbol ? GlyphInSymbolCharmap(code) : GlyphInCharmap(code);
     }
-    return false;
+    return;
   }
-  if (name == CKV_ByteStringView("nobreakspace")) name = "space";
-  return !MapNamedCode(code, name, charmap) && to_unicode;
+  MapNamedCode(code, name == CKV_ByteStringView("nobreakspace") ? "space" : name, charmap);
 }
 
 void CPDF_TrueTypeFont::MapInOrderFromFirstChar() {
@@ -105,7 +103,7 @@ CPDF_TrueTypeFont::Charmap CPDF_TrueTypeFont::SelectTextCharmap() {
   return SelectCharmap(kMacRomanCharmap) ? Charmap::kMacRoman : Charmap::kOther;
 }
 
-bool CPDF_TrueTypeFont::MapNamedCode(uint32_t code, const char* name, Charmap charmap) {
+void CPDF_TrueTypeFont::MapNamedCode(uint32_t code, const char* name, Charmap charmap) {
   SetUnicodeByName(code, name);
   const char16_t unicode = unicodes_[code];
   uint16_t& glyph = glyphs_[code];
@@ -117,9 +115,7 @@ bool CPDF_TrueTypeFont::MapNamedCode(uint32_t code, const char* name, Charmap ch
     const uint32_t mac_code = PDF_GetCharCodeByEncodingTag(FT_ENCODING_APPLE_ROMAN, unicode);
     glyph = mac_code != 0 ? GlyphInCharmap(mac_code) : GlyphNamed(name);
   }
-  if (glyph != 0 && glyph != kUnmappedGlyph) return true;
-  MapCodeThatCharmapLacks(code, name);
-  return false;
+  if (glyph == 0 || glyph == kUnmappedGlyph) MapCodeThatCharmapLacks(code, name);
 }
 
 void CPDF_TrueTypeFont::MapCodeThatCharmapLacks(uint32_t code, const char* name) {

@@ -22,10 +22,8 @@ class CPDF_TrueTypeFont final : public CPDF_SimpleFont {
   void MapTextFont(PDF_FontEncoding encoding);
   void MapInOrderFromFirstChar();
   Charmap SelectTextCharmap();
-  // Answers whether what it maps depends on the dictionary's ToUnicode map.
-  bool MapTextCode(uint32_t code, const char* name, Charmap charmap, bool to_unicode);
-  // Answers whether the charmap gave the glyph.
-  bool MapNamedCode(uint32_t code, const char* name, Charmap charmap);
+  void MapTextCode(uint32_t code, const char* name, Charmap charmap);
+  void MapNamedCode(uint32_t code, const char* name, Charmap charmap);
   void MapCodeThatCharmapLacks(uint32_t code, const char* name);
 
   // Each answers whether its result stands.

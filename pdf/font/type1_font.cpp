@@ -67,10 +67,9 @@ void CPDF_Type1Font::MapTextFont() {
   const bool by_unicode = SelectUnicodeCharmap();
   const PDF_FontEncoding encoding = base_encoding_;
   MapCodes(CodeMapping::kType1Text, static_cast<uint32_t>(encoding) << 1 | uint32_t{by_unicode},
-           [=, this](uint32_t code, std::span<const CKV_ByteString> differences) {
+           nullptr, [=, this](uint32_t code, std::span<const CKV_ByteString> differences) {
              if (const char* name = PDF_GlyphNameOfCode(encoding, differences, code))
                MapNamedCode(code, name, by_unicode);
-             return false;
            });
 }
 
@@ -99,7 +98,7 @@ void CPDF_Type1Font::MapSymbolicFont() {
   const PDF_FontEncoding encoding = base_encoding_;
   MapCodes(
       CodeMapping::kType1Symbols,
-      static_cast<uint32_t>(encoding) << 8 | static_cast<uint32_t>(text_encoding),
+      static_cast<uint32_t>(encoding) << 8 | static_cast<uint32_t>(text_encoding), nullptr,
       [=, this](uint32_t code, std::span<const CKV_ByteString> differences) {
         const char* name = PDF_GlyphNameOfCode(encoding, differences, code);
         glyphs_[code] = name ? GlyphNamed(name) : GlyphInCharmap(code);
@@ -110,7 +109,6 @@ void CPDF_Type1Font::MapSymbolicFont() {
         } else {
           unicodes_[code] = static_cast<char16_t>(code);
         }
-        return false;
       });
   if (!differences_.empty()) GuessUnicodesOfDifferences();
 }

@@ -46,8 +46,8 @@ TEST_F(FontProgram, FontsThatNameOneProgramShareItsFaceAndItsMeasures) {
 }
 
 // Each font maps the codes of its own differences, and takes the rest from the first font of its
-// program that mapped the same base encoding in the same way: what a font over a program of its
-// own maps.
+// program that mapped the same base encoding in the same way, with the same ToUnicode map: what a
+// font over a program of its own maps.
 TEST_F(FontProgram, FontsOfOneProgramMapTheirBaseEncodingOnce) {
   const test_font::Bytes truetype =
       TrueTypeProgram({{3, 1, {{'A', 1}, {'B', 2}, {u'é', 3}, {u'€', 4}}}, {1, 0, {{'C', 5}}}});
@@ -63,6 +63,7 @@ TEST_F(FontProgram, FontsOfOneProgramMapTheirBaseEncodingOnce) {
       "/Encoding << /BaseEncoding /MacRomanEncoding /Differences [66 /nothing 128 /Euro] >>",
       to_unicode,
       to_unicode + "/Encoding << /Differences [1 /alpha /beta /.notdef /space] >>",
+      to_unicode + "/Encoding << /Differences [67 /gamma] >>",
   };
   struct Program {
     const test_font::Bytes& bytes;
