@@ -54,6 +54,10 @@ class PDF_PageReadings {
   // resources and in the document's cache, and taking a use of it, is the work of about 2,500
   // instructions, far beyond the few bytes that name it.
   static constexpr uint64_t kUnitsPerPatternFound = 64;
+  // An element of an array or a dictionary of a content, held until its operator runs: an
+  // object of about 56 bytes, read in about 800 instructions, whatever the few bytes it is
+  // written in.
+  static constexpr uint64_t kUnitsPerElement = 16;
   // A page object that is made, and one more for each of its parts (a path point or a char code);
   // or, where that is more, one for each kBytesPerUnit bytes that it holds and no object before it
   // holds, so that the base admits at most 256 MiB of objects.

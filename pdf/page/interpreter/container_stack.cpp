@@ -11,6 +11,7 @@ bool ContainerStack::AddObject(PDF_Owned<> object) {
     operands_.PushObject(std::move(object));
     return present;
   }
+  ++added_;
   if (CPDF_Array* array = innermost_array()) return array->Add(std::move(object));
   const bool wanted = object && HasKey();
   expecting_key_ = true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 #include "core/memory/heap_vector.h"
 #include "pdf/objects/objects.h"
@@ -37,6 +38,10 @@ class ContainerStack {
 
   void Clear() { open_.Clear(); }
 
+  // The objects put into containers since the last call: each is held until its operator runs,
+  // however many come before one.
+  size_t TakeAdded() { return std::exchange(added_, 0); }
+
  private:
   struct Container {
     CPDF_Object* object;
@@ -52,6 +57,7 @@ class ContainerStack {
   HeapVector<Container> open_;
   CKV_ByteString key_;
   bool expecting_key_ = false;
+  size_t added_ = 0;
 };
 
 }  // namespace pdf

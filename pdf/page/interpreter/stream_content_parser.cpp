@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/numeric.h"
 #include "pdf/document.h"
 #include "pdf/page/page_objects.h"
 #include "pdf/parser.h"
@@ -98,8 +99,18 @@ void CPDF_StreamContentParser::Interpret(std::span<const uint8_t> data) {
       ScanInlineDictionary(data);
     } else {
       RunKeyword(syntax_.ReadToOperator(data));
+      PayForElements();
     }
   }
+}
+
+// Arrays and dictionaries pay for their elements as they are read, so that one left open to hold
+// a content's elements until the end stops at the allowance.
+void CPDF_StreamContentParser::PayForElements() {
+  const size_t added = containers_.TakeAdded();
+  if (added != 0 && !running_forms_.readings().Spend(
+                        SaturatingMultiply<uint64_t>(added, PDF_PageReadings::kUnitsPerElement)))
+    stopped_ = true;
 }
 
 void CPDF_StreamContentParser::Finish() {

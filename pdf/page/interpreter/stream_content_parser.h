@@ -133,6 +133,7 @@ class CPDF_StreamContentParser : public CKV_Object {
   // stream_content_parser.cpp
   void Interpret(std::span<const uint8_t> data);
   void RunKeyword(CKV_ByteStringView keyword);
+  void PayForElements();
   void Record(uint8_t index);
   void FailRecording();
   float Number(size_t index) const { return operands_.GetNumber(index); }

@@ -472,6 +472,28 @@ TEST_F(FormCost, FlattenedDrawsPayForTheInterpreterTheyRun) {
   }
 }
 
+// The elements of an array pay as they are read, since each is held until its operator runs: one
+// left open to the end stops at the allowance, while a text of a million glyphs and as many
+// adjustments in one array is drawn whole.
+TEST_F(FormCost, ElementsOfArraysPayAsTheyAreRead) {
+  const CPDF_Stream* nothing = Form("");
+  {
+    const CPDF_Stream* content = Content("[ " + Repeat("0 ", 1000000));
+    const AllocationScope scope;
+    PDF_FormRecursionSet page(kSmallBase);
+    auto holder = std::make_unique<CPDF_FormContent>(pdf_->get(), nullptr, content);
+    holder->ParseContent(nullptr, nullptr, nullptr, nullptr, 0, &page);
+    EXPECT_TRUE(holder->cut());
+    // All million would hold 56 MB.
+    EXPECT_LT(scope.peak_bytes(), size_t{16} << 20);
+  }
+  PDF_FormRecursionSet page;
+  const auto content =
+      ParsePage("BT /F 10 Tf [" + Repeat("(a) -10 ", 1000000) + "] TJ ET", nothing, page);
+  EXPECT_FALSE(content->cut());
+  EXPECT_EQ(CollectGlyphs(*content).size(), 1'000'000u);
+}
+
 // A flattened form that cannot be recorded is read again at each draw at a new place; once the
 // allowance is spent it is not even inflated, so drawing it twice as often reads no more.
 TEST_F(FormCost, FormsReadAgainStopAtTheAllowance) {
