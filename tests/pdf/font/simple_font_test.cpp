@@ -66,11 +66,30 @@ TEST_F(SimpleFont, ChoosesItsBaseEncoding) {
   }
 }
 
+// A post table of version 2 that names glyphs 1 and 2 of a TrueType program.
+test_font::Tables GlyphNames(const std::string& first, const std::string& second) {
+  test_font::Bytes post = test_font::Words({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16});
+  const test_font::Bytes indices =
+      test_font::Words({0, 258, 259, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  post.insert(post.end(), indices.begin(), indices.end());
+  for (const std::string& name : {first, second}) {
+    post.push_back(static_cast<uint8_t>(name.size()));
+    post.insert(post.end(), name.begin(), name.end());
+  }
+  return {{FourCC("post"), post}};
+}
+
 TEST_F(SimpleFont, Type1GlyphsAreFoundByName) {
   const std::string symbolic = Embedding(BuiltinProgram(kSymbolFont), "/Flags 4");
   const auto differences = [](const std::string& list) {
     return " /BaseFont /Times-Roman /Encoding << /Differences [" + list + "] >>";
   };
+  // A name that tells no text takes the code that its glyph has in the program's charmap; of the
+  // codes that name one glyph, the last.
+  const std::string unknown_names =
+      "/Encoding << /Differences [200 /zzone /zzone /zztwo] >> /FontDescriptor << /Flags 4 "
+      "/FontFile2" +
+      Stream(TrueTypeProgram({{1, 0, {{'A', 1}, {'B', 2}}}}, GlyphNames("zzone", "zztwo"))) + ">>";
   const struct {
     std::string entries;
     uint32_t code;
@@ -88,6 +107,9 @@ TEST_F(SimpleFont, Type1GlyphsAreFoundByName) {
       {symbolic, 'a', "alpha", u"a"},
       {symbolic, 0xC0, "aleph", u"ℵ"},
       {"/FontDescriptor << /Flags 65568 >>", 'a', "A", u"a"},
+      {unknown_names, 200, "zzone", u""},
+      {unknown_names, 201, "zzone", u"A"},
+      {unknown_names, 202, "zztwo", u"B"},
   };
   for (const auto& [entries, code, glyph, text] : kCases) {
     const auto font = Load(entries);
