@@ -140,7 +140,7 @@ uint32_t PDF_SharedFace::CharmapIndex(FT_CharMap charmap) {
 }
 
 // The objects that code maps depend on are told apart by a number that each has on the face.
-std::optional<uint64_t> PDF_SharedFace::CodeMapKey(uint32_t reading, const void* source) {
+std::optional<uint64_t> PDF_SharedFace::CodeMapKey(uint32_t reading, const CPDF_Object* source) {
   uint32_t number = 0;
   if (source) {
     uint32_t* known = code_map_sources_.FindOrInsert(source);

@@ -23,6 +23,7 @@
 #include "pdf/shared_cache.h"
 
 class CPDF_Document;
+class CPDF_Object;
 class CPDF_Stream;
 class CPDF_StreamAccessor;
 struct PDF_HintingRuns;
@@ -40,7 +41,7 @@ inline constexpr int64_t kTrickyBytesPerHintingRun = 256;
 
 // What the glyph map of a simple font makes of each code under the names of a base encoding, which
 // the fonts of a program that read it the same way share.
-struct PDF_ProgramCodeMap {
+struct PDF_ProgramCodeMap : CKV_Object {
   std::array<uint16_t, kSimpleCodeCount> glyphs{};
   std::array<char16_t, kSimpleCodeCount> unicodes{};
 };
@@ -84,10 +85,10 @@ class PDF_SharedFace {
   const CKV_CTTGSUBTable* GsubTable();
 
   // The code map of one way of reading the face, which `reading` and the object that the map
-  // also depends on, if any, name. `make(map)` fills it on the first request. Null when memory
-  // runs out.
+  // also depends on, if any, name; that object lives as long as the document. `make(map)` fills
+  // the map on the first request. Null when memory runs out.
   template <typename Make>
-  const PDF_ProgramCodeMap* CodeMap(uint32_t reading, const void* source, Make&& make) {
+  const PDF_ProgramCodeMap* CodeMap(uint32_t reading, const CPDF_Object* source, Make&& make) {
     const std::optional<uint64_t> key = CodeMapKey(reading, source);
     if (!key) return nullptr;
     if (const std::unique_ptr<PDF_ProgramCodeMap>* known = code_maps_.Find(*key))
@@ -95,6 +96,10 @@ class PDF_SharedFace {
     std::unique_ptr<PDF_ProgramCodeMap>* slot = code_maps_.FindOrInsert(*key);
     if (!slot) return nullptr;
     *slot = std::make_unique<PDF_ProgramCodeMap>();
+    if (!*slot) {
+      code_maps_.RemoveKey(*key);
+      return nullptr;
+    }
     make(**slot);
     return slot->get();
   }
@@ -129,7 +134,7 @@ class PDF_SharedFace {
   // `file_bytes` are those of the program as the file stores it.
   bool Open(std::span<const uint8_t> bytes, uint64_t file_bytes, PDF_HintingRuns* hinting_runs);
   bool NoteHintedLoad();
-  std::optional<uint64_t> CodeMapKey(uint32_t reading, const void* source);
+  std::optional<uint64_t> CodeMapKey(uint32_t reading, const CPDF_Object* source);
 
   // What a search found, and the charmap that it makes current, if any.
   struct FoundCharmap {
@@ -154,7 +159,7 @@ class PDF_SharedFace {
   enum class Names : uint8_t { kUnread, kRead, kEngine } names_state_ = Names::kUnread;
   CKV_MapByteStringTemplate<uint32_t> glyphs_by_name_;
   CKV_MapPtrTemplate<uint64_t, std::unique_ptr<PDF_ProgramCodeMap>> code_maps_;
-  CKV_MapPtrTemplate<const void*, uint32_t> code_map_sources_;  // each numbered from 1
+  CKV_MapPtrTemplate<const CPDF_Object*, uint32_t> code_map_sources_;  // each numbered from 1
   CKV_MapPtrTemplate<uint64_t, FoundCharmap> charmaps_found_;
   CKV_MapPtrTemplate<FT_CharMap, uint32_t> charmap_indices_;
 };

@@ -82,9 +82,11 @@ class CPDF_SimpleFont : public CPDF_Font {
   // program, the mapping, `reading` (a few bits that the mapping has read of the face and the
   // dictionary) and `source`, an object of the dictionary, or null. What the base encoding alone
   // gives is mapped once for all the fonts of a program that map it alike, with no differences;
-  // each font maps the codes of its own differences. The tables are as the constructor left them.
+  // each font maps the codes of its own differences, and every code when its source may die
+  // before the document. The tables are as the constructor left them.
   template <typename MapCode>
-  void MapCodes(CodeMapping mapping, uint32_t reading, const void* source, MapCode&& map_code);
+  void MapCodes(CodeMapping mapping, uint32_t reading, const CPDF_Object* source,
+                MapCode&& map_code);
 
   // Sets the glyph of each code as GlyphInCharmap finds it in the face's current charmap or, with
   // `symbol_pages`, as GlyphInSymbolCharmap does. The fonts of a program read each charmap once.
@@ -129,7 +131,7 @@ class CPDF_SimpleFont : public CPDF_Font {
 };
 
 template <typename MapCode>
-void CPDF_SimpleFont::MapCodes(CodeMapping mapping, uint32_t reading, const void* source,
+void CPDF_SimpleFont::MapCodes(CodeMapping mapping, uint32_t reading, const CPDF_Object* source,
                                MapCode&& map_code) {
   const auto base_map = [&](PDF_ProgramCodeMap& map) {
     for (uint32_t code = 0; code < kSimpleCodeCount; ++code)
@@ -138,8 +140,8 @@ void CPDF_SimpleFont::MapCodes(CodeMapping mapping, uint32_t reading, const void
     map.unicodes = unicodes_;
   };
   const uint32_t key = static_cast<uint32_t>(mapping) << 24 | reading;
-  const PDF_ProgramCodeMap* map =
-      shared_face() ? shared_face()->CodeMap(key, source, base_map) : nullptr;
+  const bool shared = shared_face() && (!source || PDF_LivesWithDocument(*source));
+  const PDF_ProgramCodeMap* map = shared ? shared_face()->CodeMap(key, source, base_map) : nullptr;
   for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
     const bool own_name = code < differences_.size() && !differences_[code].IsEmpty();
     if (map && !own_name) {
