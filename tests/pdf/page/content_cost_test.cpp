@@ -436,8 +436,8 @@ TEST_F(FormCost, FormsThatMakeNothingAreReplayedWithinTheAllowance) {
 
 // A content earns for what the file stores of it, not for what its filter makes: stored as it
 // reads, a form of operators that cost less than their bytes is read whole; packed with Flate,
-// which makes it 40 bytes for each it stores, only the first 32 for each earn, and the rest pays
-// as bytes read again, until the allowance ends it.
+// which stores it in a small part of its bytes, it earns for 32 bytes of each it stores, and the
+// rest pays as bytes read again, until the allowance ends it.
 TEST_F(FormCost, AContentEarnsForWhatTheFileStoresOfIt) {
   const std::string data = Repeat("0 0 m n" + std::string(33, ' ') + "\n", 200000);
   const CPDF_Stream* stored = pdf_->AddStream("<< " + std::string(kForm) + ">>", data);
