@@ -139,16 +139,31 @@ uint32_t PDF_SharedFace::CharmapIndex(FT_CharMap charmap) {
   return static_cast<uint32_t>(FT_Get_Charmap_Index(charmap));
 }
 
-// The objects that code maps depend on are told apart by a number that each has on the face.
-std::optional<uint64_t> PDF_SharedFace::CodeMapKey(uint32_t reading, const CPDF_Object* source) {
-  uint32_t number = 0;
-  if (source) {
-    uint32_t* known = code_map_sources_.FindOrInsert(source);
-    if (!known) return std::nullopt;
-    if (*known == 0) *known = static_cast<uint32_t>(code_map_sources_.GetCount());
-    number = *known;
-  }
-  return uint64_t{number} << 32 | reading;
+namespace {
+
+// The number of a key in `numbers`, which are counted from 1 as keys come; 0 for no key.
+template <typename Key>
+std::optional<uint32_t> NumberOf(CKV_MapPtrTemplate<Key, uint32_t>& numbers, Key key) {
+  if (!key) return 0;
+  uint32_t* known = numbers.FindOrInsert(key);
+  if (!known) return std::nullopt;
+  if (*known == 0) *known = static_cast<uint32_t>(numbers.GetCount());
+  return *known;
+}
+
+}  // namespace
+
+// The objects that code maps depend on are told apart by a number that each has on the face, and
+// each pair of them by a number of its own.
+std::optional<uint64_t> PDF_SharedFace::CodeMapKey(uint32_t reading, const CPDF_Object* source,
+                                                   const CPDF_Object* second_source) {
+  const std::optional<uint32_t> first = NumberOf(code_map_sources_, source);
+  const std::optional<uint32_t> second = NumberOf(code_map_sources_, second_source);
+  if (!first || !second) return std::nullopt;
+  const std::optional<uint32_t> pair =
+      NumberOf(code_map_source_pairs_, uint64_t{*first} << 32 | *second);
+  if (!pair) return std::nullopt;
+  return uint64_t{*pair} << 32 | reading;
 }
 
 const CKV_CTTGSUBTable* PDF_SharedFace::GsubTable() {

@@ -84,12 +84,13 @@ class PDF_SharedFace {
   // The face's GSUB table, read once for all the fonts; null without one.
   const CKV_CTTGSUBTable* GsubTable();
 
-  // The code map of one way of reading the face, which `reading` and the object that the map
-  // also depends on, if any, name; that object lives as long as the document. `make(map)` fills
+  // The code map of one way of reading the face, which `reading` and the objects that the map
+  // also depends on, if any, name; those objects live as long as the document. `make(map)` fills
   // the map on the first request. Null when memory runs out.
   template <typename Make>
-  const PDF_ProgramCodeMap* CodeMap(uint32_t reading, const CPDF_Object* source, Make&& make) {
-    const std::optional<uint64_t> key = CodeMapKey(reading, source);
+  const PDF_ProgramCodeMap* CodeMap(uint32_t reading, const CPDF_Object* source,
+                                    const CPDF_Object* second_source, Make&& make) {
+    const std::optional<uint64_t> key = CodeMapKey(reading, source, second_source);
     if (!key) return nullptr;
     if (const std::unique_ptr<PDF_ProgramCodeMap>* known = code_maps_.Find(*key))
       return known->get();
@@ -134,7 +135,8 @@ class PDF_SharedFace {
   // `file_bytes` are those of the program as the file stores it.
   bool Open(std::span<const uint8_t> bytes, uint64_t file_bytes, PDF_HintingRuns* hinting_runs);
   bool NoteHintedLoad();
-  std::optional<uint64_t> CodeMapKey(uint32_t reading, const CPDF_Object* source);
+  std::optional<uint64_t> CodeMapKey(uint32_t reading, const CPDF_Object* source,
+                                     const CPDF_Object* second_source);
 
   // What a search found, and the charmap that it makes current, if any.
   struct FoundCharmap {
@@ -160,6 +162,7 @@ class PDF_SharedFace {
   CKV_MapByteStringTemplate<uint32_t> glyphs_by_name_;
   CKV_MapPtrTemplate<uint64_t, std::unique_ptr<PDF_ProgramCodeMap>> code_maps_;
   CKV_MapPtrTemplate<const CPDF_Object*, uint32_t> code_map_sources_;  // each numbered from 1
+  CKV_MapPtrTemplate<uint64_t, uint32_t> code_map_source_pairs_;       // by their numbers, from 1
   CKV_MapPtrTemplate<uint64_t, FoundCharmap> charmaps_found_;
   CKV_MapPtrTemplate<FT_CharMap, uint32_t> charmap_indices_;
 };

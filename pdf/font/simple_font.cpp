@@ -175,7 +175,7 @@ void CPDF_SimpleFont::FindCodesInCharmap(CodeTable<uint16_t>& glyphs, bool symbo
   const CodeMapping mapping =
       symbol_pages ? CodeMapping::kSymbolCharmapCodes : CodeMapping::kCharmapCodes;
   const PDF_ProgramCodeMap* map =
-      shared ? shared->CodeMap(static_cast<uint32_t>(mapping) << 24 | reading, nullptr,
+      shared ? shared->CodeMap(static_cast<uint32_t>(mapping) << 24 | reading, nullptr, nullptr,
                                [&](PDF_ProgramCodeMap& made) { find(made.glyphs); })
              : nullptr;
   if (map) {
@@ -183,6 +183,20 @@ void CPDF_SimpleFont::FindCodesInCharmap(CodeTable<uint16_t>& glyphs, bool symbo
   } else {
     find(glyphs);
   }
+}
+
+// An Encoding that the font's own object holds is the font's alone; one held apart may be named
+// by many fonts.
+const CPDF_Object* CPDF_SimpleFont::SharedDifferences() const {
+  if (differences_.empty()) return nullptr;
+  const auto* encoding = PDF_Cast<CPDF_Dictionary>(dictionary()->GetElementValue("Encoding"));
+  const CPDF_Array* differences = encoding ? encoding->GetArray("Differences") : nullptr;
+  if (!differences || !PDF_LivesWithDocument(*differences)) return nullptr;
+  const auto outermost = [](const CPDF_Object* object) {
+    while (object->container()) object = object->container();
+    return object;
+  };
+  return outermost(differences) != outermost(dictionary()) ? differences : nullptr;
 }
 
 uint16_t CPDF_SimpleFont::GlyphInCharmap(uint32_t value) const {

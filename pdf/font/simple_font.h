@@ -71,6 +71,7 @@ class CPDF_SimpleFont : public CPDF_Font {
   // The ways of mapping codes that MapCodes keeps apart.
   enum class CodeMapping : uint32_t {
     kTrueTypeText,
+    kTrueTypeSymbols,
     kType1Text,
     kType1Symbols,
     kCharmapCodes,
@@ -83,10 +84,16 @@ class CPDF_SimpleFont : public CPDF_Font {
   // dictionary) and `source`, an object of the dictionary, or null. What the base encoding alone
   // gives is mapped once for all the fonts of a program that map it alike, with no differences;
   // each font maps the codes of its own differences, and every code when its source may die
-  // before the document. The tables are as the constructor left them.
+  // before the document. Differences that fonts may share (SharedDifferences) are mapped with the
+  // base encoding, once for all the fonts that name them. The tables are as the constructor left
+  // them, or as steps that follow from the program and `reading` alone did.
   template <typename MapCode>
   void MapCodes(CodeMapping mapping, uint32_t reading, const CPDF_Object* source,
                 MapCode&& map_code);
+
+  // The Differences array when it lives with the document apart from the font's own object, so
+  // that other fonts may name it as well; else null.
+  const CPDF_Object* SharedDifferences() const;
 
   // Sets the glyph of each code as GlyphInCharmap finds it in the face's current charmap or, with
   // `symbol_pages`, as GlyphInSymbolCharmap does. The fonts of a program read each charmap once.
@@ -133,17 +140,22 @@ class CPDF_SimpleFont : public CPDF_Font {
 template <typename MapCode>
 void CPDF_SimpleFont::MapCodes(CodeMapping mapping, uint32_t reading, const CPDF_Object* source,
                                MapCode&& map_code) {
+  const CPDF_Object* shared_differences = shared_face() ? SharedDifferences() : nullptr;
+  const std::span<const CKV_ByteString> in_map = shared_differences
+                                                     ? std::span<const CKV_ByteString>(differences_)
+                                                     : std::span<const CKV_ByteString>();
   const auto base_map = [&](PDF_ProgramCodeMap& map) {
-    for (uint32_t code = 0; code < kSimpleCodeCount; ++code)
-      map_code(code, std::span<const CKV_ByteString>());
+    for (uint32_t code = 0; code < kSimpleCodeCount; ++code) map_code(code, in_map);
     map.glyphs = glyphs_;
     map.unicodes = unicodes_;
   };
   const uint32_t key = static_cast<uint32_t>(mapping) << 24 | reading;
   const bool shared = shared_face() && (!source || PDF_LivesWithDocument(*source));
-  const PDF_ProgramCodeMap* map = shared ? shared_face()->CodeMap(key, source, base_map) : nullptr;
+  const PDF_ProgramCodeMap* map =
+      shared ? shared_face()->CodeMap(key, source, shared_differences, base_map) : nullptr;
   for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
-    const bool own_name = code < differences_.size() && !differences_[code].IsEmpty();
+    const bool own_name =
+        !shared_differences && code < differences_.size() && !differences_[code].IsEmpty();
     if (map && !own_name) {
       glyphs_[code] = map->glyphs[code];
       unicodes_[code] = map->unicodes[code];

@@ -155,10 +155,15 @@ bool CPDF_TrueTypeFont::MapSymbolsByCode(PDF_FontEncoding encoding) {
     unicodes_ = *PDF_GetEncodingUnicodeTable(kWinAnsi);
     return true;
   }
-  for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
-    if (const char* name = PDF_GlyphNameOfCode(encoding, differences_, code))
-      SetUnicodeByName(code, name);
-  }
+  // The text of a code without a name stays as MapSymbolsByName left it, which follows from the
+  // encoding alone, as the glyphs of the symbol charmap follow from the program.
+  const CodeTable<uint16_t> in_charmap = glyphs_;
+  MapCodes(CodeMapping::kTrueTypeSymbols, static_cast<uint32_t>(encoding), nullptr,
+           [&](uint32_t code, std::span<const CKV_ByteString> differences) {
+             glyphs_[code] = in_charmap[code];
+             if (const char* name = PDF_GlyphNameOfCode(encoding, differences, code))
+               SetUnicodeByName(code, name);
+           });
   return true;
 }
 

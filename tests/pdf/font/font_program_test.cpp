@@ -101,6 +101,71 @@ TEST_F(FontProgram, FontsOfOneProgramMapTheirBaseEncodingOnce) {
   }
 }
 
+// Fonts that name one Encoding object map its differences once, with the base encoding, as a font
+// over a program of its own maps the same differences held in its own object. Differences that a
+// font's own object holds are its own: that font takes what its base encoding makes from the map of
+// fonts with no differences.
+TEST_F(FontProgram, FontsThatNameOneEncodingMapItsDifferencesOnce) {
+  const test_font::Bytes truetype =
+      TrueTypeProgram({{3, 1, {{'A', 1}, {'B', 2}, {u'é', 3}}}, {1, 0, {{'C', 4}}}});
+  const test_font::Bytes symbol = BuiltinProgram(kSymbolFont);
+  const test_font::Bytes symbol_charmap = TrueTypeProgram({{3, 0, {{0xF041, 1}, {0xF0C8, 2}}}});
+  const std::string differences = "/Differences [65 /B /C /eacute 200 /A /nothing /g3 /alpha]";
+  const std::string base = "/BaseEncoding /MacRomanEncoding ";
+  const std::vector<std::string> encodings = {
+      "/Encoding << " + differences + " >>",
+      "/Encoding 1 0 R",
+      "/Encoding 2 0 R",
+      "/ToUnicode 3 0 R /Encoding 1 0 R",
+  };
+  // The same in the font's own object.
+  const std::vector<std::string> own = {
+      encodings[0],
+      encodings[0],
+      "/Encoding << " + base + differences + " >>",
+      "/ToUnicode 3 0 R " + encodings[0],
+  };
+  struct Program {
+    const test_font::Bytes& bytes;
+    std::string subtype, flags, file_key;
+    std::vector<size_t> code_maps;  // after the fonts of each encoding, in turn
+  };
+  const std::vector<Program> programs = {
+      {truetype, "/TrueType", "32", "/FontFile2", {1, 2, 3, 4}},
+      {symbol, "/Type1", "4", "/FontFile3", {2, 3, 4, 4}},
+      {symbol_charmap, "/TrueType", "4", "/FontFile2", {2, 3, 4, 4}},
+  };
+  for (const Program& program : programs) {
+    std::string text = "1 0 obj << " + differences + " >> endobj\n" + "2 0 obj << " + base +
+                       differences + " >> endobj\n" +
+                       StreamObject(3, "", "beginbfchar <43> <0416> endbfchar");
+    for (uint32_t number = 4; number < 4 + 1 + encodings.size(); ++number)
+      text += StreamObject(number, "", program.bytes);
+    TestDocument pdf(text);
+    const auto load = [&](const std::string& encoding, uint32_t file) {
+      return PDF_LoadFont(
+          pdf.get(),
+          pdf.ParseDict("<< /Subtype " + program.subtype + " /FontDescriptor << /Flags " +
+                        program.flags + " " + program.file_key + " " + std::to_string(file) +
+                        " 0 R >> " + encoding + " >>"));
+    };
+    std::vector<size_t> code_maps;
+    for (uint32_t i = 0; i < encodings.size(); ++i) {
+      const auto alone = load(own[i], 5 + i);
+      for (int turn = 0; turn < 3; ++turn) {
+        const auto font = load(encodings[i], 4);
+        for (uint32_t code = 0; code < 256; ++code) {
+          ASSERT_EQ(font->GlyphOfCharCode(code), alone->GlyphOfCharCode(code)) << code;
+          ASSERT_EQ(font->UnicodeOfCharCode(code), alone->UnicodeOfCharCode(code)) << code;
+          ASSERT_EQ(font->GetCharText(code), alone->GetCharText(code)) << code;
+        }
+        if (turn == 2) code_maps.push_back(font->shared_face()->code_maps());
+      }
+    }
+    EXPECT_EQ(code_maps, program.code_maps) << program.subtype;
+  }
+}
+
 // Each search is made once for all the fonts of the face, and then selects as the engine's own
 // search does from whatever charmap is current.
 TEST_F(FontProgram, FindsEachCharmapOnceAndSelectsItAsTheEngineDoes) {
