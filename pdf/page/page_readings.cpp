@@ -38,13 +38,19 @@ bool PDF_PageReadings::Spend(uint64_t units) {
   return false;
 }
 
-// What is drawn counts the object and its parts, not its bytes: a content that an object shares
-// holds no bytes again.
+// What is drawn counts the object's work, not its bytes: a content that an object shares holds no
+// bytes again.
 bool PDF_PageReadings::SpendOnObject(size_t parts, size_t bytes) {
-  const uint64_t units = SaturatingAdd<uint64_t>(kUnitsPerObject, parts);
-  if (!Spend(std::max<uint64_t>(units,
-                                SaturatingAdd<uint64_t>(bytes, kBytesPerUnit - 1) / kBytesPerUnit)))
+  const uint64_t units =
+      SaturatingAdd<uint64_t>(kUnitsPerObject, SaturatingMultiply<uint64_t>(parts, kUnitsPerPart));
+  const uint64_t held = SaturatingAdd<uint64_t>(bytes, kBytesPerUnit - 1) / kBytesPerUnit;
+  if (held > allowance_ - held_) {
+    spent_ = allowance_;
+    NoteCut();
     return false;
+  }
+  if (!Spend(units)) return false;
+  held_ += held;
   NoteDrawn(units);
   return true;
 }

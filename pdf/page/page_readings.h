@@ -38,8 +38,10 @@ class PDF_PageReadings {
   // A unit is the work of about forty instructions. A page may spend the base, and one unit more
   // for every byte that it reads for the first time, which is about what reading it costs. The
   // base is above what pages far denser than real ones spend: a million glyphs drawn by forms that
-  // draw forms 100 times in 3 levels spend half of it, flattened too; a form of 100 glyphs, each a
-  // text object of its own, drawn 10,000 times under as many colours, 87 percent, or 83 flattened.
+  // draw forms 100 times in 3 levels spend 54 percent of it, or 30 flattened, whose objects then
+  // hold 54; a form of 100 glyphs, each a text object of its own, drawn 10,000 times under as many
+  // colours, 34 percent, or 33 flattened, holding 54; a million text objects of a content packed
+  // 340 times, 82 percent, holding 51.
   static constexpr uint64_t kBaseUnits = uint64_t{1} << 26;
   static constexpr uint64_t kUnitsPerByte = 1;
   // A content earns for at most this many bytes of its data for each byte that the file stores
@@ -58,10 +60,14 @@ class PDF_PageReadings {
   // object of about 56 bytes, read in about 800 instructions, whatever the few bytes it is
   // written in.
   static constexpr uint64_t kUnitsPerElement = 16;
-  // A page object that is made, and one more for each of its parts (a path point or a char code);
-  // or, where that is more, one for each kBytesPerUnit bytes that it holds and no object before it
-  // holds, so that the base admits at most 256 MiB of objects.
+  // A page object that is made, and kUnitsPerPart more for each of its parts (a path point or a
+  // char code), which takes a few hundred instructions to place. What the object holds and no
+  // object before it holds is counted apart, a unit for each kBytesPerUnit bytes, against an
+  // allowance of the same size, so that the base admits at most 256 MiB of objects. Memory and
+  // work are bounded each by itself: were the bytes held paid from the work, a valid page dense in
+  // both would be cut with neither near its bound.
   static constexpr uint64_t kUnitsPerObject = 16;
+  static constexpr uint64_t kUnitsPerPart = 4;
   static constexpr uint64_t kBytesPerUnit = 4;
   // A form that is drawn, besides the form object it may leave: an interpreter for it, and a
   // content of its own when it is drawn as an object and shares none that an earlier draw made,
@@ -94,6 +100,8 @@ class PDF_PageReadings {
 
   // False, and the page counts as cut, once the allowance is spent.
   [[nodiscard]] bool Spend(uint64_t units);
+  // An object of `parts` that holds `bytes` of its own. Refused when either its work or its bytes
+  // pass what is left of the allowance, which then counts as spent.
   [[nodiscard]] bool SpendOnObject(size_t parts, size_t bytes);
   // Objects that the page holds, made or shared, in units. A form drawn again that shares what an
   // earlier draw made pays for those objects again, since whoever walks the page's objects meets
@@ -134,6 +142,8 @@ class PDF_PageReadings {
   // What the page has read and held so far.
   uint64_t bytes_read() const { return bytes_read_; }
   uint64_t units_spent() const { return spent_; }
+  // What the objects that the page has made hold, in units of kBytesPerUnit bytes.
+  uint64_t units_held() const { return held_; }
   // What the objects that the page has made or shared have spent.
   uint64_t drawn() const { return drawn_; }
   size_t recorded_bytes() const { return recorded_bytes_; }
@@ -143,6 +153,7 @@ class PDF_PageReadings {
   const uint64_t base_units_;
   uint64_t allowance_;
   uint64_t spent_ = 0;
+  uint64_t held_ = 0;
   uint64_t drawn_ = 0;
   uint64_t cuts_ = 0;
   uint64_t failures_ = 0;

@@ -735,8 +735,9 @@ TEST_F(FormCost, AnExtGStateIsReadOnceAPage) {
   }
 }
 
-// A text that only clips is kept in the clip alone, and spends there as a text shown would: what
-// it holds, 144 bytes and 8 for each of its 2 codes, at 4 bytes a unit, for each of 1,000 more.
+// A text that only clips is kept in the clip alone, and spends there as a text shown would: 16
+// units and 4 for each of its 2 codes; and it holds as much, 144 bytes and 8 for each code, at 4
+// bytes a unit, for each of 1,000 more.
 TEST_F(FormCost, TextThatOnlyClipsSpendsAsTextShown) {
   const CPDF_Stream* nothing = Form("");
   for (const char* mode : {"0 Tr", "7 Tr"}) {
@@ -744,10 +745,41 @@ TEST_F(FormCost, TextThatOnlyClipsSpendsAsTextShown) {
       PDF_FormRecursionSet page(kSmallBase);
       ParsePage("BT /F 10 Tf " + std::string(mode) + Repeat(" (ab) Tj", count) + " ET", nothing,
                 page);
-      return page.readings().units_spent();
+      return std::pair{page.readings().units_spent(), page.readings().units_held()};
     };
-    EXPECT_EQ(spent(2000) - spent(1000), 1000u * 40) << mode;
+    const auto [spent_once, held_once] = spent(1000);
+    const auto [spent_twice, held_twice] = spent(2000);
+    EXPECT_EQ(spent_twice - spent_once, 1000u * (16 + 2 * 4)) << mode;
+    EXPECT_EQ(held_twice - held_once, 1000u * 40) << mode;
   }
+}
+
+// What objects hold and the work of reading and making them are bounded each by itself: text
+// objects packed with Flate far past what their content earns, whose reading and making take 82
+// percent of the allowance (41 bytes read again, 16 units and 4 for the glyph, less the 32 bytes
+// earned for each stored) and whose bytes take 52 (144 each, at 4 a unit), are all kept, though
+// the two together pass it.
+TEST_F(FormCost, ObjectsHoldApartFromTheWorkThatMakesThem) {
+  constexpr size_t kCount = 16000;
+  const std::string piece = "BT /F 10 Tf 1 0 0 1 100 200 Tm (a) Tj ET\n";
+  const CPDF_Stream* form = Form(Repeat(piece, kCount));
+  PDF_FormRecursionSet page(kSmallBase);
+  const auto content = ParsePage("/X Do", form, page);
+  EXPECT_FALSE(content->cut());
+  EXPECT_EQ(CollectGlyphs(*content).size(), kCount);
+  const PDF_PageReadings& readings = page.readings();
+  const uint64_t allowance = kSmallBase + 32 * form->raw_size();
+  // Besides the draw of the form, its object and its content, 16 + 16 + 512.
+  EXPECT_EQ(readings.units_spent(),
+            kCount * (piece.size() + 16 + 4) - 32 * form->raw_size() + 16 + 16 + 512);
+  // Besides the records that the first object takes.
+  EXPECT_GE(readings.units_held(), kCount * 144 / 4);
+  EXPECT_LT(readings.units_held(), kCount * 144 / 4 + 256);
+  EXPECT_LT(readings.units_spent(), allowance * 83 / 100);
+  EXPECT_LT(readings.units_held(), allowance * 53 / 100);
+  // Had the bytes held been paid from the work, in place of what making the objects costs, the
+  // allowance would not have sufficed.
+  EXPECT_GT(readings.units_spent() - kCount * (16 + 4) + readings.units_held(), allowance);
 }
 
 // The objects that the base allowance admits hold at most 4 bytes for each of its units, however
