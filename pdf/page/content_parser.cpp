@@ -60,7 +60,7 @@ void CPDF_ContentParser::Start(CPDF_FormContent& holder, const CPDF_ParseState* 
   const CPDF_Stream* stream = holder.form_stream();
   reading_.emplace(running.readings(), drawn ? stream : nullptr, holder.resources(),
                    !chosen.resource_name_map && level < CPDF_StreamContentParser::kMaxLevel,
-                   stream ? stream->raw_size() : 0);
+                   holder.stored_size());
   interpreter_ = std::make_unique<CPDF_StreamContentParser>(CPDF_StreamContentParser::Setting{
       .holder = holder,
       .resources = holder.resources(),

@@ -30,6 +30,11 @@ void CPDF_FormContent::LoadTransparencyGroup() {
       PDF_ColorSpaceUse(PDF_GetColorSpace(document_, group->GetElementValue("CS"), resources_));
 }
 
+uint64_t CPDF_FormContent::stored_size() const {
+  if (stored_size_) return *stored_size_;
+  return form_stream_ ? form_stream_->raw_size() : 0;
+}
+
 std::unique_ptr<CPDF_FormContent> CPDF_FormContent::Clone(bool with_marks) const {
   auto clone =
       std::make_unique<CPDF_FormContent>(document_, page_resources_, form_stream_, resources_);
@@ -39,6 +44,7 @@ std::unique_ptr<CPDF_FormContent> CPDF_FormContent::Clone(bool with_marks) const
   }
   clone->features_ = features_;
   clone->cut_ = cut_;
+  clone->stored_size_ = stored_size_;
   clone->status_ = status_ == PDF_ParseStatus::kParsing ? PDF_ParseStatus::kFailed : status_;
   return clone;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "core/containers/byte_string_map.h"
@@ -98,6 +99,11 @@ class CPDF_FormContent : public CKV_Object {
 
   CPDF_Document* document() const { return document_; }
   const CPDF_Stream* form_stream() const { return form_stream_; }
+  // What the file stores of the content, which bounds what its first reading adds to the page's
+  // allowance: the stream's stored bytes, unless a host that joined a page's Contents from parts
+  // stored apart says what those parts store, since the joined stream holds them decoded.
+  uint64_t stored_size() const;
+  void SetStoredSize(uint64_t bytes) { stored_size_ = bytes; }
   const CPDF_Dictionary* form_dictionary() const { return form_dictionary_; }
   CPDF_Dictionary* page_resources() const { return page_resources_; }
 
@@ -137,6 +143,7 @@ class CPDF_FormContent : public CKV_Object {
   PDF_ParseStatus status_ = PDF_ParseStatus::kNotParsed;
   bool cut_ = false;
   int32_t text_block_ = -1;
+  std::optional<uint64_t> stored_size_;
 };
 
 // The Resources of a form's dictionary, else its parent's, else the page's. Each may be null.

@@ -42,6 +42,7 @@ void ListGlyphs(const Arguments& arguments) {
   unsigned first_cut = 0;
   for (unsigned number = 1; const TestDocument::Page& page : pages) {
     CPDF_FormContent content(document.get(), page.resources, document.Contents(page));
+    content.SetStoredSize(document.ContentsStoredSize(page));
     content.ParseContent();
     if (content.status() != PDF_ParseStatus::kDone)
       throw Refusal(Format("the content of page %u cannot be read", number));

@@ -455,6 +455,26 @@ TEST_F(FormCost, AContentEarnsForWhatTheFileStoresOfIt) {
   }
 }
 
+// A page whose Contents a host joined from parts earns for what the parts store, which it says,
+// not for the joined stream, which holds them decoded: told that 1,000 bytes store it, the plain
+// page of 8 MB reads the 32,000 bytes that earn and as many as the base pays for, and is cut.
+TEST_F(FormCost, AJoinedPageEarnsForWhatItsPartsStore) {
+  const std::string data = Repeat("0 0 m n" + std::string(33, ' ') + "\n", 200000);
+  for (const bool told : {false, true}) {
+    PDF_FormRecursionSet page(kSmallBase);
+    CPDF_FormContent content(pdf_->get(), nullptr, Content(data));
+    if (told) content.SetStoredSize(1000);
+    content.ParseContent(nullptr, nullptr, nullptr, nullptr, 0, &page);
+    EXPECT_EQ(content.status(), PDF_ParseStatus::kDone);
+    EXPECT_EQ(content.cut(), told);
+    if (told) {
+      EXPECT_LE(page.readings().bytes_read(), kSmallBase + 2 * 32000 + 20480);
+    } else {
+      EXPECT_EQ(page.readings().bytes_read(), data.size());
+    }
+  }
+}
+
 // A flattened draw that runs its form pays for its interpreter: at a new place each time, a draw of
 // a form that makes nothing costs 16 units, 256 for the interpreter and 6 for the replay of its
 // two operators; under the state of the last draw it copies what that left, here nothing.

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "core/numeric.h"
 #include "tests/support/pdf/contents_file.h"
 
 TestDocument::TestDocument(std::string text, CPDF_CryptoHandler* crypto_handler)
@@ -62,6 +63,17 @@ CPDF_Stream* TestDocument::Contents(const Page& page) {
   if (!joined) return nullptr;
   file.release();
   return Stream(document_.objects().AddIndirectObject(std::move(joined)));
+}
+
+uint64_t TestDocument::ContentsStoredSize(const Page& page) const {
+  if (const CPDF_Stream* stream = page.dictionary->GetStream("Contents")) return stream->raw_size();
+  const CPDF_Array* parts = page.dictionary->GetArray("Contents");
+  uint64_t size = 0;
+  for (size_t i = 0; parts && i < parts->size(); ++i) {
+    if (const CPDF_Stream* part = parts->GetStreamAt(i))
+      size = SaturatingAdd(size, part->raw_size());
+  }
+  return size;
 }
 
 std::string StreamObject(uint32_t number, std::string_view entries, std::string_view data) {

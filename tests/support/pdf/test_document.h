@@ -58,6 +58,8 @@ class TestDocument {
   // each part followed by a line feed. The parts are decoded as the joined stream is read, so it
   // holds none of their data.
   CPDF_Stream* Contents(const Page& page);
+  // What the file stores of a page's Contents: the stored bytes of its parts.
+  uint64_t ContentsStoredSize(const Page& page) const;
 
  private:
   PDF_Owned<> Read(std::string_view text);
