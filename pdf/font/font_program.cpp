@@ -166,6 +166,12 @@ std::optional<uint64_t> PDF_SharedFace::CodeMapKey(uint32_t reading, const CPDF_
   return uint64_t{*pair} << 32 | reading;
 }
 
+// Without the memory to note the object, it counts as new.
+bool PDF_SharedFace::NamedBefore(const CPDF_Object* object) {
+  bool* named = named_.FindOrInsert(object);
+  return named && std::exchange(*named, true);
+}
+
 const CKV_CTTGSUBTable* PDF_SharedFace::GsubTable() {
   if (!gsub_) gsub_ = PDF_LoadGsubTable(font_);
   return gsub_.get();

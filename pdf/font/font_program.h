@@ -105,6 +105,10 @@ class PDF_SharedFace {
     return slot->get();
   }
 
+  // Whether a font of the face has asked this of the object before; each asks once. Differences
+  // that only one font names are mapped by that font alone, as it maps its own.
+  bool NamedBefore(const CPDF_Object* object);
+
   // A face may have thousands of charmaps, which its fonts would otherwise search at each load.
   // Each of these finds what it looks for once for all the fonts, and then makes current and
   // answers as the function that it names does.
@@ -163,6 +167,7 @@ class PDF_SharedFace {
   CKV_MapPtrTemplate<uint64_t, std::unique_ptr<PDF_ProgramCodeMap>> code_maps_;
   CKV_MapPtrTemplate<const CPDF_Object*, uint32_t> code_map_sources_;  // each numbered from 1
   CKV_MapPtrTemplate<uint64_t, uint32_t> code_map_source_pairs_;       // by their numbers, from 1
+  CKV_MapPtrTemplate<const CPDF_Object*, bool> named_;                 // by NamedBefore
   CKV_MapPtrTemplate<uint64_t, FoundCharmap> charmaps_found_;
   CKV_MapPtrTemplate<FT_CharMap, uint32_t> charmap_indices_;
 };

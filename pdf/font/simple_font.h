@@ -84,9 +84,9 @@ class CPDF_SimpleFont : public CPDF_Font {
   // dictionary) and `source`, an object of the dictionary, or null. What the base encoding alone
   // gives is mapped once for all the fonts of a program that map it alike, with no differences;
   // each font maps the codes of its own differences, and every code when its source may die
-  // before the document. Differences that fonts may share (SharedDifferences) are mapped with the
-  // base encoding, once for all the fonts that name them. The tables are as the constructor left
-  // them, or as steps that follow from the program and `reading` alone did.
+  // before the document. Differences that fonts share (SharedDifferences, named by a font before)
+  // are mapped with the base encoding, once for all the fonts that name them. The tables are as the
+  // constructor left them, or as steps that follow from the program and `reading` alone did.
   template <typename MapCode>
   void MapCodes(CodeMapping mapping, uint32_t reading, const CPDF_Object* source,
                 MapCode&& map_code);
@@ -141,6 +141,8 @@ template <typename MapCode>
 void CPDF_SimpleFont::MapCodes(CodeMapping mapping, uint32_t reading, const CPDF_Object* source,
                                MapCode&& map_code) {
   const CPDF_Object* shared_differences = shared_face() ? SharedDifferences() : nullptr;
+  if (shared_differences && !shared_face()->NamedBefore(shared_differences))
+    shared_differences = nullptr;
   const std::span<const CKV_ByteString> in_map = shared_differences
                                                      ? std::span<const CKV_ByteString>(differences_)
                                                      : std::span<const CKV_ByteString>();

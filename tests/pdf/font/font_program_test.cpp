@@ -102,9 +102,9 @@ TEST_F(FontProgram, FontsOfOneProgramMapTheirBaseEncodingOnce) {
 }
 
 // Fonts that name one Encoding object map its differences once, with the base encoding, as a font
-// over a program of its own maps the same differences held in its own object. Differences that a
-// font's own object holds are its own: that font takes what its base encoding makes from the map of
-// fonts with no differences.
+// over a program of its own maps the same differences held in its own object. The first font to
+// name the Encoding maps them as its own, each font taking what its base encoding makes from the
+// map of fonts with no differences; the second maps them for all that follow.
 TEST_F(FontProgram, FontsThatNameOneEncodingMapItsDifferencesOnce) {
   const test_font::Bytes truetype =
       TrueTypeProgram({{3, 1, {{'A', 1}, {'B', 2}, {u'é', 3}}}, {1, 0, {{'C', 4}}}});
@@ -128,12 +128,12 @@ TEST_F(FontProgram, FontsThatNameOneEncodingMapItsDifferencesOnce) {
   struct Program {
     const test_font::Bytes& bytes;
     std::string subtype, flags, file_key;
-    std::vector<size_t> code_maps;  // after the fonts of each encoding, in turn
+    std::vector<size_t> code_maps;  // after each font, in turn
   };
   const std::vector<Program> programs = {
-      {truetype, "/TrueType", "32", "/FontFile2", {1, 2, 3, 4}},
-      {symbol, "/Type1", "4", "/FontFile3", {2, 3, 4, 4}},
-      {symbol_charmap, "/TrueType", "4", "/FontFile2", {2, 3, 4, 4}},
+      {truetype, "/TrueType", "32", "/FontFile2", {1, 1, 1, 1, 2, 2, 3, 4, 4, 5, 5, 5}},
+      {symbol, "/Type1", "4", "/FontFile3", {2, 2, 2, 2, 3, 3, 4, 5, 5, 5, 5, 5}},
+      {symbol_charmap, "/TrueType", "4", "/FontFile2", {2, 2, 2, 2, 3, 3, 4, 5, 5, 5, 5, 5}},
   };
   for (const Program& program : programs) {
     std::string text = "1 0 obj << " + differences + " >> endobj\n" + "2 0 obj << " + base +
@@ -159,7 +159,7 @@ TEST_F(FontProgram, FontsThatNameOneEncodingMapItsDifferencesOnce) {
           ASSERT_EQ(font->UnicodeOfCharCode(code), alone->UnicodeOfCharCode(code)) << code;
           ASSERT_EQ(font->GetCharText(code), alone->GetCharText(code)) << code;
         }
-        if (turn == 2) code_maps.push_back(font->shared_face()->code_maps());
+        code_maps.push_back(font->shared_face()->code_maps());
       }
     }
     EXPECT_EQ(code_maps, program.code_maps) << program.subtype;
