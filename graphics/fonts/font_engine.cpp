@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
+#include "core/containers/byte_string_map.h"
 #include "core/streams/stream.h"
 #include "graphics/fonts/charstring_work.h"
 #include "graphics/graphics_module.h"
@@ -31,20 +33,36 @@ FT_ULong ReadStream(FT_Stream stream, FT_ULong offset, FT_Byte* buffer, FT_ULong
 // One byte a glyph, after the count, in the face's client data: whether the count found a glyph
 // too costly to load, and whether the engine failed to load it in font units or scaled. A load
 // that failed once fails again at once, never at the engine's cost each time it is shown.
+// Beside them, the names of its glyphs once a glyph is asked for by name.
+struct GlyphNames;
 struct GlyphMarks {
   static constexpr uint8_t kCostly = 1, kFailedUnscaled = 2, kFailedScaled = 4;
   uint32_t count;
   bool any_failed;
+  GlyphNames* names;
   uint8_t marks[1];
 };
 
-void FreeGlyphMarks(void* face) { KV_Free(static_cast<FT_Face>(face)->generic.data); }
+// The engine reads every name of a face again at each search by name, so a face that many fonts
+// share reads them once: the first glyph of each name, as the engine's search finds it. A name too
+// long to read whole, or a lack of memory, leaves the searches to the engine.
+struct GlyphNames : public CKV_Object {
+  CKV_MapByteStringTemplate<uint32_t> glyphs;
+  bool complete = false;
+};
+
+void FreeGlyphMarks(void* face) {
+  auto* marks = static_cast<GlyphMarks*>(static_cast<FT_Face>(face)->generic.data);
+  if (marks) delete marks->names;
+  KV_Free(marks);
+}
 
 GlyphMarks* MakeGlyphMarks(uint32_t count) {
   auto* marks = static_cast<GlyphMarks*>(KV_Alloc(offsetof(GlyphMarks, marks) + count, 0));
   if (!marks) return nullptr;
   marks->count = count;
   marks->any_failed = false;
+  marks->names = nullptr;
   std::fill_n(marks->marks, count, uint8_t{0});
   return marks;
 }
@@ -57,6 +75,30 @@ GlyphMarks* MarksOf(FT_Face face) {
     if (face->generic.data) face->generic.finalizer = FreeGlyphMarks;
   }
   return static_cast<GlyphMarks*>(face->generic.data);
+}
+
+// Null when the names cannot be kept.
+const GlyphNames* NamesOf(FT_Face face) {
+  GlyphMarks* marks = MarksOf(face);
+  if (!marks) return nullptr;
+  if (marks->names) return marks->names;
+  auto names = std::make_unique<GlyphNames>();
+  if (!names) return nullptr;
+  std::array<char, 1024> buffer{};
+  const auto count = static_cast<uint32_t>(std::max<FT_Long>(face->num_glyphs, 0));
+  names->complete = true;
+  for (uint32_t glyph = 0; glyph < count; ++glyph) {
+    if (FT_Get_Glyph_Name(face, glyph, buffer.data(), buffer.size()) != 0) continue;
+    const CKV_ByteStringView found(buffer.data());
+    if (static_cast<size_t>(found.GetLength()) + 1 >= buffer.size() ||
+        (!names->glyphs.Find(found) && !names->glyphs.SetAt(found, glyph))) {
+      names->complete = false;
+      break;
+    }
+  }
+  if (!names->complete) names->glyphs.RemoveAll();
+  marks->names = names.release();
+  return marks->names;
 }
 
 // Type 1 glyphs are matched by name, since the engine orders them its own way. A glyph that the
@@ -153,6 +195,14 @@ void KV_ForgetFailedGlyphs(FT_Face face) {
   for (uint32_t glyph = 0; glyph < marks->count; ++glyph)
     marks->marks[glyph] &= GlyphMarks::kCostly;
   marks->any_failed = false;
+}
+
+FT_UInt KV_GlyphNamed(FT_Face face, const char* name) {
+  if (!face || !name || !FT_HAS_GLYPH_NAMES(face)) return FT_Get_Name_Index(face, name);
+  const GlyphNames* names = NamesOf(face);
+  if (!names || !names->complete) return FT_Get_Name_Index(face, name);
+  const uint32_t* glyph = names->glyphs.Find(CKV_ByteStringView(name));
+  return glyph ? *glyph : 0;
 }
 
 void KV_FontEngineReleaser::operator()(FT_Library library) const {

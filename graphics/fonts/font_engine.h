@@ -35,6 +35,10 @@ FT_Error KV_LoadGlyph(FT_Face face, FT_UInt glyph, FT_Int32 flags);
 // After a change of the face's design, which a glyph may load in where it failed before.
 void KV_ForgetFailedGlyphs(FT_Face face);
 
+// FT_Get_Name_Index: the first glyph of the name, or 0. The face's names are read at the first
+// search and kept with it, for every font that shares the face.
+FT_UInt KV_GlyphNamed(FT_Face face, const char* name);
+
 // Opens a face that reads the file as it needs to. The file and the stream record that is handed
 // out must outlive the face. A failure changes neither output.
 bool KV_OpenStreamFace(FT_Library library, KV_FacePtr* face, IKV_FileRead* file,

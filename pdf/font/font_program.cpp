@@ -1,7 +1,6 @@
 #include "pdf/font/font_program.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "graphics/graphics_module.h"
@@ -37,31 +36,6 @@ bool PDF_SharedFace::NoteHintedLoad() {
 
 // A name that may have been cut by the buffer, or memory that runs out, leaves the search to the
 // engine.
-uint32_t PDF_SharedFace::GlyphNamed(const char* name) {
-  if (names_state_ == Names::kUnread) {
-    names_state_ = Names::kRead;
-    std::array<char, 1024> buffer{};
-    const auto count = static_cast<uint32_t>(std::max<FT_Long>(face()->num_glyphs, 0));
-    for (uint32_t glyph = 0; FT_HAS_GLYPH_NAMES(face()) && glyph < count; ++glyph) {
-      if (FT_Get_Glyph_Name(face(), glyph, buffer.data(), buffer.size()) != 0) continue;
-      const CKV_ByteStringView found(buffer.data());
-      if (static_cast<size_t>(found.GetLength()) + 1 >= buffer.size()) {
-        names_state_ = Names::kEngine;
-        break;
-      }
-      if (glyphs_by_name_.Find(found)) continue;  // the first glyph of a name wins
-      if (!glyphs_by_name_.SetAt(found, glyph)) {
-        names_state_ = Names::kEngine;
-        break;
-      }
-    }
-  }
-  if (names_state_ == Names::kEngine || !FT_HAS_GLYPH_NAMES(face()))
-    return FT_Get_Name_Index(face(), name);
-  const uint32_t* glyph = glyphs_by_name_.Find(CKV_ByteStringView(name));
-  return glyph ? *glyph : 0;
-}
-
 namespace {
 
 enum class CharmapSearch : uint64_t { kById, kNonUnicode, kByEncoding, kByPlatform };

@@ -12,7 +12,6 @@
 #include <optional>
 #include <span>
 
-#include "core/containers/byte_string_map.h"
 #include "core/containers/ptr_map.h"
 #include "core/geometry/rect.h"
 #include "graphics/fonts/font.h"
@@ -76,10 +75,6 @@ class PDF_SharedFace {
     hinted_boxes_.SetAt(glyph, box);
     return box;
   }
-
-  // FT_Get_Name_Index, which reads every name of the face at each call: the first glyph of the
-  // name, or 0. The names are read once for all the fonts.
-  uint32_t GlyphNamed(const char* name);
 
   // The face's GSUB table, read once for all the fonts; null without one.
   const CKV_CTTGSUBTable* GsubTable();
@@ -162,8 +157,6 @@ class PDF_SharedFace {
   CKV_MapPtrTemplate<uint64_t, std::optional<FT_Glyph_Metrics>> metrics_;  // by flags and glyph
   CKV_MapPtrTemplate<uint32_t, std::optional<CKV_Rect>> hinted_boxes_;
   std::unique_ptr<CKV_CTTGSUBTable> gsub_;
-  enum class Names : uint8_t { kUnread, kRead, kEngine } names_state_ = Names::kUnread;
-  CKV_MapByteStringTemplate<uint32_t> glyphs_by_name_;
   CKV_MapPtrTemplate<uint64_t, std::unique_ptr<PDF_ProgramCodeMap>> code_maps_;
   CKV_MapPtrTemplate<const CPDF_Object*, uint32_t> code_map_sources_;  // each numbered from 1
   CKV_MapPtrTemplate<uint64_t, uint32_t> code_map_source_pairs_;       // by their numbers, from 1

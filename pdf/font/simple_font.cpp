@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "graphics/fonts/font_engine.h"
 #include "graphics/graphics_module.h"
 #include "pdf/font/faces.h"
 #include "pdf/font/font_program.h"
@@ -204,9 +205,7 @@ uint16_t CPDF_SimpleFont::GlyphInCharmap(uint32_t value) const {
 }
 
 uint16_t CPDF_SimpleFont::GlyphNamed(const char* name) const {
-  if (PDF_SharedFace* shared = shared_face())
-    return static_cast<uint16_t>(shared->GlyphNamed(name));
-  return static_cast<uint16_t>(FT_Get_Name_Index(font_.face(), name));
+  return static_cast<uint16_t>(KV_GlyphNamed(font_.face(), name));
 }
 
 uint16_t CPDF_SimpleFont::GlyphInSymbolCharmap(uint32_t code) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/fonts/builtin_fonts.h"
+#include "graphics/fonts/font_engine.h"
 #include "pdf/doc_page_data.h"
 #include "pdf/font/cid_font.h"
 #include "tests/pdf/font/font_test_fixture.h"
@@ -228,15 +229,15 @@ TEST_F(FontProgram, EachFontFindsGlyphsInTheCharmapThatItChose) {
 
 TEST_F(FontProgram, FindsGlyphsByNameAsTheEngineDoes) {
   const auto font = Load("/Subtype /Type1" + Embedding(BuiltinProgram(kSymbolFont)));
-  PDF_SharedFace& shared = *font->shared_face();
-  const FT_Face face = shared.face();
+  const FT_Face face = font->shared_face()->face();
   ASSERT_TRUE(FT_HAS_GLYPH_NAMES(face));
   std::array<char, 256> name{};
   for (FT_UInt glyph = 0; glyph < static_cast<FT_UInt>(face->num_glyphs); ++glyph) {
     ASSERT_EQ(FT_Get_Glyph_Name(face, glyph, name.data(), name.size()), 0);
-    ASSERT_EQ(shared.GlyphNamed(name.data()), FT_Get_Name_Index(face, name.data())) << name.data();
+    ASSERT_EQ(KV_GlyphNamed(face, name.data()), FT_Get_Name_Index(face, name.data()))
+        << name.data();
   }
-  EXPECT_EQ(shared.GlyphNamed("nothing"), 0u);
+  EXPECT_EQ(KV_GlyphNamed(face, "nothing"), 0u);
 }
 
 // FreeType knows a tricky face by its name, and hints every glyph that it loads, the first after
