@@ -6,6 +6,7 @@
 #include "pdf/font/cjk_fallback_face.h"
 #include "pdf/font/faces.h"
 #include "pdf/font/font_globals.h"
+#include "pdf/font/font_program.h"
 #include "pdf/font/gsub_table.h"
 #include "pdf/objects/objects.h"
 #include "pdf/objects/stream_accessor.h"
@@ -138,11 +139,11 @@ void CPDF_CIDFont::SelectEmbeddedCharmap() {
     SelectUnicodeCharmap();
     return;
   }
-  // The coding's own charmap, else the Unicode one, else the first.
-  const FT_Encoding encoding = pdf::CharmapEncodingOf(cmap_->coding());
-  if (encoding != FT_ENCODING_NONE && SelectCharmap(encoding)) return;
-  const FT_Face face = font_.face();
-  if (!SelectUnicodeCharmap() && face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
+  if (PDF_SharedFace* shared = shared_face()) {
+    shared->SelectCharmapByCoding(cmap_->coding());
+  } else {
+    PDF_SelectCharmapByCoding(font_.face(), cmap_->coding());
+  }
 }
 
 void CPDF_CIDFont::LoadSubstituteFace() {

@@ -34,6 +34,13 @@ bool PDF_SelectNonUnicodeCharmap(FT_Face face) {
       face, [](const FT_CharMapRec& charmap) { return charmap.encoding != FT_ENCODING_UNICODE; });
 }
 
+void PDF_SelectCharmapByCoding(FT_Face face, PDF_CMapCoding coding) {
+  const FT_Encoding encoding = pdf::CharmapEncodingOf(coding);
+  if (encoding != FT_ENCODING_NONE && FT_Select_Charmap(face, encoding) == 0) return;
+  if (!pdf::SelectUnicodeCharmap(face) && face->num_charmaps > 0)
+    FT_Set_Charmap(face, face->charmaps[0]);
+}
+
 namespace pdf {
 
 FT_Encoding CharmapEncodingOf(PDF_CMapCoding coding) {

@@ -24,6 +24,9 @@ int32_t PDF_ScaleFontUnits(int64_t value, FT_Face face);
 bool PDF_SelectCharmap(FT_Face face, PDF_CharmapId id);
 bool PDF_SelectNonUnicodeCharmap(FT_Face face);
 
+// The coding's own charmap, else the Unicode one, else the first.
+void PDF_SelectCharmapByCoding(FT_Face face, PDF_CMapCoding coding);
+
 namespace pdf {
 
 inline bool SelectUnicodeCharmap(FT_Face face) {

@@ -38,7 +38,7 @@ bool PDF_SharedFace::NoteHintedLoad() {
 // engine.
 namespace {
 
-enum class CharmapSearch : uint64_t { kById, kNonUnicode, kByEncoding, kByPlatform };
+enum class CharmapSearch : uint64_t { kById, kNonUnicode, kByEncoding, kByPlatform, kByCoding };
 
 uint64_t SearchKey(CharmapSearch search, uint32_t value = 0) {
   return static_cast<uint64_t>(search) << 32 | value;
@@ -86,6 +86,16 @@ bool PDF_SharedFace::SelectNonUnicodeCharmap() {
 bool PDF_SharedFace::SelectCharmap(FT_Encoding encoding) {
   return MakeCurrent(Find(SearchKey(CharmapSearch::kByEncoding, encoding), [this, encoding] {
     return Selection([encoding](FT_Face face) { return FT_Select_Charmap(face, encoding) == 0; });
+  }));
+}
+
+void PDF_SharedFace::SelectCharmapByCoding(PDF_CMapCoding coding) {
+  const uint64_t key = SearchKey(CharmapSearch::kByCoding, static_cast<uint32_t>(coding));
+  MakeCurrent(Find(key, [this, coding] {
+    return Selection([coding](FT_Face face) {
+      PDF_SelectCharmapByCoding(face, coding);
+      return true;
+    });
   }));
 }
 

@@ -114,6 +114,8 @@ class PDF_SharedFace {
   bool SelectNonUnicodeCharmap();
   // FT_Select_Charmap, answering whether it succeeds.
   bool SelectCharmap(FT_Encoding encoding);
+  // PDF_SelectCharmapByCoding.
+  void SelectCharmapByCoding(PDF_CMapCoding coding);
   // Whether the face has a charmap of the platform.
   bool HasCharmapOfPlatform(uint16_t platform);
   // The position of one of the face's charmaps in its list.

@@ -214,7 +214,8 @@ TEST_F(FontProgram, FindsEachCharmapOnceAndSelectsItAsTheEngineDoes) {
     EXPECT_TRUE(Load(TrueType(file)));
     EXPECT_TRUE(Load(Type0(file)));
   }
-  EXPECT_EQ(shared.charmap_searches(), 15u);
+  // The fonts add one search in all, the CID fonts' by the coding of their CMap.
+  EXPECT_EQ(shared.charmap_searches(), 16u);
 }
 
 TEST_F(FontProgram, EachFontFindsGlyphsInTheCharmapThatItChose) {
