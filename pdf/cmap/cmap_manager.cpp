@@ -36,11 +36,22 @@ PDF_CJKPackage* CPDF_CMapManager::OpenCJKPackage(bool prompt) {
 
 void CPDF_CMapManager::ReloadAll() {
   const CKV_ScopedLock lock(&mutex_);
+  ReloadOrFree(/*reload=*/true);
+}
+
+void CPDF_CMapManager::ReloadOrFree(bool reload) {
   for (auto& [key, cmap] : cmaps_) {
-    if (cmap) cmap->LoadByName(*this, cmap->name(), /*prompt=*/false);
+    if (!cmap) continue;
+    if (reload)
+      cmap->LoadByName(*this, cmap->name(), /*prompt=*/false);
+    else
+      cmap.reset();
   }
   for (size_t i = 0; i < kCollectionCount; ++i) {
-    const auto collection = static_cast<PDF_CharacterCollection>(i);
-    if (unicode_tables_[i]) unicode_tables_[i]->LoadCollection(*this, collection, /*prompt=*/false);
+    std::unique_ptr<CPDF_CIDUnicodeTable>& table = unicode_tables_[i];
+    if (table && reload)
+      table->LoadCollection(*this, static_cast<PDF_CharacterCollection>(i), /*prompt=*/false);
+    else
+      table.reset();
   }
 }

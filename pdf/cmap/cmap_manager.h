@@ -19,6 +19,9 @@ class CPDF_CMapManager {
   static constexpr const char* kPackageModuleName = "CJK Language Data";
   static constexpr const char* kPackageFileName = "KVPDFCJK.BIN";
 
+  // The tables go before the package that they may have been read from.
+  ~CPDF_CMapManager() { ReloadOrFree(/*reload=*/false); }
+
   // Both are null only when memory runs out.
   const CPDF_CMapTable* FindCMapByName(CKV_ByteStringView name, bool prompt);
   const CPDF_CIDUnicodeTable* GetCIDUnicodeTable(PDF_CharacterCollection collection, bool prompt);
@@ -30,6 +33,9 @@ class CPDF_CMapManager {
   void ReloadAll();
 
  private:
+  // Loads every table again in its place, or frees them all, which no font may hold then.
+  void ReloadOrFree(bool reload);
+
   KV_Mutex mutex_;
   bool host_asked_ = false;
   std::unique_ptr<PDF_CJKPackage> package_;

@@ -1,5 +1,7 @@
 #include "pdf/font/glyph_names.h"
 
+#include "core/containers/hash_map.h"
+
 namespace {
 
 constexpr fonts::GlyphName kAdobeGlyphList[] = {
@@ -11,6 +13,33 @@ constexpr fonts::GlyphName PDF_GlyphNameTable[] = {
     {"Be", 0x0411},        {"stigma", 0x03DA},    {"digamma", 0xEFD5},       {"notsign", 0x00AC},
 };
 
+// The keys are the table's own names, which last as long as the process.
+struct GlyphNameKeys {
+  using Key = CKV_ByteStringView;
+  using Query = CKV_ByteStringView;
+
+  static uint32_t Hash(Query key) { return KV_HashString(key.chars(), key.GetLength()); }
+  static bool Equal(Key stored, Query key) { return stored == key; }
+  static bool Store(Query key, Key& stored) {
+    stored = key;
+    return true;
+  }
+};
+
+using PDF_GlyphNameMap = CKV_HashMap<GlyphNameKeys, uint32_t>;
+
+// Of a name that the table holds twice, the first row counts. Without the memory for all of them,
+// the map is left empty, to be built again at the next lookup.
+void PDF_BuildGlyphNameMap(PDF_GlyphNameMap& map) {
+  for (const fonts::GlyphName& row : PDF_GlyphNameTable) {
+    const CKV_ByteStringView name(row.name);
+    if (map.Find(name)) continue;
+    uint32_t* value = map.FindOrInsert(name);
+    if (!value) return map.RemoveAll();
+    *value = row.unicode;
+  }
+}
+
 }  // namespace
 
 uint32_t PDF_UnicodeFromGlyphName(CKV_ByteStringView name) {
@@ -19,8 +48,7 @@ uint32_t PDF_UnicodeFromGlyphName(CKV_ByteStringView name) {
 }
 
 uint32_t PDF_LookupGlyphNameTable(CKV_ByteStringView name) {
-  for (const fonts::GlyphName& row : PDF_GlyphNameTable) {
-    if (name == row.name) return row.unicode;
-  }
-  return 0;
+  static PDF_GlyphNameMap map;
+  if (map.IsEmpty()) PDF_BuildGlyphNameMap(map);
+  return map.GetValueAt(name);
 }

@@ -65,7 +65,7 @@ bool Parser::ParseChars() {
   for (CKV_ByteStringView code; !(code = words_.GetWord()).IsEmpty() && code != "endbfchar";) {
     const CKV_ByteStringView target = words_.GetWord();
     if (!PDF_IsHexStringWord(code) || !PDF_IsHexStringWord(target)) return false;
-    if (FitsFont(code)) AddUnlessEmpty(PDF_CMapWordValue(code), target);
+    if (FitsFont(code)) AddUnlessEmpty(PDF_ParseCMapCode(code), target);
   }
   return true;
 }
@@ -74,7 +74,7 @@ bool Parser::ParseRanges() {
   for (CKV_ByteStringView low; !(low = words_.GetWord()).IsEmpty() && low != "endbfrange";) {
     const CKV_ByteStringView high = words_.GetWord();
     if (!PDF_IsHexStringWord(low) || !PDF_IsHexStringWord(high)) return false;
-    const uint32_t first = PDF_CMapWordValue(low), last = PDF_CMapWordValue(high);
+    const uint32_t first = PDF_ParseCMapCode(low), last = PDF_ParseCMapCode(high);
     const int64_t size = int64_t{last} - first + 1;
     const bool fits = FitsFont(low) && FitsFont(high);
     const Range range = {first, size, fits && size <= kMaxRangeSize};

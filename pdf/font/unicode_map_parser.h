@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/strings/wide_string.h"
+#include "pdf/cmap/words.h"
 #include "pdf/font/unicode_map.h"
 
 namespace pdf {
@@ -16,6 +17,10 @@ CPDF_FontUnicodeMap ParseUnicodeMap(std::span<const uint8_t> text, bool cid);
 
 // Whether the word has angle brackets with something between them.
 bool PDF_IsHexStringWord(CKV_ByteStringView word);
+
+// The code that a word of a map's entry stands for: read as a CMap reads its numbers, so that
+// white space inside a hexadecimal string is passed over as ISO 32000-1 (7.3.4.3) has it.
+inline uint32_t PDF_ParseCMapCode(CKV_ByteStringView word) { return PDF_CMapWordValue(word); }
 
 // Four digits make a unit, and fewer are dropped. A space after a unit of 0 ends the text.
 CKV_WideString PDF_HexWordToText(CKV_ByteStringView word);

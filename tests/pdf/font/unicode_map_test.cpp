@@ -26,6 +26,22 @@ Texts TextsOf(const std::string& text, bool cid = true) {
   return texts;
 }
 
+// Hexadecimal strings and decimal numbers both keep their low 32 bits.
+TEST(UnicodeMapWords, CodesWrapAndAnEmptyWordIsZero) {
+  const std::pair<const char*, uint32_t> kCases[] = {
+      {"<41>", 0x41},
+      {"<fFfF>", 0xFFFF},
+      {"<123456789>", 0x23456789},
+      {"4294967297", 1},
+      {"", 0},
+      {"<", 0},
+      {"<4G1>", 4},
+      {"12>", 12},
+      {"abc", 0},
+  };
+  for (const auto& [word, code] : kCases) EXPECT_EQ(PDF_ParseCMapCode(word), code) << word;
+}
+
 TEST_F(UnicodeMap, ReadsCharsAndRanges) {
   const std::pair<const char*, Texts> kCases[] = {
       {"beginbfchar <02> <0041> <0101> <00660069> <02> <0042> <02> <4>",
