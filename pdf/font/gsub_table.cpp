@@ -1,17 +1,17 @@
 #include "pdf/font/gsub_table.h"
 
 #include <algorithm>
-#include <optional>
 #include <tuple>
 
 #include "core/byte_reader.h"
-#include "core/memory/heap_array.h"
+#include "core/memory/heap_vector.h"
 #include "graphics/fonts/font.h"
 
 namespace {
 
 constexpr uint32_t kVersion1 = 0x00010000;
 constexpr uint16_t kSingleSubstitution = 1;
+constexpr size_t kGlyphCount = size_t{1} << 16;
 
 // A structure reaches from its offset to the end of the table. One beyond the end is empty.
 ByteReader StructureAt(const ByteReader& parent, size_t offset) {
@@ -64,140 +64,244 @@ class List {
 
 }  // namespace
 
-// Follows the vertical features down to their glyphs, in the order in which they take precedence.
+// Reads each of the three lists with a budget of its own, which its records, those of the
+// structures below it and the glyphs of its coverages spend.
 class CKV_CTTGSUBTable::Reader {
  public:
-  Reader(ByteReader feature_list, ByteReader lookup_list, HeapVector<Substitution>& output)
-      : feature_list_(feature_list),
-        features_(feature_list, 0),
-        lookup_list_(lookup_list),
-        lookups_(lookup_list, 0),
-        output_(output) {}
-
-  void Read(ByteReader script_list) {
-    if (!used_features_.Allocate(features_.size()) || !read_lookups_.Allocate(lookups_.size()))
-      return;
-    ForEach(List<TaggedOffset>(script_list, 0),
-            [&](TaggedOffset script) { ReadScript(StructureAt(script_list, script.offset)); });
-
-    // Features that only a default language system has are found by taking them all.
-    const bool take_all = std::count(used_features_.begin(), used_features_.end(), true) == 0;
+  HeapArray<GsubScriptEntry> ScriptList(ByteReader list) {
     budget_ = kBudget;
-    for (size_t i = 0; i < features_.size(); ++i) {
-      if (take_all ? IsVerticalFeature(i) : used_features_[i])
-        ReadFeature(StructureAt(feature_list_, features_[i].offset));
-    }
+    return TaggedList<GsubScriptEntry>(list, 0, &Reader::ReadScript);
+  }
+
+  HeapArray<GsubFeatureEntry> FeatureList(ByteReader list) {
+    budget_ = kBudget;
+    return TaggedList<GsubFeatureEntry>(list, 0, &Reader::ReadFeature);
+  }
+
+  HeapArray<GsubLookup> LookupList(ByteReader list) {
+    budget_ = kBudget;
+    return ReadEach<GsubLookup>(List<Number>(list, 0), [&](Number offset, GsubLookup& entry) {
+      ReadLookup(StructureAt(list, offset.value), entry);
+    });
   }
 
  private:
-  // Of list elements and glyphs: once for the scripts, and once for the features.
-  static constexpr uint32_t kBudget = 1 << 18;
+  static constexpr size_t kBudget = size_t{1} << 18;
 
-  bool Spend() { return budget_ > 0 && --budget_ > 0; }
-
-  template <typename Record, typename Visitor>
-  void ForEach(const List<Record>& list, Visitor visit) {
-    for (size_t i = 0; i < list.size() && Spend(); ++i) visit(list[i]);
+  size_t Take(size_t count) {
+    count = std::min(count, budget_);
+    budget_ -= count;
+    return count;
   }
 
-  bool IsVerticalFeature(size_t index) const {
-    return index < features_.size() &&
-           (features_[index].tag == FourCC("vert") || features_[index].tag == FourCC("vrt2"));
+  // As many of the records as the budget allows, each read into an entry of its own.
+  template <typename Entry, typename Record, typename Read>
+  HeapArray<Entry> ReadEach(const List<Record>& list, Read read) {
+    HeapArray<Entry> entries;
+    if (!entries.Allocate(Take(list.size()))) {
+      budget_ = 0;
+      return entries;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) read(list[i], entries[i]);
+    return entries;
   }
 
-  void ReadScript(ByteReader script) {
-    constexpr size_t kLanguagesPosition = 2, kFeaturesPosition = 4;
-    ForEach(List<TaggedOffset>(script, kLanguagesPosition), [&](TaggedOffset language) {
-      ForEach(List<Number>(StructureAt(script, language.offset), kFeaturesPosition),
-              [&](Number feature) {
-                if (IsVerticalFeature(feature.value)) used_features_[feature.value] = true;
-              });
-    });
+  // Records of a tag and an offset, each entry read from the structure at its offset.
+  template <typename Entry>
+  HeapArray<Entry> TaggedList(const ByteReader& parent, size_t position,
+                              void (Reader::*read)(ByteReader, Entry&)) {
+    return ReadEach<Entry>(List<TaggedOffset>(parent, position),
+                           [&](TaggedOffset record, Entry& entry) {
+                             entry.tag = record.tag;
+                             (this->*read)(StructureAt(parent, record.offset), entry);
+                           });
   }
 
-  void ReadFeature(ByteReader feature) {
+  HeapArray<uint16_t> Numbers(const List<Number>& list) {
+    return ReadEach<uint16_t>(list, [](Number number, uint16_t& value) { value = number.value; });
+  }
+
+  void ReadScript(ByteReader script, GsubScriptEntry& entry) {
+    constexpr size_t kLangSysPosition = 2;
+    entry.default_lang_sys = script.U16BE().value_or(0);
+    entry.lang_sys = TaggedList<GsubLangSysEntry>(script, kLangSysPosition, &Reader::ReadLangSys);
+  }
+
+  void ReadFeature(ByteReader feature, GsubFeatureEntry& entry) {
     constexpr size_t kLookupsPosition = 2;
-    ForEach(List<Number>(feature, kLookupsPosition), [&](Number index) {
-      if (index.value < lookups_.size() && !std::exchange(read_lookups_[index.value], true))
-        ReadLookup(StructureAt(lookup_list_, lookups_[index.value].value));
-    });
+    entry.feature_params = feature.U16BE().value_or(0);
+    entry.lookup_indices = Numbers(List<Number>(feature, kLookupsPosition));
   }
 
-  void ReadLookup(ByteReader lookup) {
+  void ReadLangSys(ByteReader lang_sys, GsubLangSysEntry& entry) {
+    constexpr size_t kFeaturesPosition = 4;
+    if (!lang_sys.ReadBE(entry.lookup_order, entry.required_feature_index)) return;
+    entry.feature_indices = Numbers(List<Number>(lang_sys, kFeaturesPosition));
+  }
+
+  void ReadLookup(ByteReader lookup, GsubLookup& entry) {
     constexpr size_t kSubtablesPosition = 4;
-    if (lookup.U16BE() != kSingleSubstitution) return;
-    ForEach(List<Number>(lookup, kSubtablesPosition),
-            [&](Number offset) { ReadSingleSubstitution(StructureAt(lookup, offset.value)); });
+    if (!lookup.ReadBE(entry.lookup_type, entry.lookup_flag, entry.subtable_count) ||
+        entry.lookup_type != kSingleSubstitution) {
+      return;
+    }
+    entry.subtables = ReadEach<std::unique_ptr<TSubTableBase>>(
+        List<Number>(lookup, kSubtablesPosition),
+        [&](Number offset, std::unique_ptr<TSubTableBase>& subtable) {
+          subtable = ReadSingleSubstitution(StructureAt(lookup, offset.value));
+        });
   }
 
-  void ReadSingleSubstitution(ByteReader subtable) {
+  std::unique_ptr<TSubTableBase> ReadSingleSubstitution(ByteReader subtable) {
     uint16_t format = 0, coverage_offset = 0;
-    if (!subtable.ReadBE(format, coverage_offset)) return;
+    if (!subtable.ReadBE(format, coverage_offset)) return nullptr;
     const ByteReader coverage = StructureAt(subtable, coverage_offset);
     if (uint16_t delta = 0; format == 1 && subtable.ReadBE(delta)) {
-      ForEachCovered(coverage, [&](uint16_t glyph, size_t /*index*/) {
-        Add(glyph, static_cast<uint16_t>(glyph + delta));
-      });
-    } else if (format == 2) {
-      const List<Number> substitutes(subtable, subtable.position());
-      ForEachCovered(coverage, [&](uint16_t glyph, size_t index) {
-        if (index < substitutes.size()) Add(glyph, substitutes[index].value);
-      });
+      auto single = std::make_unique<TSingleSubstFormat1>();
+      if (!single) return nullptr;
+      single->coverage = ReadCoverage(coverage);
+      single->delta_glyph_id = delta;
+      return single;
     }
+    if (format == 2) {
+      auto single = std::make_unique<TSingleSubstFormat2>();
+      if (!single) return nullptr;
+      single->coverage = ReadCoverage(coverage);
+      single->substitutes = Numbers(List<Number>(subtable, subtable.position()));
+      return single;
+    }
+    return nullptr;
   }
 
-  // Gives each glyph with its coverage index. It goes backward, since of two entries for one glyph
-  // the later counts.
-  template <typename Visitor>
-  void ForEachCovered(ByteReader coverage, Visitor visit) {
+  struct Covered {
+    uint16_t glyph;
+    uint32_t value;
+    uint32_t position;  // in the coverage, where the later entry of a glyph counts
+  };
+
+  std::unique_ptr<TCoverageFormatBase> ReadCoverage(ByteReader coverage) {
+    HeapVector<Covered> covered;
     const std::optional<uint16_t> format = coverage.U16BE();
+    std::unique_ptr<TCoverageFormatBase> result;
     if (format == 1) {
+      result = std::make_unique<TCoverageFormat1>();
       const List<Number> glyphs(coverage, coverage.position());
-      for (size_t i = glyphs.size(); i-- > 0 && Spend();) visit(glyphs[i].value, i);
+      for (size_t i = 0, count = Take(glyphs.size()); i < count; ++i)
+        Cover(covered, glyphs[i].value, static_cast<uint32_t>(i));
     } else if (format == 2) {
+      result = std::make_unique<TCoverageFormat2>();
       const List<GlyphRange> ranges(coverage, coverage.position());
-      for (size_t i = ranges.size(); i-- > 0 && Spend();) {
+      for (size_t i = 0, count = Take(ranges.size()); i < count; ++i) {
         const GlyphRange range = ranges[i];
-        for (size_t glyph = range.first; glyph <= range.last && Spend(); ++glyph)
-          visit(static_cast<uint16_t>(glyph), range.first_index + (glyph - range.first));
+        const size_t glyphs = range.last >= range.first ? range.last - range.first + 1 : 0;
+        for (size_t glyph = range.first, end = glyph + Take(glyphs); glyph < end; ++glyph)
+          Cover(covered, static_cast<uint16_t>(glyph), range.first_index - uint32_t{range.first});
       }
     }
+    if (!result || !Fill(result->glyphs, covered)) return nullptr;
+    return result;
   }
 
-  void Add(uint16_t glyph, uint16_t substitute) {
-    if (!output_.Append({glyph, substitute, static_cast<uint32_t>(output_.size())})) budget_ = 0;
+  void Cover(HeapVector<Covered>& covered, uint16_t glyph, uint32_t value) {
+    if (!covered.Append({glyph, value, static_cast<uint32_t>(covered.size())})) budget_ = 0;
   }
 
-  const ByteReader feature_list_;
-  const List<TaggedOffset> features_;
-  const ByteReader lookup_list_;
-  const List<Number> lookups_;
-  HeapArray<bool> used_features_;
-  HeapArray<bool> read_lookups_;
-  uint32_t budget_ = kBudget;
-  HeapVector<Substitution>& output_;
+  // In ascending order, so that each entry is appended.
+  static bool Fill(CKV_MapDWordToDWord& map, HeapVector<Covered>& covered) {
+    std::sort(covered.begin(), covered.end(), [](const Covered& a, const Covered& b) {
+      return std::tie(a.glyph, b.position) < std::tie(b.glyph, a.position);
+    });
+    const Covered* end =
+        std::unique(covered.begin(), covered.end(),
+                    [](const Covered& a, const Covered& b) { return a.glyph == b.glyph; });
+    if (!map.EstimateSize(static_cast<int32_t>(end - covered.begin()), 0)) return false;
+    for (const Covered* entry = covered.begin(); entry != end; ++entry) {
+      if (!map.SetAt(entry->glyph, entry->value)) return false;
+    }
+    return true;
+  }
+
+  size_t budget_ = kBudget;
 };
 
 bool CKV_CTTGSUBTable::LoadTable(std::span<const uint8_t> table) {
-  substitutions_.Clear();
+  *this = CKV_CTTGSUBTable();
   ByteReader header(table);
-  uint16_t scripts = 0, features = 0, lookups = 0;
-  if (header.U32BE() != kVersion1 || !header.ReadBE(scripts, features, lookups)) return false;
-  Reader(StructureAt(header, features), StructureAt(header, lookups), substitutions_)
-      .Read(StructureAt(header, scripts));
-  std::sort(substitutions_.begin(), substitutions_.end(), [](const auto& a, const auto& b) {
-    return std::tie(a.glyph, a.rank) < std::tie(b.glyph, b.rank);
-  });
+  uint32_t version = 0;
+  if (!header.ReadBE(version) || version != kVersion1 ||
+      !header.ReadBE(script_list_offset_, feature_list_offset_, lookup_list_offset_)) {
+    return false;
+  }
+  version_ = version;
+  Reader reader;
+  scripts_ = reader.ScriptList(StructureAt(header, script_list_offset_));
+  features_ = reader.FeatureList(StructureAt(header, feature_list_offset_));
+  lookups_ = reader.LookupList(StructureAt(header, lookup_list_offset_));
+  BuildFeatureSet();
+  BuildVerticalGlyphs();
   return true;
 }
 
 bool CKV_CTTGSUBTable::GetVerticalGlyph(uint32_t glyph, uint32_t& substitute) const {
-  const Substitution* first =
-      std::partition_point(substitutions_.begin(), substitutions_.end(),
-                           [glyph](const Substitution& entry) { return entry.glyph < glyph; });
-  if (first == substitutions_.end() || first->glyph != glyph) return false;
-  substitute = first->substitute;
-  return true;
+  return vertical_glyphs_.Lookup(glyph, substitute);
+}
+
+bool CKV_CTTGSUBTable::IsVerticalFeature(size_t index) const {
+  return index < features_.size() &&
+         (features_[index].tag == FourCC("vert") || features_[index].tag == FourCC("vrt2"));
+}
+
+// The features that the languages name; failing those, features that only a default language
+// system has are found by taking every vertical feature.
+void CKV_CTTGSUBTable::BuildFeatureSet() {
+  HeapArray<bool> in_set;
+  if (!in_set.Allocate(features_.size())) return;
+  bool named = false;
+  for (const GsubScriptEntry& script : scripts_) {
+    for (const GsubLangSysEntry& lang_sys : script.lang_sys) {
+      for (const uint16_t index : lang_sys.feature_indices) {
+        if (IsVerticalFeature(index)) named = in_set[index] = true;
+      }
+    }
+  }
+  for (size_t i = 0; i < features_.size(); ++i) {
+    if ((named ? in_set[i] : IsVerticalFeature(i)) &&
+        !feature_set_.SetAt(static_cast<uint32_t>(i), static_cast<uint32_t>(i)))
+      return;
+  }
+}
+
+void CKV_CTTGSUBTable::BuildVerticalGlyphs() {
+  struct Vertical {
+    uint16_t glyph;
+    uint16_t substitute;
+  };
+  HeapVector<Vertical> found;
+  HeapArray<bool> glyph_found, lookup_tried;
+  if (!glyph_found.Allocate(kGlyphCount) || !lookup_tried.Allocate(lookups_.size())) return;
+
+  // A lookup that a feature tried already answers nothing new.
+  for (const CKV_MapDWordToDWord::Entry& feature : feature_set_) {
+    for (const uint16_t index : features_[feature.key].lookup_indices) {
+      if (index >= lookups_.size() || std::exchange(lookup_tried[index], true)) continue;
+      for (const std::unique_ptr<TSubTableBase>& subtable : lookups_[index].subtables) {
+        const TCoverageFormatBase* coverage = subtable ? subtable->Coverage() : nullptr;
+        if (!coverage) continue;
+        for (const auto& [glyph, value] : coverage->glyphs) {
+          const std::optional<uint16_t> substitute =
+              subtable->Substitute(glyph, coverage->CoverageIndex(glyph, value));
+          if (!substitute || std::exchange(glyph_found[glyph], true)) continue;
+          if (!found.Append({static_cast<uint16_t>(glyph), *substitute})) return;
+        }
+      }
+    }
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Vertical& a, const Vertical& b) { return a.glyph < b.glyph; });
+  if (!vertical_glyphs_.EstimateSize(static_cast<int32_t>(found.size()), 0)) return;
+  for (const Vertical& vertical : found) {
+    if (!vertical_glyphs_.SetAt(vertical.glyph, vertical.substitute)) return;
+  }
 }
 
 std::unique_ptr<CKV_CTTGSUBTable> PDF_LoadGsubTable(CKV_Font& font) {
