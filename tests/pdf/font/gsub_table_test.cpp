@@ -22,10 +22,12 @@ TEST(Gsub, ReadsBothFormatsOfSubstitutionAndCoverage) {
   const Bytes table = VerticalGsub({
       Words({3, 6, 50, /*coverage*/ 1, 1, 100}),
       Words({1, 6, -2, /*coverage*/ 1, 2, 100, 1}),
+      // Of two ranges that hold a glyph, the later counts, also without a substitute.
+      Words({2, 10, 2, 80, 81, /*coverage*/ 2, 3, 30, 30, 0, 31, 31, 1, 31, 31, 5}),
       Words({2, 12, 3, 70, 71, 72, /*coverage*/ 2, 2, 10, 12, 1, 100, 100, 0}),
   });
-  const std::pair<int, int> kCases[] = {{100, 98}, {1, 0xFFFF}, {9, -1},
-                                        {10, 71},  {11, 72},    {12, -1}};
+  const std::pair<int, int> kCases[] = {{100, 98}, {1, 0xFFFF}, {9, -1},  {10, 71},
+                                        {11, 72},  {12, -1},    {30, 80}, {31, -1}};
   for (const auto& [glyph, substitute] : kCases)
     EXPECT_EQ(Vertical(table, glyph), substitute) << glyph;
 
