@@ -47,8 +47,17 @@ void CPDF_DocPageData::Clear(bool force) {
   embedded_cmaps_.Clear(force);
   cid_to_gid_maps_.Clear(force);
   font_programs_.Clear(force);
+  ForgetSubstitutePrograms(force);
   icc_profiles_.Clear(force);
   font_files_.Clear(force);
+}
+
+void CPDF_DocPageData::ForgetSubstitutePrograms(bool force) {
+  const CKV_ScopedTryLock lock(&substitute_programs_mutex_);
+  if (!lock) return;
+  for (auto& [key, program] : substitute_programs_) {
+    if (force || program.holders() == 1) program = nullptr;
+  }
 }
 
 CPDF_StreamAccessor* CPDF_DocPageData::GetFontFileStreamAcc(const CPDF_Stream* stream) {
@@ -65,6 +74,20 @@ PDF_Shared<PDF_FontProgram> CPDF_DocPageData::GetFontProgram(const CPDF_Stream* 
   if (!stream) return nullptr;
   return font_programs_.Get(
       stream, [&] { return PDF_MakeShared<PDF_FontProgram>(document_, stream, &hinting_runs_); });
+}
+
+// A program that no font holds may borrow a face that is gone, and whose place another took, so a
+// font that finds one makes it anew. Without the memory to keep a program, the font keeps to
+// itself.
+PDF_Shared<PDF_FontProgram> CPDF_DocPageData::GetSubstituteProgram(
+    const PDF_SubstituteRequest& request, FT_FaceRec_* face) {
+  const CKV_ScopedLock lock(&substitute_programs_mutex_);
+  PDF_Shared<PDF_FontProgram>* program = substitute_programs_.FindOrInsert(request.Key());
+  if (!program) return nullptr;
+  if (*program && program->holders() > 1)
+    return (*program)->SubstituteFace()->face() == face ? *program : nullptr;
+  *program = PDF_MakeShared<PDF_FontProgram>(face);
+  return *program;
 }
 
 void CPDF_DocPageData::ReleaseFontFileStreamAcc(const CPDF_Stream* stream, bool force) {

@@ -22,6 +22,8 @@ class CPDF_CMapTable;
 class CPDF_Document;
 class CPDF_Font;
 class PDF_FontProgram;
+struct PDF_SubstituteRequest;
+struct FT_FaceRec_;
 class CPDF_FontUnicodeMap;
 class CPDF_Image;
 class CPDF_Pattern;
@@ -88,6 +90,10 @@ class CPDF_DocPageData : public CKV_Object {
   // a stream.
   PDF_Shared<PDF_FontProgram> GetFontProgram(const CPDF_Stream* stream);
   const PDF_HintingRuns& hinting_runs() const { return hinting_runs_; }
+  // The program that serves the fonts of the request with the face, which each of them holds.
+  // Null for a font that another face serves: it keeps its face to itself.
+  PDF_Shared<PDF_FontProgram> GetSubstituteProgram(const PDF_SubstituteRequest& request,
+                                                   FT_FaceRec_* face);
 
   // A reference to the document's one copy of a direct object that lives with the document, so that
   // the objects that name it need no copy of their own. A copy of their own for any other object.
@@ -133,6 +139,7 @@ class CPDF_DocPageData : public CKV_Object {
   Patterns& CacheOf(const CPDF_Pattern*) { return patterns_; }
 
   CPDF_ColorSpace* GetNamedColorSpace(CKV_ByteStringView name, const CPDF_Dictionary* resources);
+  void ForgetSubstitutePrograms(bool force);
 
   CPDF_Document* const document_;
 
@@ -146,6 +153,8 @@ class CPDF_DocPageData : public CKV_Object {
   PDF_CountedCache<const CPDF_Stream*, CPDF_StreamAccessor> font_files_;
   PDF_SharedCache<const CPDF_Stream*, PDF_FontProgram> font_programs_;
   PDF_HintingRuns hinting_runs_;
+  KV_Mutex substitute_programs_mutex_;
+  CKV_MapByteStringTemplate<PDF_Shared<PDF_FontProgram>> substitute_programs_;  // by request
   PDF_CountedCache<const CPDF_Stream*, PDF_IccProfileRecord> icc_profiles_;
   CKV_MapByteStringTemplate<const CPDF_Stream*> icc_streams_by_digest_;  // under the profiles' lock
   ColorSpaces color_spaces_;

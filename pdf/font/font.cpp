@@ -159,6 +159,13 @@ bool CPDF_Font::UseProgram(const CPDF_Stream* stream, std::span<const uint8_t> d
   return true;
 }
 
+void CPDF_Font::LoadSubstitute(const PDF_SubstituteRequest& request) {
+  if (!request.LoadInto(font_)) return;
+  CPDF_DocPageData* page_data = PDF_GetPageData(document_);
+  program_ = page_data ? page_data->GetSubstituteProgram(request, font_.face()) : nullptr;
+  if (program_) shared_face_ = program_->SubstituteFace();
+}
+
 bool CPDF_Font::SelectCharmap(PDF_CharmapId id) {
   return shared_face_ ? shared_face_->SelectCharmap(id) : PDF_SelectCharmap(font_.face(), id);
 }
@@ -173,8 +180,11 @@ bool CPDF_Font::SelectCharmap(FT_Encoding encoding) {
                       : FT_Select_Charmap(font_.face(), encoding) == 0;
 }
 
+// A multiple-master substitute is fitted to each glyph's width, so its glyphs are measured at
+// each load.
 std::optional<FT_Glyph_Metrics> CPDF_Font::LoadGlyphMetrics(uint32_t glyph, FT_Int32 flags) {
-  if (shared_face_) return shared_face_->GlyphMetrics(glyph, flags);
+  if (shared_face_ && !HasSubstituteFlag(CKV_SubstFont::kMultipleMaster))
+    return shared_face_->GlyphMetrics(glyph, flags);
   if (KV_LoadGlyph(font_.face(), glyph, flags) != 0) return std::nullopt;
   return font_.face()->glyph->metrics;
 }

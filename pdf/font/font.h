@@ -28,6 +28,7 @@ class CPDF_FontUnicodeMap;
 class CPDF_Stream;
 class PDF_FontProgram;
 class PDF_SharedFace;
+struct PDF_SubstituteRequest;
 
 enum class PDF_FontType : uint32_t { kType1 = 1, kTrueType, kType3, kCID };
 
@@ -164,6 +165,10 @@ class CPDF_Font : public CKV_Object {
   bool SelectNonUnicodeCharmap();
   bool SelectUnicodeCharmap() { return SelectCharmap(FT_ENCODING_UNICODE); }
   bool SelectCharmap(FT_Encoding encoding);
+
+  // Loads the substitute face that the request finds. A font with page data shares what the face
+  // decides with the fonts that made the same request and were served the same face.
+  void LoadSubstitute(const PDF_SubstituteRequest& request);
 
   // A measure of the face as its substitute record wants it scaled.
   int32_t ApplyWidthScale(int32_t value) const;

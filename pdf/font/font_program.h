@@ -1,6 +1,7 @@
 // A font program that a document embeds, opened once however many font dictionaries name it. The
 // font engine counts the program's charstrings as it opens a face of it, and each glyph that the
-// fonts measure is loaded once for all of them.
+// fonts measure is loaded once for all of them. The fonts that the document embeds nothing for,
+// and that ask the font manager alike, share its substitute face in the same way.
 //
 // The fonts borrow the faces. Each font chooses its own charmap, so whoever reads the charmap of a
 // face after its own font has loaded makes that font's choice current again first.
@@ -14,6 +15,7 @@
 
 #include "core/containers/ptr_map.h"
 #include "core/geometry/rect.h"
+#include "core/strings/byte_string.h"
 #include "graphics/fonts/font.h"
 #include "graphics/fonts/font_engine.h"
 #include "pdf/font/encodings.h"
@@ -43,6 +45,24 @@ inline constexpr int64_t kTrickyBytesPerHintingRun = 256;
 struct PDF_ProgramCodeMap : CKV_Object {
   std::array<uint16_t, kSimpleCodeCount> glyphs{};
   std::array<char16_t, kSimpleCodeCount> unicodes{};
+};
+
+// What a font that the document embeds no program for asks of the font manager. A request that
+// differs in any part may be served by another face, or by the same face for other reasons, so a
+// font shares a substitute face only with the fonts that made the same request.
+struct PDF_SubstituteRequest {
+  CKV_ByteString name;
+  bool truetype = false;
+  bool multiple_master = false;  // for the generic face alone, whatever the name
+  bool vertical = false;
+  uint32_t flags = 0;  // font_flag's
+  int32_t weight = 0;
+  int32_t italic_angle = 0;
+  int32_t code_page = 0;
+
+  bool LoadInto(CKV_Font& font) const;
+  // Equal for equal requests alone.
+  CKV_ByteString Key() const;
 };
 
 // One face of a program. All its operations want the graphics module's lock.
@@ -181,8 +201,15 @@ class PDF_FontProgram {
   PDF_FontProgram(const PDF_FontProgram&) = delete;
   PDF_FontProgram& operator=(const PDF_FontProgram&) = delete;
 
-  // The decoded program; empty when it could not be read.
+  // The program of the font manager that serves the fonts of one request with the face, which
+  // each of them holds a use of. It borrows the face: it may outlive them, but is not used then.
+  explicit PDF_FontProgram(FT_Face substitute);
+
+  // The decoded program; empty when it could not be read, and for a substitute.
   std::span<const uint8_t> data() const;
+
+  // The face of a substitute.
+  PDF_SharedFace* SubstituteFace() { return &faces_[0]; }
 
   // The face of the part, opened from `bytes`, which lie in data(), on the first request. Null
   // when the engine refuses them.
@@ -197,6 +224,6 @@ class PDF_FontProgram {
 
   const CPDF_StreamAccessor* file_ = nullptr;
   std::unique_ptr<const CPDF_Stream, FileReleaser> file_use_;  // outlives the faces that read it
-  PDF_HintingRuns* const hinting_runs_;
+  PDF_HintingRuns* const hinting_runs_ = nullptr;
   std::array<PDF_SharedFace, 2> faces_;
 };

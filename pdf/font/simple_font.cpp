@@ -91,13 +91,13 @@ void CPDF_SimpleFont::LoadWidths(const CPDF_Array& widths, const CPDF_Dictionary
 
 void CPDF_SimpleFont::LoadSubstituteFace() {
   if (has_widths_ && HasOneWidth()) flags_ |= font_flag::kFixedPitch;
-  const int32_t weight = WeightOfStem(stem_v_);
-  if (dictionary()->GetStringView("Subtype") == "MMType1") {
-    font_.LoadMultipleMaster(flags_, weight, italic_angle_);
-  } else {
-    font_.LoadSubstitute(base_font_, type() == PDF_FontType::kTrueType, flags_, weight,
-                         italic_angle_, kSystemCodePage);
-  }
+  LoadSubstitute({.name = base_font_,
+                  .truetype = type() == PDF_FontType::kTrueType,
+                  .multiple_master = dictionary()->GetStringView("Subtype") == "MMType1",
+                  .flags = flags_,
+                  .weight = WeightOfStem(stem_v_),
+                  .italic_angle = italic_angle_,
+                  .code_page = kSystemCodePage});
 }
 
 bool CPDF_SimpleFont::HasOneWidth() const {
@@ -170,9 +170,7 @@ void CPDF_SimpleFont::FindCodesInCharmap(CodeTable<uint16_t>& glyphs, bool symbo
       found[code] = symbol_pages ? GlyphInSymbolCharmap(code) : GlyphInCharmap(code);
   };
   PDF_SharedFace* shared = shared_face();
-  const FT_CharMap charmap = font_.face()->charmap;
-  const uint32_t reading =
-      !charmap ? 0 : (shared ? shared->CharmapIndex(charmap) : FT_Get_Charmap_Index(charmap)) + 1;
+  const uint32_t reading = CurrentCharmapNumber();
   const CodeMapping mapping =
       symbol_pages ? CodeMapping::kSymbolCharmapCodes : CodeMapping::kCharmapCodes;
   const PDF_ProgramCodeMap* map =
@@ -184,6 +182,13 @@ void CPDF_SimpleFont::FindCodesInCharmap(CodeTable<uint16_t>& glyphs, bool symbo
   } else {
     find(glyphs);
   }
+}
+
+uint32_t CPDF_SimpleFont::CurrentCharmapNumber() const {
+  const FT_CharMap charmap = font_.face()->charmap;
+  if (!charmap) return 0;
+  PDF_SharedFace* shared = shared_face();
+  return (shared ? shared->CharmapIndex(charmap) : FT_Get_Charmap_Index(charmap)) + 1;
 }
 
 // An Encoding that the font's own object holds is the font's alone; one held apart may be named

@@ -95,6 +95,11 @@ class CPDF_SimpleFont : public CPDF_Font {
   // that other fonts may name it as well; else null.
   const CPDF_Object* SharedDifferences() const;
 
+  // The number of the face's current charmap in its list from 1, or 0 for none, for the reading
+  // of a mapping that looks codes up in whichever charmap a font finds current. A face has fewer
+  // than 2^16 charmaps.
+  uint32_t CurrentCharmapNumber() const;
+
   // Sets the glyph of each code as GlyphInCharmap finds it in the face's current charmap or, with
   // `symbol_pages`, as GlyphInSymbolCharmap does. The fonts of a program read each charmap once.
   void FindCodesInCharmap(CodeTable<uint16_t>& glyphs, bool symbol_pages = false);

@@ -66,7 +66,7 @@ void CPDF_TrueTypeFont::MapTextFont(PDF_FontEncoding encoding) {
   // A code that the charmap lacks falls back on the ToUnicode map, and on whether there are
   // differences.
   const bool to_unicode = dictionary()->KeyExist("ToUnicode");
-  const uint32_t reading = static_cast<uint32_t>(encoding) << 8 |
+  const uint32_t reading = CurrentCharmapNumber() << 8 | static_cast<uint32_t>(encoding) << 4 |
                            static_cast<uint32_t>(charmap) << 2 | uint32_t{to_unicode} << 1 |
                            uint32_t{!differences_.empty()};
   MapCodes(CodeMapping::kTrueTypeText, reading,
@@ -138,6 +138,7 @@ void CPDF_TrueTypeFont::MapCodeThatCharmapLacks(uint32_t code, const char* name)
 bool CPDF_TrueTypeFont::MapSymbolsByName(PDF_FontEncoding encoding) {
   if (!SelectCharmap(kWindowsUnicodeCharmap)) return false;
   if (IsEmbedded() && encoding != kSymbol) return false;
+  named_symbols_ = true;
   for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
     const char* name = PDF_GlyphNameOfCode(encoding, differences_, code);
     SetUnicodeByNameOrTable(code, name, encoding);
@@ -155,14 +156,20 @@ bool CPDF_TrueTypeFont::MapSymbolsByCode(PDF_FontEncoding encoding) {
     unicodes_ = *PDF_GetEncodingUnicodeTable(kWinAnsi);
     return true;
   }
-  // The text of a code without a name stays as MapSymbolsByName left it, which follows from the
+  // The text of a code without a name is what MapSymbolsByName gave it, which follows from the
   // encoding alone, as the glyphs of the symbol charmap follow from the program.
   const CodeTable<uint16_t> in_charmap = glyphs_;
-  MapCodes(CodeMapping::kTrueTypeSymbols, static_cast<uint32_t>(encoding), nullptr,
+  const PDF_UnicodeTable* unnamed_text =
+      named_symbols_ ? PDF_GetEncodingUnicodeTable(encoding) : nullptr;
+  MapCodes(CodeMapping::kTrueTypeSymbols,
+           static_cast<uint32_t>(encoding) << 1 | uint32_t{named_symbols_}, nullptr,
            [&](uint32_t code, std::span<const CKV_ByteString> differences) {
              glyphs_[code] = in_charmap[code];
-             if (const char* name = PDF_GlyphNameOfCode(encoding, differences, code))
+             if (const char* name = PDF_GlyphNameOfCode(encoding, differences, code)) {
                SetUnicodeByName(code, name);
+             } else {
+               unicodes_[code] = unnamed_text ? (*unnamed_text)[code] : 0;
+             }
            });
   return true;
 }

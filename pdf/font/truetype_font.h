@@ -32,4 +32,6 @@ class CPDF_TrueTypeFont final : public CPDF_SimpleFont {
   bool MapSymbolsByMacCode();
   bool MapSymbolsByUnicode(PDF_FontEncoding encoding);
   void SetUnicodeByNameOrTable(uint32_t code, const char* name, PDF_FontEncoding encoding);
+
+  bool named_symbols_ = false;  // MapSymbolsByName set the text of every code
 };

@@ -66,8 +66,10 @@ void CPDF_Type1Font::MapSfntSubstitute() {
 void CPDF_Type1Font::MapTextFont() {
   const bool by_unicode = SelectUnicodeCharmap();
   const PDF_FontEncoding encoding = base_encoding_;
-  MapCodes(CodeMapping::kType1Text, static_cast<uint32_t>(encoding) << 1 | uint32_t{by_unicode},
-           nullptr, [=, this](uint32_t code, std::span<const CKV_ByteString> differences) {
+  const uint32_t reading =
+      CurrentCharmapNumber() << 8 | static_cast<uint32_t>(encoding) << 1 | uint32_t{by_unicode};
+  MapCodes(CodeMapping::kType1Text, reading, nullptr,
+           [=, this](uint32_t code, std::span<const CKV_ByteString> differences) {
              if (const char* name = PDF_GlyphNameOfCode(encoding, differences, code))
                MapNamedCode(code, name, by_unicode);
            });
@@ -96,9 +98,10 @@ void CPDF_Type1Font::MapSymbolicFont() {
     PDF_ParseBaseEncodingName(encoding_name->value(), text_encoding);
 
   const PDF_FontEncoding encoding = base_encoding_;
+  const uint32_t reading = CurrentCharmapNumber() << 8 | static_cast<uint32_t>(encoding) << 4 |
+                           static_cast<uint32_t>(text_encoding);
   MapCodes(
-      CodeMapping::kType1Symbols,
-      static_cast<uint32_t>(encoding) << 8 | static_cast<uint32_t>(text_encoding), nullptr,
+      CodeMapping::kType1Symbols, reading, nullptr,
       [=, this](uint32_t code, std::span<const CKV_ByteString> differences) {
         const char* name = PDF_GlyphNameOfCode(encoding, differences, code);
         glyphs_[code] = name ? GlyphNamed(name) : GlyphInCharmap(code);

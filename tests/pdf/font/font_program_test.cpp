@@ -1,6 +1,7 @@
 #include "pdf/font/font_program.h"
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -262,3 +263,101 @@ TEST_F(FontProgram, ADocumentHasOnlySoManyGlyphsHinted) {
 }
 
 }  // namespace
+
+// Fonts that embed no program and ask the font manager alike share what its face decides, each as
+// a font with no page data maps and measures itself: the fonts of one request over any encoding
+// make one code map for each way of mapping, and the fonts of another request, even when the
+// manager serves them the same face, make their own.
+TEST_F(FontProgram, SubstitutesOfOneRequestShareTheirFace) {
+  const std::string differences =
+      "/Differences [1 /bullet 65 /B /C /eacute /zz1 /g7 /uni0416 /.notdef /space /a.sc /alpha]";
+  TestDocument pdf("1 0 obj << " + differences + " >> endobj\n2 0 obj << /BaseEncoding " +
+                   "/MacRomanEncoding " + differences + " >> endobj\n");
+  const std::vector<std::string> encodings = {
+      "",
+      "/Encoding /WinAnsiEncoding",
+      "/Encoding /MacRomanEncoding",
+      "/Encoding /MacExpertEncoding",
+      "/Encoding /StandardEncoding",
+      "/Encoding /PDFDocEncoding",
+      "/Encoding << " + differences + " >>",
+      "/Encoding 1 0 R",
+      "/Encoding 2 0 R",
+  };
+  struct Request {
+    std::string subtype, name, descriptor;
+  };
+  const std::vector<Request> requests = {
+      {"/Type1", "/Helvetica", ""},
+      {"/Type1", "/Helvetica", "/Flags 4"},
+      {"/Type1", "/Helvetica", "/Flags 32 /StemV 160 /ItalicAngle -12 /FontBBox [0 0 0 0]"},
+      {"/Type1", "/Times-BoldItalic", "/Flags 34"},
+      {"/Type1", "/Symbol", ""},
+      {"/Type1", "/ZapfDingbats", "/Flags 4"},
+      {"/Type1", "/Unheard", "/Flags 32"},
+      {"/MMType1", "/Unheard", "/Flags 32"},
+      {"/TrueType", "/Arial,Bold", ""},
+      {"/TrueType", "/Arial,Bold", "/Flags 32"},
+      {"/TrueType", "/CourierNew", "/Flags 4"},
+      {"/TrueType", "/Symbol", "/Flags 4"},
+  };
+  const auto dictionary = [&](const Request& request, const std::string& encoding) {
+    std::string entries = "/Subtype " + request.subtype + " /BaseFont " + request.name + " " +
+                          encoding + " /FirstChar 60 /LastChar 61 /Widths [300 0]";
+    if (!request.descriptor.empty()) entries += " /FontDescriptor << " + request.descriptor + " >>";
+    return pdf.ParseDict("<< " + entries + " >>");
+  };
+  std::vector<std::unique_ptr<CPDF_Font>> fonts;
+  for (int turn = 0; turn < 2; ++turn) {
+    for (const Request& request : requests) {
+      for (size_t i = 0; i < encodings.size(); ++i) {
+        const std::string& encoding = encodings[turn ? encodings.size() - 1 - i : i];
+        fonts.push_back(PDF_LoadFont(pdf.get(), dictionary(request, encoding)));
+        const auto alone = PDF_LoadFont(nullptr, dictionary(request, encoding));
+        CPDF_Font& font = *fonts.back();
+        ASSERT_TRUE(font.shared_face()) << request.name;
+        ASSERT_FALSE(alone->shared_face());
+        for (uint32_t code = 0; code < 256; ++code) {
+          ASSERT_EQ(font.GlyphOfCharCode(code), alone->GlyphOfCharCode(code)) << code << encoding;
+          ASSERT_EQ(font.GetCharText(code), alone->GetCharText(code)) << code << encoding;
+          ASSERT_EQ(font.CharWidth(code), alone->CharWidth(code)) << code << request.name;
+          ASSERT_EQ(Box(font, code), Box(*alone, code)) << code << request.name;
+        }
+        ASSERT_EQ(font.font_box(), alone->font_box()) << request.name;
+      }
+    }
+  }
+  std::vector<PDF_SharedFace*> faces;
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    const size_t per_turn = requests.size() * encodings.size();
+    const size_t first = i % per_turn / encodings.size() * encodings.size();
+    EXPECT_EQ(fonts[i]->shared_face(), fonts[first]->shared_face()) << i;
+    if (i == first) faces.push_back(fonts[i]->shared_face());
+  }
+  EXPECT_EQ(std::set<PDF_SharedFace*>(faces.begin(), faces.end()).size(), requests.size());
+}
+
+// Of 300 Helvetica fonts without a program, a third plain, a third naming one Encoding of 256
+// unknown names and a third with those names in their own object, the first of the second third
+// maps the names as its own, and the second maps them for all that follow: two code maps in all,
+// and the glyph of each code measured once.
+TEST_F(FontProgram, SubstitutesOfOneRequestMapTheirCodesOnce) {
+  std::string names;
+  for (int code = 0; code < 256; ++code) names += " /zz" + std::to_string(code);
+  const std::string differences = "/Differences [0" + names + "]";
+  TestDocument pdf("1 0 obj << " + differences + " >> endobj\n");
+  const std::vector<std::string> encodings = {"", "/Encoding 1 0 R",
+                                              "/Encoding << " + differences + " >>"};
+  std::vector<std::unique_ptr<CPDF_Font>> fonts;
+  for (int i = 0; i < 300; ++i) {
+    fonts.push_back(PDF_LoadFont(
+        pdf.get(),
+        pdf.ParseDict("<< /Subtype /Type1 /BaseFont /Helvetica " + encodings[i % 3] + " >>")));
+    for (const uint32_t code : {'A', 'B'}) fonts.back()->CharWidth(code);
+  }
+  PDF_SharedFace* face = fonts[0]->shared_face();
+  for (const auto& font : fonts) ASSERT_EQ(font->shared_face(), face);
+  EXPECT_EQ(face->code_maps(), 2u);
+  // A and B in the Standard encoding, and the .notdef glyph that the unknown names come to.
+  EXPECT_EQ(face->glyph_loads(), 3u);
+}
