@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/memory/heap_vector.h"
+#include "pdf/page/content_marks.h"
 #include "pdf/page/graphic_states.h"
 #include "pdf/page/page_readings.h"
 
@@ -37,9 +38,11 @@ class PDF_FormRecursionSet {
   // takes besides, and shares the text and colour records that equal these, as a form drawn again
   // sets again what its last draw set.
   CPDF_GraphicStates& last_states() { return last_states_; }
+  CPDF_ContentMarksRef& last_marks() { return last_marks_; }
 
  private:
   HeapVector<uint32_t> running_;
   PDF_PageReadings readings_;
   CPDF_GraphicStates last_states_;
+  CPDF_ContentMarksRef last_marks_;
 };

@@ -13,13 +13,22 @@
 #include "pdf/page/interpreter/content_recording.h"
 
 PDF_PageReadings::PDF_PageReadings(uint64_t base_units)
-    : base_units_(base_units), allowance_(base_units) {}
+    : base_units_(base_units),
+      work_base_units_(SaturatingMultiply(base_units / (kBaseUnits >> 24), kWorkBaseUnits >> 24)),
+      allowance_(base_units),
+      work_allowance_(work_base_units_) {}
 PDF_PageReadings::~PDF_PageReadings() = default;
+
+void PDF_PageReadings::Widen() {
+  const uint64_t first = SaturatingMultiply(first_bytes_, kUnitsPerByte);
+  allowance_ = SaturatingAdd(base_units_, first);
+  work_allowance_ = SaturatingAdd(SaturatingAdd(work_base_units_, first), earned_);
+}
 
 void PDF_PageReadings::NoteFirstReading(size_t bytes) {
   bytes_read_ = SaturatingAdd(bytes_read_, bytes);
   first_bytes_ = SaturatingAdd(first_bytes_, bytes);
-  allowance_ = SaturatingAdd(base_units_, SaturatingMultiply(first_bytes_, kUnitsPerByte));
+  Widen();
 }
 
 bool PDF_PageReadings::NoteReadingAgain(size_t bytes) {
@@ -27,38 +36,72 @@ bool PDF_PageReadings::NoteReadingAgain(size_t bytes) {
   return Spend(bytes);
 }
 
-// What is refused is not spent, so that the spending never passes the allowance.
-bool PDF_PageReadings::Spend(uint64_t units) {
-  if (units <= allowance_ - spent_) {
-    spent_ += units;
-    return true;
-  }
-  spent_ = allowance_;
+// Once refused, the page makes nothing more, whatever it would earn.
+bool PDF_PageReadings::Refuse() {
+  exhausted_ = true;
   NoteCut();
   return false;
 }
 
-// What is drawn counts the object's work, not its bytes: a content that an object shares holds no
-// bytes again.
-bool PDF_PageReadings::SpendOnObject(size_t parts, size_t bytes) {
+// What is refused is not spent, so that the spending never passes the allowance.
+bool PDF_PageReadings::Spend(uint64_t units) {
+  if (exhausted_ || units > work_allowance_ - std::min(spent_, work_allowance_)) return Refuse();
+  spent_ += units;
+  return true;
+}
+
+// What is drawn counts the object's making, not its bytes: a content that an object shares holds
+// no bytes again.
+bool PDF_PageReadings::SpendOnObject(size_t parts, size_t bytes, bool earns) {
   const uint64_t units =
       SaturatingAdd<uint64_t>(kUnitsPerObject, SaturatingMultiply<uint64_t>(parts, kUnitsPerPart));
   const uint64_t held = SaturatingAdd<uint64_t>(bytes, kBytesPerUnit - 1) / kBytesPerUnit;
-  if (held > allowance_ - held_) {
-    spent_ = allowance_;
-    NoteCut();
-    return false;
-  }
-  if (!Spend(units)) return false;
+  if (exhausted_ || held > allowance_ - std::min(held_, allowance_) ||
+      units > allowance_ - std::min(drawn_, allowance_))
+    return Refuse();
   held_ += held;
-  NoteDrawn(units);
+  drawn_ += units;
+  if (earns)
+    Earn(SaturatingAdd<uint64_t>(kUnitsEarnedPerObject,
+                                 SaturatingMultiply<uint64_t>(parts, kUnitsEarnedPerPart)));
   return true;
 }
 
 bool PDF_PageReadings::SpendOnObjects(uint64_t units) {
-  if (!Spend(units)) return false;
-  NoteDrawn(units);
+  if (exhausted_ || units > allowance_ - std::min(drawn_, allowance_)) return Refuse();
+  drawn_ += units;
   return true;
+}
+
+// Inside a reading again, an object earns no more than what the reading has spent and not earned.
+void PDF_PageReadings::Earn(uint64_t units) {
+  if (reading_ && reading_->again_) {
+    const uint64_t spent = spent_ - reading_->spent_;
+    const uint64_t earned = earned_ - reading_->earned_;
+    units = std::min(units, spent > earned ? spent - earned : 0);
+  }
+  earned_ = SaturatingAdd(earned_, units);
+  Widen();
+}
+
+PDF_PageReadings::Reading::Reading(PDF_PageReadings& readings, bool again)
+    : readings_(readings),
+      outer_(readings.reading_),
+      again_(again),
+      spent_(readings.spent_),
+      earned_(readings.earned_) {
+  readings.reading_ = this;
+}
+
+// A reading that leaves out of turn, as one of a content given up while another went on, is taken
+// out of the chain wherever it stands.
+PDF_PageReadings::Reading::~Reading() {
+  for (Reading** link = &readings_.reading_; *link; link = &(*link)->outer_) {
+    if (*link == this) {
+      *link = outer_;
+      return;
+    }
+  }
 }
 
 const pdf::ContentRecording* PDF_PageReadings::FindRecording(
@@ -117,9 +160,12 @@ PDF_FormReading::PDF_FormReading(PDF_PageReadings& readings, const CPDF_Stream* 
                                  const CPDF_Dictionary* resources, bool may_record,
                                  uint64_t stored_bytes)
     : readings_(readings), form_(form), earning_left_(PDF_PageReadings::EarningOf(stored_bytes)) {
+  if (form) {
+    replay_ = readings.FindRecording(form, resources);
+    first_ = !replay_ && !readings.HasRead(form);
+  }
+  scope_.emplace(readings, !first_);
   if (!form) return;
-  replay_ = readings.FindRecording(form, resources);
-  first_ = !replay_ && !readings.HasRead(form);
   if (replay_ || !may_record || (!first_ && !readings.MayRecordAgain(form))) return;
   recording_ = std::make_unique<pdf::ContentRecording>();
   if (recording_) recording_->SetResourcesUsed(resources);

@@ -224,6 +224,49 @@ constexpr auto kRecordings = [] {
 
 }  // namespace
 
+namespace {
+
+// What each operator costs, read or replayed, besides its bytes and what the objects it makes
+// cost: calibrated with a page of the operator repeated 200,000 times, its instructions less
+// those of the empty page and forty for each byte, in units of forty instructions. Most operators
+// set a value or add a point, about 350 instructions (0 g, 1 1 l, q, Q, 1 0 0 1 0 0 cm); those
+// that look up a resource by name or build a record cost more.
+constexpr auto kUnits = [] {
+  std::array<uint8_t, kOperators.size()> units = {};
+  for (size_t i = 0; i < kOperators.size(); ++i) {
+    const auto is = [&](CKV_ByteStringView keyword) {
+      return kOperators[i].code == keyword.GetID();
+    };
+    units[i] = 8;
+    // A colour of its own record: 1 0 0 rg about 1,300 instructions, a colour of a named space
+    // (sc, scn) as much, and a pattern besides what finding it costs.
+    for (const char* keyword : {"K", "RG", "SC", "SCN", "k", "rg", "sc", "scn"}) {
+      if (is(keyword)) units[i] = 24;
+    }
+    // A dash array, its elements paid apart (2,500 for [1 2] 0 d); an inline image's dictionary,
+    // its elements paid apart; a text shown, its font's glyphs measured and placed (2,800 for
+    // (a) Tj, its object's making paid apart).
+    if (is("BI")) units[i] = 24;
+    if (is("d")) units[i] = 32;
+    for (const char* keyword : {"\"", "'", "TJ", "Tj"}) {
+      if (is(keyword)) units[i] = 40;
+    }
+    // Found by name among the resources: an ExtGState applied (1,500), a form or image drawn
+    // (2,100, the form's draw paid apart), a font set (2,400), a colour space set (3,000 for a
+    // named one), marked content with its properties (4,700 with its EMC).
+    if (is("gs") || is("Do")) units[i] = 32;
+    if (is("Tf")) units[i] = 56;
+    if (is("CS") || is("cs")) units[i] = 64;
+    if (is("BDC")) units[i] = 80;
+    if (is("BMC") || is("EMC")) units[i] = 16;
+  }
+  return units;
+}();
+
+}  // namespace
+
+uint64_t CPDF_StreamContentParser::UnitsOf(uint8_t index) { return kUnits[index]; }
+
 uint32_t CPDF_StreamContentParser::ObjectOperandsOf(uint8_t index) {
   return kRecordings[index].object_operands;
 }

@@ -120,9 +120,16 @@ void CPDF_StreamContentParser::Finish() {
   inline_stage_ = InlineStage::kNone;
 }
 
+// Every keyword read pays for its work, whether it makes anything or not.
 void CPDF_StreamContentParser::RunKeyword(CKV_ByteStringView keyword) {
   if (keyword.IsEmpty()) return;
-  if (const std::optional<uint8_t> index = FindOperator(keyword)) {
+  const std::optional<uint8_t> index = FindOperator(keyword);
+  if (!running_forms_.readings().Spend(index ? UnitsOf(*index) : kUnitsPerKeyword)) {
+    stopped_ = true;
+    operands_.ClearOperands();
+    return;
+  }
+  if (index) {
     // Tf and Tj take from an array that was left open, which a recording could not repeat.
     if (recording_ && !containers_.empty()) FailRecording();
     RunOperator(*index);
@@ -154,7 +161,7 @@ void CPDF_StreamContentParser::Replay(const pdf::ContentRecording& recording) {
       if (!stopped_) AddImageObject(PDF_ImageHandle(recording.image(own[0].value)));
       continue;
     }
-    uint64_t units = PDF_PageReadings::kUnitsPerOperator + own.size();
+    uint64_t units = UnitsOf(operation.code) + own.size();
     for (const pdf::SavedOperand& operand : own) {
       if (operand.kind == pdf::SavedOperand::Kind::kObject)
         units += recording.object_units(operand.value);
@@ -227,6 +234,10 @@ size_t CPDF_StreamContentParser::TakeRecords(CPDF_GraphicsObject& object, bool c
   // A clip that is not the last holds itself and the path that it added.
   if (TakesNewRecord(object.clip_path, last.clip_path))
     bytes += sizeof(CPDF_ClipPathData) + object.clip_path->BytesOfLastPath();
+  // A mark list that is not the last holds a place for each of its marks.
+  if (TakesNewRecord(object.marks, running_forms_.last_marks()))
+    bytes += sizeof(CPDF_ContentMarkList) +
+             object.marks->size() * sizeof(CKV_CountRef<CPDF_ContentMarkEntry>);
   return bytes;
 }
 
@@ -234,8 +245,10 @@ void CPDF_StreamContentParser::AppendObject(std::unique_ptr<CPDF_GraphicsObject>
   if (!object) return OutOfMemory();
   const size_t bytes = TakeRecords(*object, /*copy=*/false);
   // A form object was paid for before its content was read.
+  // An object that only keeps a mark shows nothing, and earns no work.
   if (object->type() != PDF_PageObjectType::kForm &&
-      !running_forms_.readings().SpendOnObject(PartsOf(*object), bytes)) {
+      !running_forms_.readings().SpendOnObject(PartsOf(*object), bytes,
+                                               object->type() != PDF_PageObjectType::kEmpty)) {
     stopped_ = true;
     return;
   }

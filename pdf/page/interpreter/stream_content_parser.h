@@ -42,6 +42,9 @@ class CPDF_StreamContentParser : public CKV_Object {
   // A flattened draw that runs its form pays for an interpreter of its own besides the draw: its
   // buffers, its state and the form's clip, about ten thousand instructions.
   static constexpr uint64_t kUnitsPerFlattenedRun = 256;
+  // A keyword that names no operator: reading it and finding that it names none, about 120
+  // instructions besides its bytes.
+  static constexpr uint64_t kUnitsPerKeyword = 3;
 
   struct Setting {
     CPDF_FormContent& holder;
@@ -162,6 +165,8 @@ class CPDF_StreamContentParser : public CKV_Object {
   void RunOperator(uint8_t index);
   static uint32_t ObjectOperandsOf(uint8_t index);
   static bool IsRecorded(uint8_t index);
+  // What running the operator costs, in units, besides its bytes or its operands.
+  static uint64_t UnitsOf(uint8_t index);
 
   // resources.cpp. What is found comes with a use for the caller.
   const CPDF_Dictionary* FindResourceClass(CKV_ByteStringView resource_class) const;

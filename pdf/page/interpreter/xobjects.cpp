@@ -237,7 +237,8 @@ void CPDF_StreamContentParser::RepeatFlatDraw(const FlatDraw& draw) {
     if (!copy) return OutOfMemory();
     if (auto* text = PDF_PageObjectAs<CPDF_TextObject>(*copy))
       text->text_block = SaturatingAdd(text->text_block, shift);
-    if (!readings.SpendOnObject(PartsOf(*copy), TakeRecords(*copy, /*copy=*/true))) {
+    if (!readings.SpendOnObject(PartsOf(*copy), TakeRecords(*copy, /*copy=*/true),
+                                /*earns=*/false)) {
       stopped_ = true;
       return;
     }

@@ -429,15 +429,17 @@ TEST_F(FormCost, FormsThatMakeNothingAreReplayedWithinTheAllowance) {
     };
     const uint64_t once = work(draws, false), twice = work(2 * draws, false);
     EXPECT_LT(static_cast<double>(twice) / static_cast<double>(once), 1.25) << draws;
-    // Each draw of the page costs 16 units, its form object 16 more, and its bytes 6.
-    EXPECT_EQ(work(2 * draws, true) - work(draws, true), draws * (16 + 16 + 6));
+    // Each draw of the page costs 32 units for its operator, 16 for the draw, its form object 16
+    // more, and its bytes 6.
+    EXPECT_EQ(work(2 * draws, true) - work(draws, true), draws * (32 + 16 + 16 + 6));
   }
 }
 
 // A content earns for what the file stores of it, not for what its filter makes: stored as it
-// reads, a form of operators that cost less than their bytes is read whole; packed with Flate,
-// which stores it in a small part of its bytes, it earns for 32 bytes of each it stores, and the
-// rest pays as bytes read again, until the allowance ends it.
+// reads, a form of operators that make nothing is read whole; packed with Flate, which stores it
+// in a small part of its bytes, it earns for 32 bytes of each it stores, and the rest pays as bytes
+// read again, with its operators, until the work's base ends it: 786,432 units at this base and
+// 16 for the two operators of each line of 41 bytes.
 TEST_F(FormCost, AContentEarnsForWhatTheFileStoresOfIt) {
   const std::string data = Repeat("0 0 m n" + std::string(33, ' ') + "\n", 200000);
   const CPDF_Stream* stored = pdf_->AddStream("<< " + std::string(kForm) + ">>", data);
@@ -446,12 +448,13 @@ TEST_F(FormCost, AContentEarnsForWhatTheFileStoresOfIt) {
     const auto content = ParsePage("/X Do", form, page);
     const bool packed = form != stored;
     EXPECT_EQ(content->cut(), packed);
-    // Packed, it reads the 32 bytes for each stored byte that earn, and as many more as the base
-    // and those pay for, at a unit each, up to the end of a chunk of 20,480 bytes.
-    const uint64_t bound =
-        packed ? kSmallBase + 2 * 32 * form->raw_size() + 20480 : 5 + data.size();
-    EXPECT_LE(page.readings().bytes_read(), bound);
-    EXPECT_GT(page.readings().bytes_read(), bound - 20480);
+    // Packed, up to the end of a chunk of 20,480 bytes.
+    if (packed) {
+      EXPECT_GT(page.readings().bytes_read(), 1'650'000u);
+      EXPECT_LT(page.readings().bytes_read(), 1'700'000u);
+    } else {
+      EXPECT_EQ(page.readings().bytes_read(), 5 + data.size());
+    }
   }
 }
 
@@ -476,8 +479,9 @@ TEST_F(FormCost, AJoinedPageEarnsForWhatItsPartsStore) {
 }
 
 // A flattened draw that runs its form pays for its interpreter: at a new place each time, a draw of
-// a form that makes nothing costs 16 units, 256 for the interpreter and 6 for the replay of its
-// two operators; under the state of the last draw it copies what that left, here nothing.
+// a form that makes nothing costs 8 units for the cm, 32 for the Do, 16 for the draw, 256 for the
+// interpreter and 18 for the replay of its two operators and their two operands; under the state
+// of the last draw it copies what that left, here nothing, for the Do and the draw.
 TEST_F(FormCost, FlattenedDrawsPayForTheInterpreterTheyRun) {
   const CPDF_Stream* form = Form("0 0 m n");
   const auto spent = [&](const std::string& draw, size_t count) {
@@ -486,8 +490,9 @@ TEST_F(FormCost, FlattenedDrawsPayForTheInterpreterTheyRun) {
     EXPECT_FALSE(content->cut());
     return page.readings().units_spent();
   };
-  for (const auto& [draw, units] : {std::pair{std::string("1 0 0 1 1 0 cm /X Do\n"), 16 + 256 + 6},
-                                    std::pair{std::string("/X Do\n"), 16}}) {
+  for (const auto& [draw, units] :
+       {std::pair{std::string("1 0 0 1 1 0 cm /X Do\n"), 8 + 32 + 16 + 256 + 18},
+        std::pair{std::string("/X Do\n"), 32 + 16}}) {
     EXPECT_EQ(spent(draw, 2000) - spent(draw, 1000), 1000u * units) << draw;
   }
 }
@@ -579,7 +584,7 @@ TEST_F(FormCost, FormsThatReadAsTheirResourcesSayAreRecordedForEach) {
 TEST_F(FormCost, AReadingCutShortEndsThePage) {
   // Read again under B, the image's form costs about all that is left; under C it is cut.
   const std::string wrappers =
-      WrappersOfAnImage(Repeat("0 0 m n\n", 250000) + "BI /W 1 /H 1 /BPC 8 /CS /CS0 ID a EI");
+      WrappersOfAnImage(Repeat("0 0 m n\n", 17000) + "BI /W 1 /H 1 /BPC 8 /CS /CS0 ID a EI");
   for (const bool forms_as_objects : {true, false}) {
     SCOPED_TRACE(forms_as_objects);
     PDF_FormRecursionSet page(kSmallBase);
@@ -614,9 +619,9 @@ TEST_F(FormCost, FormsThatDrawFormsEndAtTheAllowanceAndSaySo) {
     PDF_FormRecursionSet page(base);
     const auto content = ParsePage("/X Do", form, page, {.forms_as_objects = forms_as_objects});
     EXPECT_TRUE(content->cut());
-    EXPECT_EQ(page.readings().units_spent(), base + page.readings().bytes_read());
-    // As objects, a path and a form cost 16 units each, and a point 1; flattened, a path costs at
-    // least what a copy of its object holds, 120 bytes at 4 a unit.
+    EXPECT_TRUE(page.readings().IsSpent());
+    // As objects, a path shown costs 16 units and 4 for each point, and a form 16; flattened, a
+    // path costs at least what a copy of its object holds, 120 bytes at 4 a unit.
     EXPECT_LT(CountPoints(*content), 2 * (base + page.readings().bytes_read()) / 30);
   }
 }
@@ -755,9 +760,9 @@ TEST_F(FormCost, AnExtGStateIsReadOnceAPage) {
   }
 }
 
-// A text that only clips is kept in the clip alone, and spends there as a text shown would: 16
-// units and 4 for each of its 2 codes; and it holds as much, 144 bytes and 8 for each code, at 4
-// bytes a unit, for each of 1,000 more.
+// A text that only clips is kept in the clip alone, and spends there as a text shown would: its
+// operator's work, 40 units, and as an object 16 units and 4 for each of its 2 codes; and it holds
+// as much, 144 bytes and 8 for each code, at 4 bytes a unit, for each of 1,000 more.
 TEST_F(FormCost, TextThatOnlyClipsSpendsAsTextShown) {
   const CPDF_Stream* nothing = Form("");
   for (const char* mode : {"0 Tr", "7 Tr"}) {
@@ -765,21 +770,23 @@ TEST_F(FormCost, TextThatOnlyClipsSpendsAsTextShown) {
       PDF_FormRecursionSet page(kSmallBase);
       ParsePage("BT /F 10 Tf " + std::string(mode) + Repeat(" (ab) Tj", count) + " ET", nothing,
                 page);
-      return std::pair{page.readings().units_spent(), page.readings().units_held()};
+      return std::tuple{page.readings().units_spent(), page.readings().drawn(),
+                        page.readings().units_held()};
     };
-    const auto [spent_once, held_once] = spent(1000);
-    const auto [spent_twice, held_twice] = spent(2000);
-    EXPECT_EQ(spent_twice - spent_once, 1000u * (16 + 2 * 4)) << mode;
+    const auto [spent_once, drawn_once, held_once] = spent(1000);
+    const auto [spent_twice, drawn_twice, held_twice] = spent(2000);
+    EXPECT_EQ(spent_twice - spent_once, 1000u * 40) << mode;
+    EXPECT_EQ(drawn_twice - drawn_once, 1000u * (16 + 2 * 4)) << mode;
     EXPECT_EQ(held_twice - held_once, 1000u * 40) << mode;
   }
 }
 
-// What objects hold and the work of reading and making them are bounded each by itself: text
-// objects packed with Flate far past what their content earns, whose reading and making take 82
-// percent of the allowance (41 bytes read again, 16 units and 4 for the glyph, less the 32 bytes
-// earned for each stored) and whose bytes take 52 (144 each, at 4 a unit), are all kept, though
-// the two together pass it.
-TEST_F(FormCost, ObjectsHoldApartFromTheWorkThatMakesThem) {
+// What a content makes pays for the work of making it: text objects packed with Flate far past
+// what their content earns, whose work is three times the work's base, are all kept, since each
+// earns 256 units and 16 for its glyph. Each takes 161 units: 41 bytes read again, and 8 for BT,
+// 56 for Tf, 8 for Tm, 40 for Tj and 8 for ET. What they hold, 144 bytes each at 4 a unit, and
+// what they cost to show, 16 units and 4 for the glyph, are bounded apart.
+TEST_F(FormCost, ObjectsPayForTheWorkThatMakesThem) {
   constexpr size_t kCount = 16000;
   const std::string piece = "BT /F 10 Tf 1 0 0 1 100 200 Tm (a) Tj ET\n";
   const CPDF_Stream* form = Form(Repeat(piece, kCount));
@@ -788,18 +795,81 @@ TEST_F(FormCost, ObjectsHoldApartFromTheWorkThatMakesThem) {
   EXPECT_FALSE(content->cut());
   EXPECT_EQ(CollectGlyphs(*content).size(), kCount);
   const PDF_PageReadings& readings = page.readings();
-  const uint64_t allowance = kSmallBase + 32 * form->raw_size();
-  // Besides the draw of the form, its object and its content, 16 + 16 + 512.
-  EXPECT_EQ(readings.units_spent(),
-            kCount * (piece.size() + 16 + 4) - 32 * form->raw_size() + 16 + 16 + 512);
-  // Besides the records that the first object takes.
+  // Less the 32 bytes earned for each stored; besides the Do, the draw of the form, its object and
+  // its content, 32 + 16 + 16 + 512.
+  EXPECT_EQ(readings.units_spent(), kCount * 161 - 32 * form->raw_size() + 32 + 16 + 16 + 512);
+  EXPECT_GT(readings.units_spent(), 3 * 786'432u);
+  EXPECT_EQ(readings.units_earned(), kCount * (256 + 16));
+  // Besides the records that the first object takes, and the form object.
   EXPECT_GE(readings.units_held(), kCount * 144 / 4);
   EXPECT_LT(readings.units_held(), kCount * 144 / 4 + 256);
-  EXPECT_LT(readings.units_spent(), allowance * 83 / 100);
-  EXPECT_LT(readings.units_held(), allowance * 53 / 100);
-  // Had the bytes held been paid from the work, in place of what making the objects costs, the
-  // allowance would not have sufficed.
-  EXPECT_GT(readings.units_spent() - kCount * (16 + 4) + readings.units_held(), allowance);
+  EXPECT_EQ(readings.drawn(), kCount * (16 + 4) + 16);
+}
+
+// Work that makes nothing pays for each operator, which costs what it does besides its bytes: a
+// colour set by value 8 units or 24, an ExtGState applied 32, a font set 56, a named colour space
+// 64, a keyword that names no operator 3. Stored as it reads, a content of each reads whole, and
+// as much again costs that much more for each; packed with Flate, a million of the cheapest ends
+// at the work's base, 786,432 units at this base, with none of the base of the objects spent.
+TEST_F(FormCost, OperatorsThatMakeNothingPayForWhatTheyDo) {
+  Objects("2 0 obj << /LW 2 >> endobj\n3 0 obj [/Indexed /DeviceRGB 1 <000000FFFFFF>] endobj\n");
+  const auto spent = [&](const std::string& data) {
+    PDF_FormRecursionSet page(kSmallBase);
+    auto holder = std::make_unique<CPDF_FormContent>(
+        pdf_->get(),
+        Dict("<< /Font << /F 1 0 R >> /ExtGState << /G 2 0 R >> /ColorSpace << /C 3 0 R >> >>"),
+        Content(data));
+    holder->ParseContent(nullptr, nullptr, nullptr, nullptr, 0, &page);
+    EXPECT_EQ(holder->GetObjectCount(), 0u);
+    return std::pair{page.readings().units_spent(), holder->cut()};
+  };
+  for (const auto& [unit, units] :
+       {std::pair{"0 g ", 8}, std::pair{"1 0 0 rg ", 24}, std::pair{"/G gs ", 32},
+        std::pair{"/F 1 Tf ", 56}, std::pair{"/C cs ", 64}, std::pair{"x ", 3}}) {
+    const auto [once, cut_once] = spent(Repeat(unit, 1000));
+    const auto [twice, cut_twice] = spent(Repeat(unit, 2000));
+    EXPECT_FALSE(cut_twice);
+    EXPECT_EQ(twice - once, 1000u * units) << unit;
+  }
+  const std::string packed = Repeat("0 g ", 1'000'000);
+  const CPDF_Stream* form =
+      pdf_->AddStream("<< /Filter /FlateDecode >>", EncodeFlate(CKV_ByteStringView(packed).span()));
+  PDF_FormRecursionSet page(kSmallBase);
+  CPDF_FormContent holder(pdf_->get(), nullptr, form);
+  holder.ParseContent(nullptr, nullptr, nullptr, nullptr, 0, &page);
+  EXPECT_TRUE(holder.cut());
+  const PDF_PageReadings& readings = page.readings();
+  EXPECT_LE(readings.units_spent(), 786'432u + 32 * form->raw_size());
+  EXPECT_GT(readings.units_spent(), 786'432u);
+  EXPECT_EQ(readings.drawn(), 0u);
+  // Each 0 g costs 8 units and its 4 bytes, which past the 32 bytes that earn for each stored
+  // byte are paid as bytes read again.
+  EXPECT_LT(readings.bytes_read(), 4 * (786'432 + 32 * 2 * form->raw_size()) / 12 + 20480);
+}
+
+// A form drawn again at a new place replays its operators, and the objects that a replay makes
+// earn at most what it has spent: drawing it ten times more widens the work by what those replays
+// spent, less than what the draws cost in all, so forms that draw forms never pay for themselves.
+TEST_F(FormCost, AReplayEarnsNoMoreThanItSpends) {
+  const CPDF_Stream* form = Form(Repeat("BT /F 10 Tf 1 2 Td (a) Tj ET\n", 100));
+  for (const bool forms_as_objects : {true, false}) {
+    SCOPED_TRACE(forms_as_objects);
+    const auto readings_of = [&](size_t draws) {
+      PDF_FormRecursionSet page(kSmallBase);
+      std::string data;
+      for (size_t i = 0; i < draws; ++i) data += std::to_string(i % 2) + " g /X Do\n";
+      const auto content = ParsePage(data, form, page, {.forms_as_objects = forms_as_objects});
+      EXPECT_FALSE(content->cut());
+      EXPECT_EQ(CollectGlyphs(*content).size(), 100 * draws);
+      return std::pair{page.readings().units_spent(), page.readings().units_earned()};
+    };
+    const auto [spent_10, earned_10] = readings_of(10);
+    const auto [spent_20, earned_20] = readings_of(20);
+    EXPECT_GT(earned_20 - earned_10, 0u);
+    EXPECT_LT(earned_20 - earned_10, spent_20 - spent_10);
+    // The first draw earned in full, 272 units for each of its 100 objects.
+    EXPECT_GE(earned_10, 100u * 272);
+  }
 }
 
 // The objects that the base allowance admits hold at most 4 bytes for each of its units, however
