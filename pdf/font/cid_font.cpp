@@ -148,10 +148,13 @@ void CPDF_CIDFont::SelectEmbeddedCharmap() {
 
 void CPDF_CIDFont::LoadSubstituteFace() {
   constexpr int32_t kCJKItalicAngle = -12;
-  font_.LoadSubstitute(base_font_, /*truetype=*/!cid_font_type0_,
-                       flags_ | font_flag::kAdjustByCodePage, SaturatingMultiply(stem_v_, 5),
-                       italic_angle_, pdf::CodePageOf(pdf::NativeCoding(collection_)),
-                       IsVerticalWriting());
+  LoadSubstitute({.name = base_font_,
+                  .truetype = !cid_font_type0_,
+                  .vertical = IsVerticalWriting(),
+                  .flags = flags_ | font_flag::kAdjustByCodePage,
+                  .weight = SaturatingMultiply(stem_v_, 5),
+                  .italic_angle = italic_angle_,
+                  .code_page = pdf::CodePageOf(pdf::NativeCoding(collection_))});
   if (font_.subst_font() && font_.subst_font()->cjk_italic) italic_angle_ = kCJKItalicAngle;
   if (pdf::IsCJK(collection_)) {
     fallback_ = std::make_unique<CPDF_CJKFallbackFace>(

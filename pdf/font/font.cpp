@@ -180,11 +180,9 @@ bool CPDF_Font::SelectCharmap(FT_Encoding encoding) {
                       : FT_Select_Charmap(font_.face(), encoding) == 0;
 }
 
-// A multiple-master substitute is fitted to each glyph's width, so its glyphs are measured at
-// each load.
-std::optional<FT_Glyph_Metrics> CPDF_Font::LoadGlyphMetrics(uint32_t glyph, FT_Int32 flags) {
-  if (shared_face_ && !HasSubstituteFlag(CKV_SubstFont::kMultipleMaster))
-    return shared_face_->GlyphMetrics(glyph, flags);
+std::optional<FT_Glyph_Metrics> CPDF_Font::LoadGlyphMetrics(uint32_t glyph, FT_Int32 flags,
+                                                            bool fitted) {
+  if (shared_face_ && !fitted) return shared_face_->GlyphMetrics(glyph, flags);
   if (KV_LoadGlyph(font_.face(), glyph, flags) != 0) return std::nullopt;
   return font_.face()->glyph->metrics;
 }

@@ -155,8 +155,10 @@ class CPDF_Font : public CKV_Object {
   bool HasSubstituteFlag(uint32_t flag) const;
 
   // The metrics of a glyph of the face as the font engine loads it with the flags, or nullopt.
-  // Callers hold the graphics lock. The fonts that share a face measure each glyph once.
-  std::optional<FT_Glyph_Metrics> LoadGlyphMetrics(uint32_t glyph, FT_Int32 flags);
+  // Callers hold the graphics lock. The fonts that share a face measure each glyph once, but for
+  // a glyph of a multiple-master face `fitted` to a width of the font's own.
+  std::optional<FT_Glyph_Metrics> LoadGlyphMetrics(uint32_t glyph, FT_Int32 flags,
+                                                   bool fitted = false);
 
   // Each chooses a charmap of the face as PDF_SelectCharmap, PDF_SelectNonUnicodeCharmap,
   // pdf::SelectUnicodeCharmap and FT_Select_Charmap do; the fonts that share a face search its

@@ -76,6 +76,9 @@ class CPDF_SimpleFont : public CPDF_Font {
     kType1Symbols,
     kCharmapCodes,
     kSymbolCharmapCodes,
+    kTrueTypeNamedSymbols,
+    kTrueTypeUnicodeSymbols,
+    kType1SfntText,
   };
 
   // Maps every code by `map_code(code, differences)`, which sets the code's glyph and Unicode

@@ -51,7 +51,8 @@ void CPDF_SimpleFont::MeasureChar(uint8_t code) {
   const bool fit_design =
       width != kUnknownWidth && HasSubstituteFlag(CKV_SubstFont::kMultipleMaster);
   const pdf::ScopedDesign design(font_, glyph, fit_design ? width : 0);
-  const std::optional<FT_Glyph_Metrics> metrics = LoadGlyphMetrics(glyph, kLoadUnscaled);
+  const std::optional<FT_Glyph_Metrics> metrics =
+      LoadGlyphMetrics(glyph, kLoadUnscaled, fit_design);
   if (!metrics) return;
 
   const CKV_Rect box = pdf::GlyphBox(*metrics, face);

@@ -139,14 +139,15 @@ bool CPDF_TrueTypeFont::MapSymbolsByName(PDF_FontEncoding encoding) {
   if (!SelectCharmap(kWindowsUnicodeCharmap)) return false;
   if (IsEmbedded() && encoding != kSymbol) return false;
   named_symbols_ = true;
-  for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
-    const char* name = PDF_GlyphNameOfCode(encoding, differences_, code);
-    SetUnicodeByNameOrTable(code, name, encoding);
-    uint16_t& glyph = glyphs_[code];
-    glyph = GlyphInCharmap(unicodes_[code]);
-    if (name && (glyph == 0 || glyph == kUnmappedGlyph))
-      glyph = name == kNotdef ? GlyphInCharmap(u' ') : GlyphNamed(name);
-  }
+  MapCodes(CodeMapping::kTrueTypeNamedSymbols, static_cast<uint32_t>(encoding), nullptr,
+           [=, this](uint32_t code, std::span<const CKV_ByteString> differences) {
+             const char* name = PDF_GlyphNameOfCode(encoding, differences, code);
+             SetUnicodeByNameOrTable(code, name, encoding);
+             uint16_t& glyph = glyphs_[code];
+             glyph = GlyphInCharmap(unicodes_[code]);
+             if (name && (glyph == 0 || glyph == kUnmappedGlyph))
+               glyph = name == kNotdef ? GlyphInCharmap(u' ') : GlyphNamed(name);
+           });
   return HasAnyGlyph();
 }
 
@@ -178,6 +179,7 @@ bool CPDF_TrueTypeFont::MapSymbolsByMacCode() {
   if (!SelectCharmap(kMacRomanCharmap)) return false;
   FindCodesInCharmap(glyphs_);
   unicodes_ = *PDF_GetEncodingUnicodeTable(kMacRoman);
+  mac_text_ = true;
   return IsEmbedded() || HasAnyGlyph();
 }
 
@@ -188,10 +190,19 @@ bool CPDF_TrueTypeFont::MapSymbolsByUnicode(PDF_FontEncoding encoding) {
     FindCodesInCharmap(glyphs_);
     return HasAnyGlyph();
   }
-  for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
-    SetUnicodeByNameOrTable(code, DifferenceOf(code), encoding);
-    glyphs_[code] = GlyphInCharmap(unicodes_[code]);
-  }
+  // Where neither a difference nor the encoding gives a code its text, the text stays as
+  // MapSymbolsByMacCode or the constructor left it.
+  const PDF_UnicodeTable* unnamed_text =
+      mac_text_ ? PDF_GetEncodingUnicodeTable(kMacRoman) : nullptr;
+  MapCodes(CodeMapping::kTrueTypeUnicodeSymbols,
+           static_cast<uint32_t>(encoding) << 1 | uint32_t{mac_text_}, nullptr,
+           [=, this](uint32_t code, std::span<const CKV_ByteString> differences) {
+             const char* name = PDF_GlyphNameOfCode(kBuiltin, differences, code);
+             if (!name && !PDF_GetEncodingUnicodeTable(encoding))
+               unicodes_[code] = unnamed_text ? (*unnamed_text)[code] : 0;
+             SetUnicodeByNameOrTable(code, name, encoding);
+             glyphs_[code] = GlyphInCharmap(unicodes_[code]);
+           });
   return HasAnyGlyph();
 }
 

@@ -34,4 +34,5 @@ class CPDF_TrueTypeFont final : public CPDF_SimpleFont {
   void SetUnicodeByNameOrTable(uint32_t code, const char* name, PDF_FontEncoding encoding);
 
   bool named_symbols_ = false;  // MapSymbolsByName set the text of every code
+  bool mac_text_ = false;       // MapSymbolsByMacCode did
 };

@@ -51,16 +51,23 @@ void CPDF_Type1Font::MapSfntSubstitute() {
   if (MapThroughSymbolCharmap()) return;
   SelectUnicodeCharmap();
   if (base_encoding_ == PDF_FontEncoding::kBuiltin) base_encoding_ = PDF_FontEncoding::kStandard;
-  for (uint32_t code = 0; code < kSimpleCodeCount; ++code) {
-    const char* name = NameOf(code);
-    if (!name) continue;
-    SetUnicodeByName(code, name);
-    glyphs_[code] = GlyphInCharmap(unicodes_[code]);
-    if (glyphs_[code] == 0 && name == kNotdef) {
-      unicodes_[code] = u' ';
-      glyphs_[code] = GlyphInCharmap(u' ');
-    }
-  }
+  // A code without a name keeps the glyph that the symbol charmap gave it, which follows from the
+  // face alone.
+  const CodeTable<uint16_t> in_symbol_charmap = glyphs_;
+  const PDF_FontEncoding encoding = base_encoding_;
+  MapCodes(CodeMapping::kType1SfntText,
+           CurrentCharmapNumber() << 8 | static_cast<uint32_t>(encoding), nullptr,
+           [&](uint32_t code, std::span<const CKV_ByteString> differences) {
+             glyphs_[code] = in_symbol_charmap[code];
+             const char* name = PDF_GlyphNameOfCode(encoding, differences, code);
+             if (!name) return;
+             SetUnicodeByName(code, name);
+             glyphs_[code] = GlyphInCharmap(unicodes_[code]);
+             if (glyphs_[code] == 0 && name == kNotdef) {
+               unicodes_[code] = u' ';
+               glyphs_[code] = GlyphInCharmap(u' ');
+             }
+           });
 }
 
 void CPDF_Type1Font::MapTextFont() {

@@ -361,3 +361,66 @@ TEST_F(FontProgram, SubstitutesOfOneRequestMapTheirCodesOnce) {
   // A and B in the Standard encoding, and the .notdef glyph that the unknown names come to.
   EXPECT_EQ(face->glyph_loads(), 3u);
 }
+
+// A font source may serve any face: these have charmaps that send simple fonts down every path of
+// their glyph maps, and glyph names, which the glyph maps of symbolic fonts look up.
+TEST_F(FontProgram, SubstitutesMapTheirCodesAsFontsAloneWhateverTheCharmaps) {
+  const test_font::Charmap unicode = {3, 1, {{' ', 1}, {'A', 2}, {0xC4, 3}, {0x416, 4}}};
+  const test_font::Charmap few = {3, 1, {{0x3B1, 5}}};
+  const test_font::Charmap symbol = {3, 0, {{0xF041, 6}, {0xF180, 7}, {0xF020, 8}}};
+  const test_font::Charmap mac = {1, 0, {{'A', 9}, {0x80, 10}}};
+  const test_font::Charmap other = {0, 3, {{'B', 11}, {0x416, 12}}};
+  const test_font::Charmap cyrillic = {3, 1, {{0x416, 4}}}, umlaut = {3, 1, {{0xC4, 3}}};
+  const std::vector<std::vector<test_font::Charmap>> faces = {
+      {unicode},         {few, symbol},      {few, mac},           {few}, {mac}, {other},
+      {symbol, unicode}, {cyrillic, symbol}, {umlaut, {1, 0, {}}}, {}};
+  TestDocument pdf("1 0 obj << /Differences [65 /B /alpha 200 /A /zz /g9 /.notdef] >> endobj\n");
+  const std::vector<std::string> dictionaries = {
+      "/Subtype /Type1 /BaseFont /Helvetica",
+      "/Subtype /Type1 /BaseFont /Helvetica /Encoding 1 0 R",
+      "/Subtype /Type1 /BaseFont /Courier /Encoding /MacRomanEncoding",
+      "/Subtype /Type1 /BaseFont /Unheard /FontDescriptor << /Flags 4 >> /Encoding 1 0 R",
+      "/Subtype /TrueType /BaseFont /Unheard",
+      "/Subtype /TrueType /BaseFont /Unheard /Encoding 1 0 R",
+      "/Subtype /TrueType /BaseFont /Unheard /Encoding << /Differences [66 /uni0416] >>",
+      "/Subtype /TrueType /BaseFont /Unheard /Encoding /WinAnsiEncoding",
+      "/Subtype /TrueType /BaseFont /Symbol /FontDescriptor << /Flags 4 >>",
+      "/Subtype /TrueType /BaseFont /Unheard /FontDescriptor << /Flags 32 >> /Encoding 1 0 R",
+      "/Subtype /TrueType /BaseFont /Unheard /Encoding << /BaseEncoding /MacRomanEncoding >>",
+      "/Subtype /TrueType /BaseFont /Unheard /FontDescriptor << /Flags 4 >> /Encoding /Unheard",
+  };
+  for (size_t i = 0; i < faces.size(); ++i) {
+    const ScopedSubstitute substitute(TrueTypeProgram(faces[i]));
+    std::vector<std::unique_ptr<CPDF_Font>> fonts;
+    for (int turn = 0; turn < 2; ++turn) {
+      for (const std::string& entries : dictionaries) {
+        fonts.push_back(PDF_LoadFont(pdf.get(), pdf.ParseDict("<< " + entries + " >>")));
+        const auto alone = PDF_LoadFont(nullptr, pdf.ParseDict("<< " + entries + " >>"));
+        ASSERT_TRUE(fonts.back()->shared_face());
+        for (uint32_t code = 0; code < 256; ++code) {
+          ASSERT_EQ(fonts.back()->GlyphOfCharCode(code), alone->GlyphOfCharCode(code))
+              << i << entries << code;
+          ASSERT_EQ(fonts.back()->GetCharText(code), alone->GetCharText(code))
+              << i << entries << code;
+        }
+      }
+    }
+  }
+}
+
+// A CID font without a program measures each glyph of its substitute once for all the fonts of
+// its request.
+TEST_F(FontProgram, CIDSubstitutesOfOneRequestMeasureEachGlyphOnce) {
+  const ScopedSubstitute substitute(TrueTypeProgram({{3, 1, {{u'中', 1}, {'A', 2}}}}));
+  std::vector<std::unique_ptr<CPDF_Font>> fonts;
+  for (int i = 0; i < 100; ++i) {
+    fonts.push_back(Load(
+        "/Subtype /Type0 /Encoding /UniGB-UCS2-H /DescendantFonts [<< /Subtype /CIDFontType2 "
+        "/BaseFont /SimSun /CIDSystemInfo << /Registry (Adobe) /Ordering (GB1) /Supplement 0 >> "
+        "/FontDescriptor << /Flags 4 >> >>]"));
+    for (const uint32_t code : {0x4E2Du, 0x41u})
+      EXPECT_EQ(Box(*fonts.back(), code), Box(*fonts[0], code));
+  }
+  EXPECT_EQ(fonts.back()->shared_face(), fonts[0]->shared_face());
+  EXPECT_EQ(fonts[0]->shared_face()->glyph_loads(), 2u);
+}
