@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "pdf/objects/stream_accessor.h"
 #include "tests/support/core/allocation.h"
+#include "tests/support/core/counting_read.h"
 #include "tests/support/core/string_printers.h"
+#include "tests/support/pdf/contents_file.h"
 #include "tests/support/pdf/scoped_modules.h"
 #include "tests/support/pdf/stream_encoders.h"
 #include "tests/support/pdf/stream_readers.h"
@@ -13,6 +17,7 @@
 namespace {
 
 TEST(FileParser, ReadsPagesThroughTheCrossReferenceTable) {
+  const ScopedPdfModules modules;  // a joined Contents is read with FlateDecode
   const std::string objects[] = {
       "1 0 obj <</Pages 2 0 R>> endobj\n",
       "2 0 obj <</Resources <</Own 1>> /Kids [<</Contents [3 0 R 4 0 R]>> 2 0 R"
@@ -79,6 +84,47 @@ TEST(FileParser, ContentsOfManyPartsHoldNoneOfTheirData) {
     return scope.peak_bytes();
   };
   EXPECT_LT(peak_for(2000), peak_for(1000) + (100 << 10));
+}
+
+// A joined Contents decodes each part once, as it is reached: a reading that stops in the first
+// part reads no other, and a reading to the end reads each part's stored bytes once.
+TEST(FileParser, ContentsDecodeEachPartOnceAsTheyAreRead) {
+  const ScopedPdfModules modules;
+  std::string part;
+  for (int i = 0; i < 100000; ++i) part += "0 0 m 1 1 l S\n";
+  const std::vector<uint8_t> packed = EncodeFlate(CKV_ByteStringView(part).span());
+  std::vector<uint8_t> file;
+  for (int i = 0; i < 8; ++i) file.insert(file.end(), packed.begin(), packed.end());
+  CountingRead counting(file);
+  std::vector<PDF_Owned<CPDF_Stream>> parts;
+  std::vector<const CPDF_Stream*> pointers;
+  for (uint64_t i = 0; i < 8; ++i) {
+    PDF_Owned<CPDF_Dictionary> dictionary = PDF_New<CPDF_Dictionary>();
+    ASSERT_TRUE(dictionary->SetAtName("Filter", "FlateDecode"));
+    const PDF_StreamLocation location = {
+        .file = &counting, .offset = i * packed.size(), .size = packed.size()};
+    parts.push_back(PDF_New<CPDF_Stream>(location, std::move(dictionary)));
+    pointers.push_back(parts.back().get());
+  }
+  for (const size_t limit : {size_t{1000}, SIZE_MAX}) {
+    counting.bytes = 0;
+    auto joined_file = std::make_unique<ContentsFile>(pointers);
+    PDF_Owned<CPDF_Dictionary> dictionary = PDF_New<CPDF_Dictionary>();
+    ASSERT_TRUE(dictionary->SetAtName("Filter", "FlateDecode"));
+    const PDF_StreamLocation location = {
+        .file = joined_file.get(), .owns_file = true, .size = joined_file->size()};
+    const PDF_Owned<CPDF_Stream> joined = PDF_New<CPDF_Stream>(location, std::move(dictionary));
+    joined_file.release();
+    const StreamReading reading = ReadInBlocks(joined.get(), 20480, limit);
+    EXPECT_FALSE(reading.failed);
+    if (limit == 1000) {
+      EXPECT_LT(reading.data.size(), part.size());
+      EXPECT_LE(counting.bytes, packed.size());
+    } else {
+      EXPECT_EQ(reading.data.size(), 8 * (part.size() + 1));
+      EXPECT_EQ(counting.bytes, 8 * packed.size());
+    }
+  }
 }
 
 TEST(FileParser, DecodesStrings) {

@@ -59,7 +59,9 @@ CPDF_Stream* TestDocument::Contents(const Page& page) {
   for (size_t i = 0; parts && i < parts->size(); ++i) streams.push_back(parts->GetStreamAt(i));
   auto file = std::make_unique<ContentsFile>(streams);
   const PDF_StreamLocation location = {.file = file.get(), .owns_file = true, .size = file->size()};
-  PDF_Owned<CPDF_Stream> joined = PDF_New<CPDF_Stream>(location, PDF_New<CPDF_Dictionary>());
+  PDF_Owned<CPDF_Dictionary> dictionary = PDF_New<CPDF_Dictionary>();
+  if (!dictionary || !dictionary->SetAtName("Filter", "FlateDecode")) return nullptr;
+  PDF_Owned<CPDF_Stream> joined = PDF_New<CPDF_Stream>(location, std::move(dictionary));
   if (!joined) return nullptr;
   file.release();
   return Stream(document_.objects().AddIndirectObject(std::move(joined)));

@@ -55,8 +55,8 @@ class TestDocument {
   std::vector<Page> Pages();
 
   // A page's Contents as one stream: the stream itself, or a new one that joins several or none,
-  // each part followed by a line feed. The parts are decoded as the joined stream is read, so it
-  // holds none of their data.
+  // each part followed by a line feed. The parts are decoded once, as the joined stream is read,
+  // so it holds none of their data, and a reading that stops early decodes no part past it.
   CPDF_Stream* Contents(const Page& page);
   // What the file stores of a page's Contents: the stored bytes of its parts.
   uint64_t ContentsStoredSize(const Page& page) const;
