@@ -76,17 +76,13 @@ PDF_Shared<PDF_FontProgram> CPDF_DocPageData::GetFontProgram(const CPDF_Stream* 
       stream, [&] { return PDF_MakeShared<PDF_FontProgram>(document_, stream, &hinting_runs_); });
 }
 
-// A program that no font holds may borrow a face that is gone, and whose place another took, so a
-// font that finds one makes it anew. Without the memory to keep a program, the font keeps to
-// itself.
-PDF_Shared<PDF_FontProgram> CPDF_DocPageData::GetSubstituteProgram(
-    const PDF_SubstituteRequest& request, FT_FaceRec_* face) {
+// A program that no font holds may borrow a face that is gone, whose place another face took, so
+// a font that finds one makes it anew. One that a font holds borrows a face that the font holds.
+PDF_Shared<PDF_FontProgram> CPDF_DocPageData::GetSubstituteProgram(FT_FaceRec_* face) {
   const CKV_ScopedLock lock(&substitute_programs_mutex_);
-  PDF_Shared<PDF_FontProgram>* program = substitute_programs_.FindOrInsert(request.Key());
+  PDF_Shared<PDF_FontProgram>* program = substitute_programs_.FindOrInsert(face);
   if (!program) return nullptr;
-  if (*program && program->holders() > 1)
-    return (*program)->SubstituteFace()->face() == face ? *program : nullptr;
-  *program = PDF_MakeShared<PDF_FontProgram>(face);
+  if (!*program || program->holders() == 1) *program = PDF_MakeShared<PDF_FontProgram>(face);
   return *program;
 }
 

@@ -22,7 +22,6 @@ class CPDF_CMapTable;
 class CPDF_Document;
 class CPDF_Font;
 class PDF_FontProgram;
-struct PDF_SubstituteRequest;
 struct FT_FaceRec_;
 class CPDF_FontUnicodeMap;
 class CPDF_Image;
@@ -90,10 +89,9 @@ class CPDF_DocPageData : public CKV_Object {
   // a stream.
   PDF_Shared<PDF_FontProgram> GetFontProgram(const CPDF_Stream* stream);
   const PDF_HintingRuns& hinting_runs() const { return hinting_runs_; }
-  // The program that serves the fonts of the request with the face, which each of them holds.
-  // Null for a font that another face serves: it keeps its face to itself.
-  PDF_Shared<PDF_FontProgram> GetSubstituteProgram(const PDF_SubstituteRequest& request,
-                                                   FT_FaceRec_* face);
+  // The program of a substitute face, for the fonts that the face serves, each holding a use of
+  // it. Null when memory runs out.
+  PDF_Shared<PDF_FontProgram> GetSubstituteProgram(FT_FaceRec_* face);
 
   // A reference to the document's one copy of a direct object that lives with the document, so that
   // the objects that name it need no copy of their own. A copy of their own for any other object.
@@ -154,7 +152,7 @@ class CPDF_DocPageData : public CKV_Object {
   PDF_SharedCache<const CPDF_Stream*, PDF_FontProgram> font_programs_;
   PDF_HintingRuns hinting_runs_;
   KV_Mutex substitute_programs_mutex_;
-  CKV_MapByteStringTemplate<PDF_Shared<PDF_FontProgram>> substitute_programs_;  // by request
+  CKV_MapPtrTemplate<FT_FaceRec_*, PDF_Shared<PDF_FontProgram>> substitute_programs_;  // by face
   PDF_CountedCache<const CPDF_Stream*, PDF_IccProfileRecord> icc_profiles_;
   CKV_MapByteStringTemplate<const CPDF_Stream*> icc_streams_by_digest_;  // under the profiles' lock
   ColorSpaces color_spaces_;

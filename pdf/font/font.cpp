@@ -57,7 +57,11 @@ std::optional<std::span<const uint8_t>> FindCffTable(std::span<const uint8_t> fi
 
 CPDF_Font::CPDF_Font(PDF_FontType type) : type_(type) {}
 
-CPDF_Font::~CPDF_Font() = default;
+// The program of a substitute borrows the face that the font holds a use of, so that it must be
+// given back while the face lives: the page data takes a program that no font holds for stale.
+CPDF_Font::~CPDF_Font() {
+  if (!IsEmbedded()) program_ = nullptr;
+}
 
 void CPDF_Font::FontFileReleaser::operator()(const CPDF_Stream* stream) const {
   if (CPDF_DocPageData* page_data = PDF_GetPageData(document))
@@ -162,7 +166,7 @@ bool CPDF_Font::UseProgram(const CPDF_Stream* stream, std::span<const uint8_t> d
 void CPDF_Font::LoadSubstitute(const PDF_SubstituteRequest& request) {
   if (!request.LoadInto(font_)) return;
   CPDF_DocPageData* page_data = PDF_GetPageData(document_);
-  program_ = page_data ? page_data->GetSubstituteProgram(request, font_.face()) : nullptr;
+  program_ = page_data ? page_data->GetSubstituteProgram(font_.face()) : nullptr;
   if (program_) shared_face_ = program_->SubstituteFace();
 }
 

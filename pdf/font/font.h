@@ -169,7 +169,7 @@ class CPDF_Font : public CKV_Object {
   bool SelectCharmap(FT_Encoding encoding);
 
   // Loads the substitute face that the request finds. A font with page data shares what the face
-  // decides with the fonts that made the same request and were served the same face.
+  // decides with the other fonts that the face serves.
   void LoadSubstitute(const PDF_SubstituteRequest& request);
 
   // A measure of the face as its substitute record wants it scaled.

@@ -178,16 +178,6 @@ bool PDF_SubstituteRequest::LoadInto(CKV_Font& font) const {
   return font.LoadSubstitute(name, truetype, flags, weight, italic_angle, code_page, vertical);
 }
 
-// The parts of a fixed size come first, so that no name can pass for other parts.
-CKV_ByteString PDF_SubstituteRequest::Key() const {
-  const std::array<uint32_t, 5> fixed = {
-      uint32_t{truetype} | uint32_t{multiple_master} << 1 | uint32_t{vertical} << 2, flags,
-      static_cast<uint32_t>(weight), static_cast<uint32_t>(italic_angle),
-      static_cast<uint32_t>(code_page)};
-  const CKV_ByteString key(reinterpret_cast<const uint8_t*>(fixed.data()), sizeof fixed);
-  return key + name.view();
-}
-
 PDF_FontProgram::PDF_FontProgram(FT_Face substitute) {
   faces_[0].opened_ = true;
   faces_[0].font_.Borrow(substitute);

@@ -1,7 +1,8 @@
 // A font program that a document embeds, opened once however many font dictionaries name it. The
 // font engine counts the program's charstrings as it opens a face of it, and each glyph that the
-// fonts measure is loaded once for all of them. The fonts that the document embeds nothing for,
-// and that ask the font manager alike, share its substitute face in the same way.
+// fonts measure is loaded once for all of them. The fonts that the document embeds nothing for
+// share the substitute face that the font manager serves them in the same way, whatever they
+// asked for: what the fonts share follows from the face alone.
 //
 // The fonts borrow the faces. Each font chooses its own charmap, so whoever reads the charmap of a
 // face after its own font has loaded makes that font's choice current again first.
@@ -47,9 +48,7 @@ struct PDF_ProgramCodeMap : CKV_Object {
   std::array<char16_t, kSimpleCodeCount> unicodes{};
 };
 
-// What a font that the document embeds no program for asks of the font manager. A request that
-// differs in any part may be served by another face, or by the same face for other reasons, so a
-// font shares a substitute face only with the fonts that made the same request.
+// What a font that the document embeds no program for asks of the font manager.
 struct PDF_SubstituteRequest {
   CKV_ByteString name;
   bool truetype = false;
@@ -61,8 +60,6 @@ struct PDF_SubstituteRequest {
   int32_t code_page = 0;
 
   bool LoadInto(CKV_Font& font) const;
-  // Equal for equal requests alone.
-  CKV_ByteString Key() const;
 };
 
 // One face of a program. All its operations want the graphics module's lock.
@@ -201,8 +198,8 @@ class PDF_FontProgram {
   PDF_FontProgram(const PDF_FontProgram&) = delete;
   PDF_FontProgram& operator=(const PDF_FontProgram&) = delete;
 
-  // The program of the font manager that serves the fonts of one request with the face, which
-  // each of them holds a use of. It borrows the face: it may outlive them, but is not used then.
+  // The program of the font manager whose face serves fonts as their substitute, each of them
+  // holding a use of the face. It borrows the face, and so may outlive it, but is not used then.
   explicit PDF_FontProgram(FT_Face substitute);
 
   // The decoded program; empty when it could not be read, and for a substitute.

@@ -264,11 +264,9 @@ TEST_F(FontProgram, ADocumentHasOnlySoManyGlyphsHinted) {
 
 }  // namespace
 
-// Fonts that embed no program and ask the font manager alike share what its face decides, each as
-// a font with no page data maps and measures itself: the fonts of one request over any encoding
-// make one code map for each way of mapping, and the fonts of another request, even when the
-// manager serves them the same face, make their own.
-TEST_F(FontProgram, SubstitutesOfOneRequestShareTheirFace) {
+// Fonts that embed no program share what the face that the font manager serves them decides,
+// whatever they asked for, each mapping and measuring its codes as a font with no page data does.
+TEST_F(FontProgram, SubstitutesShareWhatTheirFaceDecides) {
   const std::string differences =
       "/Differences [1 /bullet 65 /B /C /eacute /zz1 /g7 /uni0416 /.notdef /space /a.sc /alpha]";
   TestDocument pdf("1 0 obj << " + differences + " >> endobj\n2 0 obj << /BaseEncoding " +
@@ -327,32 +325,36 @@ TEST_F(FontProgram, SubstitutesOfOneRequestShareTheirFace) {
       }
     }
   }
-  std::vector<PDF_SharedFace*> faces;
-  for (size_t i = 0; i < fonts.size(); ++i) {
-    const size_t per_turn = requests.size() * encodings.size();
-    const size_t first = i % per_turn / encodings.size() * encodings.size();
-    EXPECT_EQ(fonts[i]->shared_face(), fonts[first]->shared_face()) << i;
-    if (i == first) faces.push_back(fonts[i]->shared_face());
+  std::set<FT_Face> faces;
+  for (const auto& font : fonts) {
+    faces.insert(font->graphics_font().face());
+    for (const auto& other : fonts) {
+      ASSERT_EQ(font->shared_face() == other->shared_face(),
+                font->graphics_font().face() == other->graphics_font().face());
+    }
   }
-  EXPECT_EQ(std::set<PDF_SharedFace*>(faces.begin(), faces.end()).size(), requests.size());
+  // Twelve requests, seven faces: Helvetica asked for in three ways, the generic face as Type 1
+  // and as MMType1, bold Arial with and without flags, and Symbol as Type 1 and as TrueType.
+  EXPECT_EQ(faces.size(), 7u);
 }
 
-// Of 300 Helvetica fonts without a program, a third plain, a third naming one Encoding of 256
-// unknown names and a third with those names in their own object, the first of the second third
-// maps the names as its own, and the second maps them for all that follow: two code maps in all,
-// and the glyph of each code measured once.
-TEST_F(FontProgram, SubstitutesOfOneRequestMapTheirCodesOnce) {
+// Of 300 fonts without a program that the base Helvetica serves, each asking in its own way, a
+// third plain, a third naming one Encoding of 256 unknown names and a third with those names in
+// their own object, the first of the second third maps the names as its own, and the second maps
+// them for all that follow: two code maps in all, and the glyph of each code measured once.
+TEST_F(FontProgram, SubstitutesOfOneFaceMapTheirCodesOnce) {
   std::string names;
   for (int code = 0; code < 256; ++code) names += " /zz" + std::to_string(code);
   const std::string differences = "/Differences [0" + names + "]";
   TestDocument pdf("1 0 obj << " + differences + " >> endobj\n");
-  const std::vector<std::string> encodings = {"", "/Encoding 1 0 R",
-                                              "/Encoding << " + differences + " >>"};
+  const std::vector<std::string> encodings = {"/StandardEncoding", "1 0 R",
+                                              "<< " + differences + " >>"};
   std::vector<std::unique_ptr<CPDF_Font>> fonts;
   for (int i = 0; i < 300; ++i) {
     fonts.push_back(PDF_LoadFont(
         pdf.get(),
-        pdf.ParseDict("<< /Subtype /Type1 /BaseFont /Helvetica " + encodings[i % 3] + " >>")));
+        pdf.ParseDict("<< /Subtype /Type1 /BaseFont /Helvetica /Encoding " + encodings[i % 3] +
+                      " /FontDescriptor << /Flags 32 /StemV " + std::to_string(i) + " >> >>")));
     for (const uint32_t code : {'A', 'B'}) fonts.back()->CharWidth(code);
   }
   PDF_SharedFace* face = fonts[0]->shared_face();
@@ -408,9 +410,8 @@ TEST_F(FontProgram, SubstitutesMapTheirCodesAsFontsAloneWhateverTheCharmaps) {
   }
 }
 
-// A CID font without a program measures each glyph of its substitute once for all the fonts of
-// its request.
-TEST_F(FontProgram, CIDSubstitutesOfOneRequestMeasureEachGlyphOnce) {
+// CID fonts without a program measure each glyph of their substitute face once for all.
+TEST_F(FontProgram, CIDSubstitutesMeasureEachGlyphOnce) {
   const ScopedSubstitute substitute(TrueTypeProgram({{3, 1, {{u'中', 1}, {'A', 2}}}}));
   std::vector<std::unique_ptr<CPDF_Font>> fonts;
   for (int i = 0; i < 100; ++i) {
