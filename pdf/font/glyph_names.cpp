@@ -28,17 +28,29 @@ struct GlyphNameKeys {
 
 using PDF_GlyphNameMap = CKV_HashMap<GlyphNameKeys, uint32_t>;
 
-// Of a name that the table holds twice, the first row counts. Without the memory for all of them,
-// the map is left empty, to be built again at the next lookup.
-void PDF_BuildGlyphNameMap(PDF_GlyphNameMap& map) {
+// Of a name that the table holds twice, the first row counts. False, with the map emptied, when
+// memory runs out.
+bool PDF_BuildGlyphNameMap(PDF_GlyphNameMap& map) {
   for (const fonts::GlyphName& row : PDF_GlyphNameTable) {
     const CKV_ByteStringView name(row.name);
     if (map.Find(name)) continue;
     uint32_t* value = map.FindOrInsert(name);
-    if (!value) return map.RemoveAll();
+    if (!value) {
+      map.RemoveAll();
+      return false;
+    }
     *value = row.unicode;
   }
+  return true;
 }
+
+// Built whole before any thread reads it, since fonts on several threads look names up at once.
+struct GlyphNameIndex {
+  GlyphNameIndex() : complete(PDF_BuildGlyphNameMap(map)) {}
+
+  PDF_GlyphNameMap map;
+  const bool complete;
+};
 
 }  // namespace
 
@@ -48,7 +60,11 @@ uint32_t PDF_UnicodeFromGlyphName(CKV_ByteStringView name) {
 }
 
 uint32_t PDF_LookupGlyphNameTable(CKV_ByteStringView name) {
-  static PDF_GlyphNameMap map;
-  if (map.IsEmpty()) PDF_BuildGlyphNameMap(map);
-  return map.GetValueAt(name);
+  static const GlyphNameIndex index;
+  if (index.complete) return index.map.GetValueAt(name);
+  // Without the memory for the map, the table is searched row by row.
+  for (const fonts::GlyphName& row : PDF_GlyphNameTable) {
+    if (name == row.name) return row.unicode;
+  }
+  return 0;
 }
