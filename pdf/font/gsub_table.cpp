@@ -12,6 +12,7 @@ namespace {
 constexpr uint32_t kVersion1 = 0x00010000;
 constexpr uint16_t kSingleSubstitution = 1;
 constexpr size_t kGlyphCount = size_t{1} << 16;
+constexpr size_t kLookupCount = size_t{1} << 16;  // as many as a 16-bit index tells
 
 // A structure reaches from its offset to the end of the table. One beyond the end is empty.
 ByteReader StructureAt(const ByteReader& parent, size_t offset) {
@@ -78,10 +79,13 @@ class CKV_CTTGSUBTable::Reader {
     return TaggedList<GsubFeatureEntry>(list, 0, &Reader::ReadFeature);
   }
 
-  HeapArray<GsubLookup> LookupList(ByteReader list) {
+  // Only the lookups marked in `named` have their subtables read.
+  HeapArray<GsubLookup> LookupList(ByteReader list, std::span<const bool> named) {
     budget_ = kBudget;
+    size_t index = 0;
     return ReadEach<GsubLookup>(List<Number>(list, 0), [&](Number offset, GsubLookup& entry) {
-      ReadLookup(StructureAt(list, offset.value), entry);
+      ReadLookup(StructureAt(list, offset.value), index < named.size() && named[index], entry);
+      ++index;
     });
   }
 
@@ -139,10 +143,10 @@ class CKV_CTTGSUBTable::Reader {
     entry.feature_indices = Numbers(List<Number>(lang_sys, kFeaturesPosition));
   }
 
-  void ReadLookup(ByteReader lookup, GsubLookup& entry) {
+  void ReadLookup(ByteReader lookup, bool named, GsubLookup& entry) {
     constexpr size_t kSubtablesPosition = 4;
     if (!lookup.ReadBE(entry.lookup_type, entry.lookup_flag, entry.subtable_count) ||
-        entry.lookup_type != kSingleSubstitution) {
+        entry.lookup_type != kSingleSubstitution || !named) {
       return;
     }
     entry.subtables = ReadEach<std::unique_ptr<TSubTableBase>>(
@@ -236,8 +240,14 @@ bool CKV_CTTGSUBTable::LoadTable(std::span<const uint8_t> table) {
   Reader reader;
   scripts_ = reader.ScriptList(StructureAt(header, script_list_offset_));
   features_ = reader.FeatureList(StructureAt(header, feature_list_offset_));
-  lookups_ = reader.LookupList(StructureAt(header, lookup_list_offset_));
   BuildFeatureSet();
+  // The lookups that the set's features name.
+  HeapArray<bool> named;
+  if (!named.Allocate(kLookupCount)) return true;
+  for (const CKV_MapDWordToDWord::Entry& feature : feature_set_) {
+    for (const uint16_t index : features_[feature.key].lookup_indices) named[index] = true;
+  }
+  lookups_ = reader.LookupList(StructureAt(header, lookup_list_offset_), named);
   BuildVerticalGlyphs();
   return true;
 }

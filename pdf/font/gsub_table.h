@@ -115,8 +115,9 @@ class CKV_CTTGSUBTable : public CKV_Object {
     HeapArray<uint16_t> lookup_indices;
   };
 
-  // Only single substitutions have their subtables read. A slot stays null for a subtable of an
-  // unknown format.
+  // Only the single substitutions that a feature of the set names have their subtables read, so
+  // that the other substitutions of a valid font cannot spend what the reader allows for them. A
+  // slot stays null for a subtable of an unknown format.
   struct GsubLookup {
     uint16_t lookup_type = 0;
     uint16_t lookup_flag = 0;

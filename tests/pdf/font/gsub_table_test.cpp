@@ -57,6 +57,28 @@ TEST(Gsub, PrefersTheFeaturesThatALanguageNames) {
   EXPECT_EQ(Vertical(with_language_feature(2), 5), 6);  // there is no such feature
 }
 
+// Five lookups of "salt", each of all 65,536 glyphs, come before the one of "vert": more glyphs in
+// all than the reader allows, which only what the vertical features name may spend.
+TEST(Gsub, OtherSubstitutionsDoNotCrowdOutTheVerticalOnes) {
+  constexpr int kOthers = 5;
+  // clang-format off
+  std::vector<int> words = {
+      1, 0, 10, 12, 36 + 2 * kOthers, 0,                        // header, no scripts
+      2, 0x7361, 0x6C74, 14, 0x7665, 0x7274, 18 + 2 * kOthers,  // "salt" and "vert"
+      0, kOthers,
+  };
+  // clang-format on
+  for (int i = 0; i < kOthers; ++i) words.push_back(i);
+  words.insert(words.end(), {0, 1, kOthers, kOthers + 1});
+  const int lookups_start = 4 + 2 * kOthers;
+  for (int i = 0; i <= kOthers; ++i) words.push_back(lookups_start + 24 * i);
+  for (int i = 0; i < kOthers; ++i)
+    words.insert(words.end(), {1, 0, 1, 8, /*subtable*/ 1, 6, 1, /*coverage*/ 2, 1, 0, 0xFFFF, 0});
+  words.insert(words.end(), {1, 0, 1, 8, /*subtable*/ 1, 6, 1, /*coverage*/ 1, 1, 5});
+  EXPECT_EQ(Vertical(Words(words), 5), 6);
+  EXPECT_EQ(Vertical(Words(words), 6), -1);
+}
+
 TEST(Gsub, ASmallTableCannotTakeMuchMemory) {
   const AllocationScope scope;
   EXPECT_EQ(Vertical(VerticalGsub(std::vector(2000, Words({1, 6, 1, 2, 1, 0, 0xFFFF, 0}))), 5), 6);
