@@ -82,6 +82,8 @@ class PDF_ImageHandle {
   CPDF_Image* get() const { return own_ ? own_.get() : shared_ ? shared_.get() : cached_.get(); }
   CPDF_Image* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
+  // Whether the image is this holding's alone.
+  bool is_own() const { return own_ != nullptr; }
 
  private:
   PDF_ImageUse cached_;

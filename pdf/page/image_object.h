@@ -14,6 +14,7 @@ class CPDF_ImageObject final : public CPDF_GraphicsObject {
       : CPDF_GraphicsObject(kType), image_(std::move(image)) {}
 
   CPDF_Image* image() const { return image_.get(); }
+  bool owns_image() const { return image_.is_own(); }
 
   void Transform(const CKV_Matrix& transform) override;
   void CalcBoundingBox();

@@ -243,14 +243,16 @@ constexpr auto kUnits = [] {
     for (const char* keyword : {"K", "RG", "SC", "SCN", "k", "rg", "sc", "scn"}) {
       if (is(keyword)) units[i] = 24;
     }
-    // A dash array, its elements paid apart (2,500 for [1 2] 0 d); an inline image's dictionary,
-    // its elements paid apart; a text shown, its font's glyphs measured and placed (2,800 for
-    // (a) Tj, its object's making paid apart).
-    if (is("BI")) units[i] = 24;
+    // A dash array, its elements paid apart (2,500 for [1 2] 0 d); a text shown, its font's
+    // glyphs measured and placed (2,800 for (a) Tj, its object's making paid apart).
     if (is("d")) units[i] = 32;
     for (const char* keyword : {"\"", "'", "TJ", "Tj"}) {
       if (is(keyword)) units[i] = 40;
     }
+    // An inline image, up to its EI: its dictionary read, its data found, and its image and
+    // stream made, 11,800 instructions for q 1 0 0 1 x y cm BI /W 2 /H 2 /BPC 8 /CS /G ID abcd
+    // EI Q, its 60 bytes and the other operators among them.
+    if (is("BI")) units[i] = 224;
     // Found by name among the resources: an ExtGState applied (1,500), a form or image drawn
     // (2,100, the form's draw paid apart), a font set (2,400), a colour space set (3,000 for a
     // named one), marked content with its properties (4,700 with its EMC).

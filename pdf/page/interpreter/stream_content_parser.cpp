@@ -213,7 +213,14 @@ size_t CPDF_StreamContentParser::OwnBytesOf(const CPDF_GraphicsObject& object, b
       const CPDF_PathRef& path = static_cast<const CPDF_PathObject&>(object).path;
       return sizeof(CPDF_PathObject) + (path && !copy ? PDF_BytesOf(*path) : 0);
     }
-    case PDF_PageObjectType::kImage: return sizeof(CPDF_ImageObject);
+    case PDF_PageObjectType::kImage: {
+      // An inline image that the object alone holds holds its data, its dictionary and itself.
+      const auto& image = static_cast<const CPDF_ImageObject&>(object);
+      const CPDF_Image* own = image.owns_image() ? image.image() : nullptr;
+      return sizeof(CPDF_ImageObject) + (own && own->is_inline() && own->stream()
+                                             ? kBytesOfInlineImage + own->stream()->raw_size()
+                                             : 0);
+    }
     case PDF_PageObjectType::kShading: return sizeof(CPDF_ShadingObject);
     case PDF_PageObjectType::kForm: return sizeof(CPDF_FormObject);
     case PDF_PageObjectType::kEmpty: return sizeof(CPDF_EmptyObject);

@@ -45,6 +45,9 @@ class CPDF_StreamContentParser : public CKV_Object {
   // A keyword that names no operator: reading it and finding that it names none, about 120
   // instructions besides its bytes.
   static constexpr uint64_t kUnitsPerKeyword = 3;
+  // What an inline image holds besides its data and its object: its image, its stream and its
+  // dictionary, 1.1 to 1.3 KB for one of five entries.
+  static constexpr size_t kBytesOfInlineImage = 1024;
 
   struct Setting {
     CPDF_FormContent& holder;

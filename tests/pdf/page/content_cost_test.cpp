@@ -874,7 +874,8 @@ TEST_F(FormCost, AReplayEarnsNoMoreThanItSpends) {
 
 // The objects that the base allowance admits hold at most 4 bytes for each of its units, however
 // they are made: text objects of one content, flattened forms drawn at new places, each with a
-// clip of its own, and copies of the draws of forms that draw forms.
+// clip of its own, copies of the draws of forms that draw forms, and inline images, which hold
+// their data, stream and dictionary.
 TEST_F(FormCost, TheAllowanceAdmitsObjectsForWhatTheyHold) {
   const CPDF_Stream* glyph = Form("BT /F 10 Tf (a) Tj ET");
   const CPDF_Stream* path = Form("0 0 m 9 9 l 5 0 l S");
@@ -890,6 +891,7 @@ TEST_F(FormCost, TheAllowanceAdmitsObjectsForWhatTheyHold) {
       {Repeat("/X Do\n", 1000), moved_glyph},
       {Repeat("/X Do\n", 1000), moved_path},
       {"/X Do", nested},
+      {Repeat("BI /W 0 /H 2 /BPC 8 /CS /G ID abcd EI\n", 20000), glyph},
   };
   PDF_FormRecursionSet first;
   ParsePage("/X Do", glyph, first);  // loads the font
