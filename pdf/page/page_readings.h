@@ -49,8 +49,8 @@ class PDF_PageReadings {
   // and bounds, by the units that make and show them, how often a walk of the page's objects
   // meets the same ones again. Pages far denser than real ones stay below it: a million glyphs
   // drawn by forms that draw forms 100 times in 3 levels show 54 percent of it as objects, and hold
-  // 54 flattened; a million text objects of one content hold 36 to 54, two million glyphs in a
-  // million texts of two 63.
+  // 54 flattened; a million text objects of one content hold 36 to 53, two million glyphs in a
+  // million texts of two 59.
   static constexpr uint64_t kBaseUnits = uint64_t{1} << 26;
   // The base of the work, which is all that work that makes nothing may spend, with the bytes
   // that a small file stores: a page of one operator repeated, of 17 KB to 280 KB of Flate,
