@@ -47,6 +47,33 @@ TEST(FileParser, ReadsPagesThroughTheCrossReferenceTable) {
   }
 }
 
+// A part that the Contents names again is read again but stored once, so it earns for its
+// stored bytes once: 10,000 names of a 2 KB part would earn for 20 MB that the file does not hold.
+TEST(FileParser, ContentsStoreAPartNamedAgainOnce) {
+  const ScopedPdfModules modules;
+  const std::string objects[] = {
+      "1 0 obj <</Pages 2 0 R>> endobj\n",
+      "2 0 obj <</Kids [<</Contents [3 0 R 4 0 R 3 0 R 3 0 R]>>]>> endobj\n",
+      "3 0 obj <</Length 3>> stream\n0 g\nendstream endobj\n",
+      "4 0 obj <</Length 1>> stream\nQ\nendstream endobj\n",
+  };
+  std::string file = "%PDF-1.5\n";
+  std::string table = "xref\n0 5\n0 65535 f\n";
+  for (const std::string& object : objects) {
+    table += std::to_string(file.size()) + " 0 n\n";
+    file += object;
+  }
+  TestDocument pdf(file + table + "trailer <</Root 1 0 R>>\nstartxref\n" +
+                   std::to_string(file.size()) + "\n%%EOF");
+
+  const auto pages = pdf.Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  CPDF_StreamAccessor contents;
+  EXPECT_TRUE(contents.LoadAllData(pdf.Contents(pages[0])));
+  EXPECT_EQ(CKV_ByteStringView(contents.span()), "0 g\nQ\n0 g\n0 g\n");
+  EXPECT_EQ(pdf.ContentsStoredSize(pages[0]), 4u);
+}
+
 TEST(FileParser, StreamsOfWrongLengthEndAtTheNextEndstream) {
   constexpr int kStreams = 300;
   std::string file, table = "xref\n0 " + std::to_string(kStreams + 2) + "\n0 65535 f\n";

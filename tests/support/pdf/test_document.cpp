@@ -70,10 +70,12 @@ CPDF_Stream* TestDocument::Contents(const Page& page) {
 uint64_t TestDocument::ContentsStoredSize(const Page& page) const {
   if (const CPDF_Stream* stream = page.dictionary->GetStream("Contents")) return stream->raw_size();
   const CPDF_Array* parts = page.dictionary->GetArray("Contents");
+  // A part named again is stored once: what it earns must follow the file's bytes.
+  std::set<const CPDF_Stream*> counted;
   uint64_t size = 0;
   for (size_t i = 0; parts && i < parts->size(); ++i) {
-    if (const CPDF_Stream* part = parts->GetStreamAt(i))
-      size = SaturatingAdd(size, part->raw_size());
+    const CPDF_Stream* part = parts->GetStreamAt(i);
+    if (part && counted.insert(part).second) size = SaturatingAdd(size, part->raw_size());
   }
   return size;
 }

@@ -58,7 +58,8 @@ class TestDocument {
   // each part followed by a line feed. The parts are decoded once, as the joined stream is read,
   // so it holds none of their data, and a reading that stops early decodes no part past it.
   CPDF_Stream* Contents(const Page& page);
-  // What the file stores of a page's Contents: the stored bytes of its parts.
+  // What the file stores of a page's Contents: the stored bytes of its parts, each counted once
+  // however often the array names it.
   uint64_t ContentsStoredSize(const Page& page) const;
 
  private:
