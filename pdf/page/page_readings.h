@@ -58,11 +58,15 @@ class PDF_PageReadings {
   static constexpr uint64_t kWorkBaseUnits = uint64_t{3} << 24;
   // An object that a content makes widens the work by kUnitsEarnedPerObject, and by
   // kUnitsEarnedPerPart more for each of its parts (the elements of a TJ, or the operators that
-  // add a path's points). The densest valid pages spend at most 205 units for each object they
-  // make: a million text objects of one content, packed 340 times, 158; a million TJ of two
-  // glyphs, 204; a million glyphs in one TJ, 40 for each glyph; a form of 100 text objects drawn
-  // 10,000 times under as many colours, 14, its replays paying for themselves.
-  static constexpr uint64_t kUnitsEarnedPerObject = 256;
+  // add a path's points). Dense pages spend 14 to 205 units for each object they make: a million
+  // text objects of one content, packed 340 times, 158; a million TJ of two glyphs, 204; a million
+  // glyphs in one TJ, 40 for each glyph; a form of 100 text objects drawn 10,000 times under as
+  // many colours, 14, its replays paying for themselves. A glyph that sets a whole state of its
+  // own, in a marked-content span, spends 488 with 23 operators and 625 with 30; at 256 a million
+  // of the first were cut. What an object earns is work that a hostile file may buy with each
+  // object, up to the bound of what objects hold: so that costs at most about 40,000
+  // instructions for each object it makes.
+  static constexpr uint64_t kUnitsEarnedPerObject = 1024;
   static constexpr uint64_t kUnitsEarnedPerPart = 16;
   // Each side widens by a unit for every byte that the page reads for the first time, which is
   // about what reading it costs.

@@ -783,7 +783,7 @@ TEST_F(FormCost, TextThatOnlyClipsSpendsAsTextShown) {
 
 // What a content makes pays for the work of making it: text objects packed with Flate far past
 // what their content earns, whose work is three times the work's base, are all kept, since each
-// earns 256 units and 16 for its glyph. Each takes 161 units: 41 bytes read again, and 8 for BT,
+// earns 1,024 units and 16 for its glyph. Each takes 161 units: 41 bytes read again, and 8 for BT,
 // 56 for Tf, 8 for Tm, 40 for Tj and 8 for ET. What they hold, 144 bytes each at 4 a unit, and
 // what they cost to show, 16 units and 4 for the glyph, are bounded apart.
 TEST_F(FormCost, ObjectsPayForTheWorkThatMakesThem) {
@@ -799,11 +799,37 @@ TEST_F(FormCost, ObjectsPayForTheWorkThatMakesThem) {
   // its content, 32 + 16 + 16 + 512.
   EXPECT_EQ(readings.units_spent(), kCount * 161 - 32 * form->raw_size() + 32 + 16 + 16 + 512);
   EXPECT_GT(readings.units_spent(), 3 * 786'432u);
-  EXPECT_EQ(readings.units_earned(), kCount * (256 + 16));
+  EXPECT_EQ(readings.units_earned(), kCount * (1024 + 16));
   // Besides the records that the first object takes, and the form object.
   EXPECT_GE(readings.units_held(), kCount * 144 / 4);
   EXPECT_LT(readings.units_held(), kCount * 144 / 4 + 256);
   EXPECT_EQ(readings.drawn(), kCount * (16 + 4) + 16);
+}
+
+// A glyph that sets a whole state of its own, in a marked-content span of its own, takes 30
+// operators and 625 units, three times a glyph of the densest real page; such glyphs are all kept
+// (at 256 units earned for each object, 5,498 of them were).
+TEST_F(FormCost, GlyphsThatEachSetAStateOfTheirOwnAreKept) {
+  Objects("2 0 obj << /CA 1 >> endobj\n");
+  constexpr size_t kCount = 50000;
+  std::string data;
+  for (size_t i = 0; i < kCount; ++i) {
+    data += "/Span << /MCID " + std::to_string(i) +
+            " >> BDC q /G gs /C cs 0.5 scn /C CS 0.2 SCN 0.5 w 0 J 0 j 10 M [] 0 d 1 0 0 1 " +
+            std::to_string(i % 600) +
+            " 5 cm 0 0 9 9 re W n BT /F 9.96 Tf 0 Tc 0 Tw 100 Tz 12 TL 0 Ts 0 Tr 1 0 0 1 0 0 Tm "
+            "[(a)] TJ ET Q EMC\n";
+  }
+  const std::vector<uint8_t> packed = EncodeFlate(CKV_ByteStringView(data).span());
+  const CPDF_Stream* form = pdf_->AddStream(
+      "<< " + std::string(kForm) +
+          "/Resources << /Font << /F 1 0 R >> /ExtGState << /G 2 0 R >> /ColorSpace << /C "
+          "/DeviceGray >> >> /Filter /FlateDecode >>",
+      packed);
+  PDF_FormRecursionSet page(kSmallBase);
+  const auto content = ParsePage("/X Do", form, page);
+  EXPECT_FALSE(content->cut());
+  EXPECT_EQ(CollectGlyphs(*content).size(), kCount);
 }
 
 // Work that makes nothing pays for each operator, which costs what it does besides its bytes: a
