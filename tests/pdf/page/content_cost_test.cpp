@@ -806,7 +806,7 @@ TEST_F(FormCost, ObjectsPayForTheWorkThatMakesThem) {
   EXPECT_EQ(readings.drawn(), kCount * (16 + 4) + 16);
 }
 
-// A glyph that sets a whole state of its own, in a marked-content span of its own, takes 30
+// A glyph that sets a whole state of its own, in a marked-content span of its own, takes 29
 // operators and 625 units, three times a glyph of the densest real page; such glyphs are all kept
 // (at 256 units earned for each object, 5,498 of them were).
 TEST_F(FormCost, GlyphsThatEachSetAStateOfTheirOwnAreKept) {
