@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pdf/objects/stream_accessor.h"
@@ -16,6 +18,20 @@
 
 namespace {
 
+// A file of the objects, numbered from 1, with their cross-reference table, and what follows them
+// outside the table.
+std::string FileOf(std::span<const std::string> objects, std::string_view after = "") {
+  std::string file = "%PDF-1.5\n";
+  std::string table = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0 65535 f\n";
+  for (const std::string& object : objects) {
+    table += std::to_string(file.size()) + " 0 n\n";
+    file += object;
+  }
+  file += after;
+  return file + table + "trailer <</Root 1 0 R>>\nstartxref\n" + std::to_string(file.size()) +
+         "\n%%EOF";
+}
+
 TEST(FileParser, ReadsPagesThroughTheCrossReferenceTable) {
   const ScopedPdfModules modules;  // a joined Contents is read with FlateDecode
   const std::string objects[] = {
@@ -26,15 +42,7 @@ TEST(FileParser, ReadsPagesThroughTheCrossReferenceTable) {
       "4 0 obj <</Length 4 0 R>> stream\nQ\nendstream endobj\n",
       "5 0 obj 9 endobj\n",
   };
-  std::string file = "%PDF-1.5\n";
-  std::string table = "xref\n0 6\n0 65535 f\n";
-  for (const std::string& object : objects) {
-    table += std::to_string(file.size()) + " 0 n\n";
-    file += object;
-  }
-  file += "5 0 obj 2 endobj\n";  // not in the table
-  TestDocument pdf(file + table + "trailer <</Root 1 0 R>>\nstartxref\n" +
-                   std::to_string(file.size()) + "\n%%EOF");
+  TestDocument pdf(FileOf(objects, "5 0 obj 2 endobj\n"));  // the last not in the table
 
   const auto pages = pdf.Pages();
   ASSERT_EQ(pages.size(), 2u);
@@ -57,14 +65,7 @@ TEST(FileParser, ContentsStoreAPartNamedAgainOnce) {
       "3 0 obj <</Length 3>> stream\n0 g\nendstream endobj\n",
       "4 0 obj <</Length 1>> stream\nQ\nendstream endobj\n",
   };
-  std::string file = "%PDF-1.5\n";
-  std::string table = "xref\n0 5\n0 65535 f\n";
-  for (const std::string& object : objects) {
-    table += std::to_string(file.size()) + " 0 n\n";
-    file += object;
-  }
-  TestDocument pdf(file + table + "trailer <</Root 1 0 R>>\nstartxref\n" +
-                   std::to_string(file.size()) + "\n%%EOF");
+  TestDocument pdf(FileOf(objects));
 
   const auto pages = pdf.Pages();
   ASSERT_EQ(pages.size(), 1u);

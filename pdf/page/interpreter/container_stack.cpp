@@ -8,10 +8,11 @@ namespace pdf {
 bool ContainerStack::AddObject(PDF_Owned<> object) {
   if (empty()) {
     const bool present = object != nullptr;
+    added_.objects += present;
     operands_.PushObject(std::move(object));
     return present;
   }
-  ++added_;
+  ++added_.elements;
   if (CPDF_Array* array = innermost_array()) return array->Add(std::move(object));
   const bool wanted = object && HasKey();
   expecting_key_ = true;
@@ -19,7 +20,10 @@ bool ContainerStack::AddObject(PDF_Owned<> object) {
 }
 
 void ContainerStack::AddName(CKV_ByteStringView decoded_name) {
-  if (empty()) return operands_.PushName(decoded_name);
+  if (empty()) {
+    ++added_.names;
+    return operands_.PushName(decoded_name);
+  }
   if (expecting_key_ && !innermost_array()) {
     key_ = decoded_name;
     expecting_key_ = false;
@@ -54,7 +58,10 @@ void ContainerStack::Begin(PDF_Owned<> object) {
 
 void ContainerStack::End(PDF_ObjectType type) {
   if (empty() || innermost()->type() != type) return;
-  if (open_.size() == 1) operands_.PushObject(std::move(open_.back().owner));
+  if (open_.size() == 1) {
+    ++added_.objects;
+    operands_.PushObject(std::move(open_.back().owner));
+  }
   open_.RemoveLast();
 }
 

@@ -38,9 +38,16 @@ class ContainerStack {
 
   void Clear() { open_.Clear(); }
 
-  // The objects put into containers since the last call: each is held until its operator runs,
-  // however many come before one.
-  size_t TakeAdded() { return std::exchange(added_, 0); }
+  // What was read since the last call: the objects put into containers, each held until its
+  // operator runs, however many come before one; and the operands, which a ring holds, names apart
+  // from the objects (a string, an array or a dictionary), so that each is paid for though no
+  // operator takes it.
+  struct Added {
+    size_t elements = 0;
+    size_t objects = 0;
+    size_t names = 0;
+  };
+  Added TakeAdded() { return std::exchange(added_, {}); }
 
  private:
   struct Container {
@@ -57,7 +64,7 @@ class ContainerStack {
   HeapVector<Container> open_;
   CKV_ByteString key_;
   bool expecting_key_ = false;
-  size_t added_ = 0;
+  Added added_;
 };
 
 }  // namespace pdf

@@ -105,12 +105,15 @@ void CPDF_StreamContentParser::Interpret(std::span<const uint8_t> data) {
 }
 
 // Arrays and dictionaries pay for their elements as they are read, so that one left open to hold
-// a content's elements until the end stops at the allowance.
+// a content's elements until the end stops at the allowance; and operands pay as they are read,
+// so that those that no operator takes cost what they do.
 void CPDF_StreamContentParser::PayForElements() {
-  const size_t added = containers_.TakeAdded();
-  if (added != 0 && !running_forms_.readings().Spend(
-                        SaturatingMultiply<uint64_t>(added, PDF_PageReadings::kUnitsPerElement)))
-    stopped_ = true;
+  const pdf::ContainerStack::Added added = containers_.TakeAdded();
+  const uint64_t units = SaturatingAdd(
+      SaturatingMultiply<uint64_t>(added.elements, PDF_PageReadings::kUnitsPerElement),
+      SaturatingAdd(SaturatingMultiply<uint64_t>(added.objects, kUnitsPerOperandObject),
+                    SaturatingMultiply<uint64_t>(added.names, kUnitsPerOperandName)));
+  if (units != 0 && !running_forms_.readings().Spend(units)) stopped_ = true;
 }
 
 void CPDF_StreamContentParser::Finish() {

@@ -45,6 +45,11 @@ class CPDF_StreamContentParser : public CKV_Object {
   // A keyword that names no operator: reading it and finding that it names none, about 120
   // instructions besides its bytes.
   static constexpr uint64_t kUnitsPerKeyword = 3;
+  // An operand read, besides its bytes and what its operator costs: a name about 120
+  // instructions, an object (a string, or an array or a dictionary besides its elements) about
+  // 450, measured on a page of each repeated with no operator.
+  static constexpr uint64_t kUnitsPerOperandName = 3;
+  static constexpr uint64_t kUnitsPerOperandObject = 12;
   // What an inline image holds besides its data and its object: its image, its stream and its
   // dictionary, 1.1 to 1.3 KB for one of five entries.
   static constexpr size_t kBytesOfInlineImage = 1024;

@@ -429,9 +429,9 @@ TEST_F(FormCost, FormsThatMakeNothingAreReplayedWithinTheAllowance) {
     };
     const uint64_t once = work(draws, false), twice = work(2 * draws, false);
     EXPECT_LT(static_cast<double>(twice) / static_cast<double>(once), 1.25) << draws;
-    // Each draw of the page costs 32 units for its operator, 16 for the draw, its form object 16
-    // more, and its bytes 6.
-    EXPECT_EQ(work(2 * draws, true) - work(draws, true), draws * (32 + 16 + 16 + 6));
+    // Each draw of the page costs 32 units for its operator, 3 for its name, 16 for the draw, its
+    // form object 16 more, and its bytes 6.
+    EXPECT_EQ(work(2 * draws, true) - work(draws, true), draws * (32 + 3 + 16 + 16 + 6));
   }
 }
 
@@ -479,9 +479,10 @@ TEST_F(FormCost, AJoinedPageEarnsForWhatItsPartsStore) {
 }
 
 // A flattened draw that runs its form pays for its interpreter: at a new place each time, a draw of
-// a form that makes nothing costs 8 units for the cm, 32 for the Do, 16 for the draw, 256 for the
-// interpreter and 18 for the replay of its two operators and their two operands; under the state
-// of the last draw it copies what that left, here nothing, for the Do and the draw.
+// a form that makes nothing costs 8 units for the cm, 32 for the Do and 3 for its name, 16 for the
+// draw, 256 for the interpreter and 18 for the replay of its two operators and their two operands;
+// under the state of the last draw it copies what that left, here nothing, for the Do, its name
+// and the draw.
 TEST_F(FormCost, FlattenedDrawsPayForTheInterpreterTheyRun) {
   const CPDF_Stream* form = Form("0 0 m n");
   const auto spent = [&](const std::string& draw, size_t count) {
@@ -491,8 +492,8 @@ TEST_F(FormCost, FlattenedDrawsPayForTheInterpreterTheyRun) {
     return page.readings().units_spent();
   };
   for (const auto& [draw, units] :
-       {std::pair{std::string("1 0 0 1 1 0 cm /X Do\n"), 8 + 32 + 16 + 256 + 18},
-        std::pair{std::string("/X Do\n"), 32 + 16}}) {
+       {std::pair{std::string("1 0 0 1 1 0 cm /X Do\n"), 8 + 32 + 3 + 16 + 256 + 18},
+        std::pair{std::string("/X Do\n"), 32 + 3 + 16}}) {
     EXPECT_EQ(spent(draw, 2000) - spent(draw, 1000), 1000u * units) << draw;
   }
 }
@@ -761,7 +762,8 @@ TEST_F(FormCost, AnExtGStateIsReadOnceAPage) {
 }
 
 // A text that only clips is kept in the clip alone, and spends there as a text shown would: its
-// operator's work, 40 units, and as an object 16 units and 4 for each of its 2 codes; and it holds
+// operator's work, 40 units and 12 for its string, and as an object 16 units and 4 for each of its
+// 2 codes; and it holds
 // as much, 144 bytes and 8 for each code, at 4 bytes a unit, for each of 1,000 more.
 TEST_F(FormCost, TextThatOnlyClipsSpendsAsTextShown) {
   const CPDF_Stream* nothing = Form("");
@@ -775,7 +777,7 @@ TEST_F(FormCost, TextThatOnlyClipsSpendsAsTextShown) {
     };
     const auto [spent_once, drawn_once, held_once] = spent(1000);
     const auto [spent_twice, drawn_twice, held_twice] = spent(2000);
-    EXPECT_EQ(spent_twice - spent_once, 1000u * 40) << mode;
+    EXPECT_EQ(spent_twice - spent_once, 1000u * (40 + 12)) << mode;
     EXPECT_EQ(drawn_twice - drawn_once, 1000u * (16 + 2 * 4)) << mode;
     EXPECT_EQ(held_twice - held_once, 1000u * 40) << mode;
   }
@@ -783,8 +785,9 @@ TEST_F(FormCost, TextThatOnlyClipsSpendsAsTextShown) {
 
 // What a content makes pays for the work of making it: text objects packed with Flate far past
 // what their content earns, whose work is three times the work's base, are all kept, since each
-// earns 1,024 units and 16 for its glyph. Each takes 161 units: 41 bytes read again, and 8 for BT,
-// 56 for Tf, 8 for Tm, 40 for Tj and 8 for ET. What they hold, 144 bytes each at 4 a unit, and
+// earns 1,024 units and 16 for its glyph. Each takes 176 units: 41 bytes read again, and 8 for
+// BT, 56 for Tf and 3 for its name, 8 for Tm, 40 for Tj and 12 for its string, and 8 for ET. What
+// they hold, 144 bytes each at 4 a unit, and
 // what they cost to show, 16 units and 4 for the glyph, are bounded apart.
 TEST_F(FormCost, ObjectsPayForTheWorkThatMakesThem) {
   constexpr size_t kCount = 16000;
@@ -796,8 +799,8 @@ TEST_F(FormCost, ObjectsPayForTheWorkThatMakesThem) {
   EXPECT_EQ(CollectGlyphs(*content).size(), kCount);
   const PDF_PageReadings& readings = page.readings();
   // Less the 32 bytes earned for each stored; besides the Do, the draw of the form, its object and
-  // its content, 32 + 16 + 16 + 512.
-  EXPECT_EQ(readings.units_spent(), kCount * 161 - 32 * form->raw_size() + 32 + 16 + 16 + 512);
+  // its content, 32 + 3 + 16 + 16 + 512.
+  EXPECT_EQ(readings.units_spent(), kCount * 176 - 32 * form->raw_size() + 32 + 3 + 16 + 16 + 512);
   EXPECT_GT(readings.units_spent(), 3 * 786'432u);
   EXPECT_EQ(readings.units_earned(), kCount * (1024 + 16));
   // Besides the records that the first object takes, and the form object.
@@ -834,7 +837,9 @@ TEST_F(FormCost, GlyphsThatEachSetAStateOfTheirOwnAreKept) {
 
 // Work that makes nothing pays for each operator, which costs what it does besides its bytes: a
 // colour set by value 8 units or 24, an ExtGState applied 32, a font set 56, a named colour space
-// 64, a keyword that names no operator 3. Stored as it reads, a content of each reads whole, and
+// 64, a keyword that names no operator 3; a name among the operands 3 more, and a string or an
+// array that no operator takes 12, an array's elements 16 each. Stored as it reads, a content of
+// each reads whole, and
 // as much again costs that much more for each; packed with Flate, a million of the cheapest ends
 // at the work's base, 786,432 units at this base, with none of the base of the objects spent.
 TEST_F(FormCost, OperatorsThatMakeNothingPayForWhatTheyDo) {
@@ -850,8 +855,9 @@ TEST_F(FormCost, OperatorsThatMakeNothingPayForWhatTheyDo) {
     return std::pair{page.readings().units_spent(), holder->cut()};
   };
   for (const auto& [unit, units] :
-       {std::pair{"0 g ", 8}, std::pair{"1 0 0 rg ", 24}, std::pair{"/G gs ", 32},
-        std::pair{"/F 1 Tf ", 56}, std::pair{"/C cs ", 64}, std::pair{"x ", 3}}) {
+       {std::pair{"0 g ", 8}, std::pair{"1 0 0 rg ", 24}, std::pair{"/G gs ", 32 + 3},
+        std::pair{"/F 1 Tf ", 56 + 3}, std::pair{"/C cs ", 64 + 3}, std::pair{"x ", 3},
+        std::pair{"/a ", 3}, std::pair{"(a) ", 12}, std::pair{"[1 2] ", 12 + 2 * 16}}) {
     const auto [once, cut_once] = spent(Repeat(unit, 1000));
     const auto [twice, cut_twice] = spent(Repeat(unit, 2000));
     EXPECT_FALSE(cut_twice);
