@@ -26,9 +26,17 @@ void CPDF_StreamContentParser::BeginInlineImage() {
   inline_scanner_.Begin();
 }
 
+// BI pays for the dictionary of a real image; one longer than that pays for each byte it scans
+// past it, about 60 instructions, besides what the byte pays as it is read.
 void CPDF_StreamContentParser::ScanInlineDictionary(std::span<const uint8_t>& data) {
   using Result = pdf::InlineDictionaryScanner::Result;
+  const size_t before = data.size();
   const Result result = inline_scanner_.Scan(data);
+  if (inline_scanner_.text().size() > kInlineDictionaryBytesInBI &&
+      !running_forms_.readings().Spend((before - data.size()) / 2)) {
+    stopped_ = true;
+    return;
+  }
   if (result == Result::kNeedsData) return;
   if (result == Result::kComplete) BeginInlineData();
   inline_stage_ = InlineStage::kNone;

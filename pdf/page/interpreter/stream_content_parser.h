@@ -53,6 +53,9 @@ class CPDF_StreamContentParser : public CKV_Object {
   // What an inline image holds besides its data and its object: its image, its stream and its
   // dictionary, 1.1 to 1.3 KB for one of five entries.
   static constexpr size_t kBytesOfInlineImage = 1024;
+  // The dictionary text of an inline image that the price of BI covers: real ones take 20 to 80
+  // bytes.
+  static constexpr size_t kInlineDictionaryBytesInBI = 256;
 
   struct Setting {
     CPDF_FormContent& holder;

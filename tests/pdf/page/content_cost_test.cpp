@@ -835,6 +835,16 @@ TEST_F(FormCost, GlyphsThatEachSetAStateOfTheirOwnAreKept) {
   EXPECT_EQ(CollectGlyphs(*content).size(), kCount);
 }
 
+// An inline image dictionary longer than a real one pays for the bytes it scans: 100,000 bytes
+// with no ID spend a unit for each two, and BI its 224 (without that, 224 alone).
+TEST_F(FormCost, AnInlineDictionaryPaysForWhatItScans) {
+  PDF_FormRecursionSet page(kSmallBase);
+  CPDF_FormContent holder(pdf_->get(), nullptr, Content("BI " + Repeat("/a 1 ", 20000)));
+  holder.ParseContent(nullptr, nullptr, nullptr, nullptr, 0, &page);
+  EXPECT_EQ(holder.GetObjectCount(), 0u);
+  EXPECT_EQ(page.readings().units_spent(), 224 + 100000 / 2);
+}
+
 // Work that makes nothing pays for each operator, which costs what it does besides its bytes: a
 // colour set by value 8 units or 24, an ExtGState applied 32, a font set 56, a named colour space
 // 64, a keyword that names no operator 3; a name among the operands 3 more, and a string or an
