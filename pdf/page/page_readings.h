@@ -62,7 +62,7 @@ class PDF_PageReadings {
   // text objects of one content, packed 340 times, 158; a million TJ of two glyphs, 204; a million
   // glyphs in one TJ, 40 for each glyph; a form of 100 text objects drawn 10,000 times under as
   // many colours, 14, its replays paying for themselves. A glyph that sets a whole state of its
-  // own, in a marked-content span, spends 488 with 20 operators and 625 with 29; at 256 a million
+  // own, in a marked-content span, spends 536 with 20 operators and 676 with 29; at 256 a million
   // of the first were cut. What an object earns is work that a hostile file may buy with each
   // object, up to the bound of what objects hold: so that costs at most about 40,000
   // instructions for each object it makes.

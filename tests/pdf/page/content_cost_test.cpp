@@ -810,8 +810,8 @@ TEST_F(FormCost, ObjectsPayForTheWorkThatMakesThem) {
 }
 
 // A glyph that sets a whole state of its own, in a marked-content span of its own, takes 29
-// operators and 625 units, three times a glyph of the densest real page; such glyphs are all kept
-// (at 256 units earned for each object, 5,498 of them were).
+// operators and 676 units, three times a glyph of the densest real page; such glyphs are all kept
+// (at 256 units earned for each object, they were cut within the first 5,500).
 TEST_F(FormCost, GlyphsThatEachSetAStateOfTheirOwnAreKept) {
   Objects("2 0 obj << /CA 1 >> endobj\n");
   constexpr size_t kCount = 50000;
